@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/Preferences.h"
+
+namespace headless {
+
+// The preference store in memory. Every write, delete and save is reported to an observer, for
+// traces and tests; "saved" holds what a save would have put on disk.
+class MemoryPreferenceStore final : public platform::PreferenceStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+    enum class Change { Write, Delete, Save };
+    using Observer = std::function<void(Change, std::string_view key, const Value* value)>;
+
+    int GetInt(std::string_view key, int defaultValue) const override;
+    void SetInt(std::string_view key, int value) override;
+    float GetFloat(std::string_view key, float defaultValue) const override;
+    void SetFloat(std::string_view key, float value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void Save() override;
+
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    const std::map<std::string, Value, std::less<>>& saved() const { return saved_; }
+    int saveCount() const { return saves_; }
+
+private:
+    template <class T>
+    T Get(std::string_view key, T defaultValue) const;
+    void Put(std::string_view key, Value value);
+
+    std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, Value, std::less<>> saved_;
+    Observer observer_;
+    int saves_ = 0;
+};
+
+}  // namespace headless

@@ -1,0 +1,70 @@
+#include "platform/host/Quaternion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+}
+
+Quaternion Quaternion::AboutViewAxis(float degrees) {
+    const float half = degrees * kDegToRad * 0.5f;
+    return {0.0f, 0.0f, std::sin(half), std::cos(half)};
+}
+
+Quaternion Quaternion::operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+    // v' = v + 2w(q×v) + 2q×(q×v), the usual expansion that avoids building a matrix.
+    const Vector3 q{x, y, z};
+    const Vector3 t{2.0f * (q.y * v.z - q.z * v.y), 2.0f * (q.z * v.x - q.x * v.z),
+                    2.0f * (q.x * v.y - q.y * v.x)};
+    const Vector3 qt{q.y * t.z - q.z * t.y, q.z * t.x - q.x * t.z, q.x * t.y - q.y * t.x};
+    return {v.x + w * t.x + qt.x, v.y + w * t.y + qt.y, v.z + w * t.z + qt.z};
+}
+
+Quaternion Quaternion::Normalized() const {
+    const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (n <= 0.0f) return identity();
+    return {x / n, y / n, z / n, w / n};
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float cosTheta = Dot(a, b);
+    // q and -q are the same orientation; flipping b picks the shorter arc.
+    if (cosTheta < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosTheta = -cosTheta;
+    }
+    float wa = 1.0f - t;
+    float wb = t;
+    if (cosTheta < 0.9995f) {
+        const float theta = std::acos(cosTheta);
+        const float sinTheta = std::sin(theta);
+        wa = std::sin((1.0f - t) * theta) / sinTheta;
+        wb = std::sin(t * theta) / sinTheta;
+    }
+    return Quaternion{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w}
+        .Normalized();
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+    const float d = std::min(std::fabs(Dot(a, b)), 1.0f);
+    return 2.0f * std::acos(d) / kDegToRad;
+}
+
+float Quaternion::ViewAxisDegrees() const {
+    // Exact for rotations about z; for others it is the z part of the orientation.
+    const float sinz = 2.0f * (w * z + x * y);
+    const float cosz = 1.0f - 2.0f * (y * y + z * z);
+    return std::atan2(sinz, cosz) / kDegToRad;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/host/Component.h"
+
+namespace platform {
+
+struct Sprite;
+
+// Draws a sprite at its object's transform. The renderer backend reads these; the headless
+// backend keeps them as plain data.
+class SpriteRenderer final : public Component {
+public:
+    std::shared_ptr<const Sprite> sprite;
+    std::uint32_t color = 0xffffffffu;  // RGBA tint
+    int sortingOrder = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs (as root) or lists (otherwise) the Debian packages the project needs to build,
+# test and format. This is the only place that knows the package list: CI and every
+# developer machine go through it, so add new dependencies here and nowhere else.
+#
+# Run it:      bash scripts/deps.sh
+# Sourcing it only defines BUBBLETEA_DEBIAN_PACKAGES and bubbletea_deps; it changes no shell
+# options and installs nothing.
+
+BUBBLETEA_DEBIAN_PACKAGES=(
+    g++
+    cmake
+    make
+    git
+    pkg-config
+    libgtest-dev
+    libgmock-dev
+    googletest
+    libbenchmark-dev
+    clang-format
+)
+
+# Prints the packages from BUBBLETEA_DEBIAN_PACKAGES that are not installed, one per line.
+bubbletea_missing_packages() {
+    local pkg status
+    for pkg in "${BUBBLETEA_DEBIAN_PACKAGES[@]}"; do
+        # Unknown packages make dpkg-query fail; treat them as missing like any other.
+        status="$(dpkg-query -W -f='${Status}' "${pkg}" 2>/dev/null || true)"
+        if [[ "${status}" != *" ok installed" ]]; then
+            printf '%s\n' "${pkg}"
+        fi
+    done
+}
+
+bubbletea_deps() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "deps.sh: dpkg-query not found; this project is set up for Debian 12." >&2
+        echo "deps.sh: install these packages by hand: ${BUBBLETEA_DEBIAN_PACKAGES[*]}" >&2
+        return 1
+    fi
+
+    local -a missing
+    mapfile -t missing < <(bubbletea_missing_packages)
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+
+    if [[ "$(id -u)" -eq 0 ]]; then
+        echo "deps.sh: installing missing packages: ${missing[*]}" >&2
+        apt-get update || return 1
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
+            || return 1
+        return 0
+    fi
+
+    echo "deps.sh: some required Debian packages are missing and installing them needs root." >&2
+    echo "deps.sh: run this, then try again:" >&2
+    echo "sudo apt-get install ${missing[*]}"
+    return 1
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    set -euo pipefail
+    bubbletea_deps
+fi
