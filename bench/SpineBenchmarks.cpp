@@ -1,0 +1,82 @@
+// What the game pays per call on its hottest paths, and the heap allocations it makes there.
+// The goal for each is zero allocations per iteration once warmed up.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "backends/headless/HeadlessPlatform.h"
+#include "bench/AllocationCounter.h"
+#include "engine/Engine.h"
+#include "foundation/SmartPool.h"
+#include "gameplay/WaterController.h"
+#include "scene/Catalogue.h"
+#include "scene/GameResources.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+// The real game scene on the headless backend, with recording switched off so only the game's
+// own work is measured.
+struct BenchGame {
+    headless::HeadlessPlatform platform;
+    std::unique_ptr<engine::Engine> engine;
+
+    BenchGame() {
+        std::string error;
+        auto catalogue = Catalogue::Load(std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt", error);
+        if (!catalogue) throw std::runtime_error(error);
+        platform.audio.SetRecording(false);
+        GameResources::Register(*catalogue, platform.resources);
+        engine = std::make_unique<engine::Engine>(platform.backends());
+        engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *catalogue); });
+        engine->Frame();
+    }
+};
+
+void BM_SingletonInstance(benchmark::State& state) {
+    BenchGame game;
+    SmartPool::Instance();
+    AllocationCounter allocations(state);
+    for (auto _ : state) benchmark::DoNotOptimize(SmartPool::Instance());
+    allocations.Report();
+}
+BENCHMARK(BM_SingletonInstance);
+
+void BM_PoolSpawnAndReturn(benchmark::State& state) {
+    BenchGame game;
+    auto topping = game.platform.resources.LoadTemplate("Topping/Topping 3/GameObject");
+    SmartPool* pool = SmartPool::Instance();
+    pool->Despawn(pool->Spawn(topping, {}, platform::Quaternion::identity()).get());
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        platform::Ref<platform::SceneObject> instance = pool->Spawn(topping, {0.5f, 2.0f, 0.0f}, {});
+        pool->Despawn(instance.get());
+    }
+    allocations.Report();
+}
+BENCHMARK(BM_PoolSpawnAndReturn);
+
+// One frame of the engine with the liquid moving: filling (state 0) or being drunk with the cup
+// held tilted (state 1), which also restarts the drinking-sound request every frame.
+void BM_WaterControllerFrame(benchmark::State& state) {
+    BenchGame game;
+    WaterController* water = WaterController::Instance();
+    const bool drinking = state.range(0) == 1;
+    water->FillWater(7);
+    game.engine->RunFrames(60);
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        platform::WaterBody2D& body = *water->zippyWater;
+        if (drinking) {
+            if (body.height < 8.0f) body.height = 12.5f;
+            water->DringWater(body.transform().position().y - 2.0f, 10.0f, false);
+        } else if (body.height > 12.0f) {
+            body.height = 3.0f;
+        }
+        game.engine->Frame();
+    }
+    allocations.Report();
+}
+BENCHMARK(BM_WaterControllerFrame)->Arg(0)->Arg(1);
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "scene/GameResources.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/EngineHost.h"
+#include "platform/Physics2D.h"
+#include "platform/WaterBody.h"
+
+namespace {
+
+platform::SpriteRef MakeSprite(std::string name, platform::Vector2 size, std::uint32_t colour) {
+    return std::make_shared<const platform::Sprite>(platform::Sprite{std::move(name), size, colour, {}});
+}
+
+platform::AudioClipRef MakeClip(std::string name, float length) {
+    return std::make_shared<const platform::AudioClip>(platform::AudioClip{std::move(name), length});
+}
+
+}  // namespace
+
+platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
+    const std::uint32_t colour = tea.colour;
+    const std::string name = "Tea " + std::to_string(tea.index);
+    return std::make_shared<const platform::Template>(name, [colour, name](platform::SceneObject& body) {
+        auto& water = body.AddComponent<platform::WaterBody2D>();
+        water.height = 3.0f;
+        water.width = 26.52f;
+        platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
+        water.bubbleParticles = platform::RefTo(bubbles.AddComponent<platform::ParticleEmitter>());
+        bubbles.SetActive(false);
+        auto& collider = body.AddComponent<platform::BoxCollider2D>();
+        collider.size = {26.52f, 1.0f};
+        collider.offset = {13.26f, -1.5f};
+        auto& surface = body.AddComponent<platform::SpriteRenderer>();
+        surface.sprite = MakeSprite(name + " surface", {26.52f, 0.2f}, colour);
+    });
+}
+
+platform::TemplateRef GameResources::ToppingTemplate(const Catalogue::Topping& topping) {
+    const Catalogue::Topping t = topping;
+    return std::make_shared<const platform::Template>(
+        "Topping " + std::to_string(t.id), [t](platform::SceneObject& object) {
+            auto& picture = object.AddComponent<platform::SpriteRenderer>();
+            picture.sprite = MakeSprite(t.name, {t.size, t.size}, t.colour);
+            picture.sortingOrder = 2;
+            auto& body = object.AddComponent<platform::Rigidbody2D>();
+            body.mass = t.size;
+            auto& collider = object.AddComponent<platform::BoxCollider2D>();
+            collider.size = {t.size, t.size};
+        });
+}
+
+void GameResources::Register(const Catalogue& catalogue, engine::ResourceRegistry& registry) {
+    for (const Catalogue::Tea& tea : catalogue.teas()) {
+        const std::string base = "Drink/Drink " + std::to_string(tea.index);
+        registry.Add(base + "/UI", MakeSprite(tea.name, {4.0f, 6.0f}, tea.colour));
+        registry.Add(base + "/texture", MakeSprite(tea.name + " in the cup", {6.0f, 9.5f}, tea.colour));
+    }
+    for (const Catalogue::Topping& topping : catalogue.toppings()) {
+        const std::string base = "Topping/Topping " + std::to_string(topping.id);
+        registry.Add(base + "/GameObject", ToppingTemplate(topping));
+        registry.Add(base + "/UI", MakeSprite(topping.name, {1.2f, 1.2f}, topping.colour));
+        registry.Add(base + "/image", MakeSprite(topping.name, {3.0f, 3.0f}, topping.colour));
+    }
+    for (const Catalogue::Background& bg : catalogue.backgrounds())
+        registry.Add("BG/BG" + std::to_string(bg.id),
+                     MakeSprite(bg.name, {kBackgroundWidth, kBackgroundHeight}, bg.colour));
+    registry.Add("Audio/Fill", MakeClip("Fill", 1.8f));
+    registry.Add("Audio/Drink", MakeClip("Drink", 1.2f));
+    registry.Add("Audio/DrinkDone", MakeClip("DrinkDone", 1.0f));
+}
