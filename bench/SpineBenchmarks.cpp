@@ -63,9 +63,7 @@ void BM_WaterControllerFrame(benchmark::State& state) {
     WaterController* water = WaterController::Instance();
     const bool drinking = state.range(0) == 1;
     water->FillWater(7);
-    game.engine->RunFrames(60);
-    AllocationCounter allocations(state);
-    for (auto _ : state) {
+    auto frame = [&] {
         platform::WaterBody2D& body = *water->zippyWater;
         if (drinking) {
             if (body.height < 8.0f) body.height = 12.5f;
@@ -74,7 +72,11 @@ void BM_WaterControllerFrame(benchmark::State& state) {
             body.height = 3.0f;
         }
         game.engine->Frame();
-    }
+    };
+    // Two whole cycles first, so every path of the loop (bubbles shown and hidden) has run once.
+    for (int i = 0; i < 2000; ++i) frame();
+    AllocationCounter allocations(state);
+    for (auto _ : state) frame();
     allocations.Report();
 }
 BENCHMARK(BM_WaterControllerFrame)->Arg(0)->Arg(1);
