@@ -52,7 +52,12 @@ public:
 protected:
     SingletonDontDestroy() = default;
 
-    void OnDestroy() final { StateFor(scene()).applicationIsQuitting = true; }
+    // Only a manager of the loaded scene ends T's run there. An older engine torn down after a
+    // newer one was made (a test's own engine next to its fixture's) must leave the newer
+    // scene's state alone: taking its scene over would clear the flag and let T be made again.
+    void OnDestroy() final {
+        if (&scene() == platform::Scene::Loaded()) StateFor(scene()).applicationIsQuitting = true;
+    }
 
 private:
     struct State {

@@ -46,7 +46,9 @@ void SmartPool::Despawn(platform::SceneObject* obj) {
 
 void SmartPool::ReturnPool(const platform::TemplateRef& _template) {
     SmartPool* registry = Instance();
-    if (registry == nullptr || !_template) return;
+    // The map is public and may have been dropped; only Init makes it again, and a missing map
+    // holds no pool to return.
+    if (registry == nullptr || !registry->pools || !_template) return;
     auto it = registry->pools->find(_template.get());
     if (it != registry->pools->end()) it->second->ReturnPool();
 }
