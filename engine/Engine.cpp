@@ -36,11 +36,12 @@ void Engine::Load(const std::function<void(platform::Scene&)>& build) {
     --impl_->deferLifecycle;
     if (impl_->deferLifecycle > 0) return;
     // Roots in creation order, each subtree parent first. Copy the roots: Awake may create more.
-    std::vector<platform::SceneObject*> roots;
+    // Handles, not pointers: an Awake may destroy a root that is further down the list.
+    std::vector<platform::Ref<platform::SceneObject>> roots;
     for (const auto& o : impl_->objects)
-        if (o->transform().parent() == nullptr) roots.push_back(o.get());
-    for (platform::SceneObject* root : roots)
-        if (!root->destroyed()) Lifecycle::Refresh(*root);
+        if (o->transform().parent() == nullptr) roots.push_back(o->ref());
+    for (const auto& root : roots)
+        if (platform::SceneObject* live = root.get()) Lifecycle::Refresh(*live);
 }
 
 void Engine::Frame() {

@@ -33,7 +33,8 @@ void Lifecycle::Sync(Component& c) {
             c.awoken_ = true;
             c.Awake();
         }
-        if (c.gameObject().activeInHierarchy() && !c.enabledNow_ && !c.destroyed()) Enable(scene, c);
+        // Awake may have destroyed the object, which frees it: ask the component first.
+        if (!c.destroyed() && c.gameObject().activeInHierarchy() && !c.enabledNow_) Enable(scene, c);
     } else if (c.enabledNow_) {
         Disable(scene, c);
     }
@@ -46,9 +47,13 @@ void Lifecycle::SetHierarchyFlags(SceneObject& object, bool parentActive) {
 }
 
 void Lifecycle::Deliver(SceneObject& object) {
+    // A hook may destroy this object: hold it until the walk is over, and stop walking it once
+    // it is gone (its components have had their last hooks).
+    const std::shared_ptr<const platform::Object> keep = object.shared_from_this();
     // Hooks may add components or children, or re-parent them: index, and re-check the size.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) Sync(*object.components_[i]);
-    for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
+    for (std::size_t i = 0; i < object.components_.size() && !object.destroyed(); ++i)
+        Sync(*object.components_[i]);
+    for (std::size_t i = 0; i < object.transform_.children_.size() && !object.destroyed(); ++i)
         Deliver(object.transform_.children_[i]->gameObject());
 }
 
@@ -111,7 +116,12 @@ void Lifecycle::Destroy(SceneObject& object) {
 
     MarkSubtreeDestroyed(object);
     object.transform_.DetachFromParent();
-    std::erase_if(scene.pendingStart, [](const Component* c) { return c->destroyed(); });
+    // The destroyed components' memory goes below, so they leave the queue of first-frame calls
+    // now. Their slots become holes rather than being erased: RunPendingStarts may be walking the
+    // queue by index (a Start destroyed them), and its own slot is already a hole.
+    std::replace_if(
+        scene.pendingStart.begin(), scene.pendingStart.end(),
+        [](const Component* c) { return c != nullptr && c->destroyed(); }, nullptr);
     // Releasing the owning pointers frees the subtree, unless a hook up the stack still holds it.
     std::erase_if(scene.objects, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed(); });
 }

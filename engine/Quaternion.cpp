@@ -64,7 +64,9 @@ float Quaternion::ViewAxisDegrees() const {
     // Exact for rotations about z; for others it is the z part of the orientation.
     const float sinz = 2.0f * (w * z + x * y);
     const float cosz = 1.0f - 2.0f * (y * y + z * z);
-    return std::atan2(sinz, cosz) / kDegToRad;
+    const float degrees = std::atan2(sinz, cosz) / kDegToRad;
+    // A half turn comes out as -180 when w rounds to just below zero; it is reported as +180.
+    return degrees <= -180.0f ? 180.0f : degrees;
 }
 
 }  // namespace platform

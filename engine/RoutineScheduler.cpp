@@ -1,6 +1,9 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "platform/host/Component.h"
 
 namespace engine {
 
@@ -45,6 +48,9 @@ std::size_t RoutineScheduler::running() const {
 
 void RoutineScheduler::Resume(std::size_t index, const platform::Time& now) {
     platform::Routine::Handle handle = entries_[index].handle;
+    // A sequence that destroys its own object runs on to its next wait, still using its
+    // component: keep the component's memory until then.
+    const std::shared_ptr<const platform::Object> keep = entries_[index].owner->shared_from_this();
     entries_[index].active = true;
     ++busy_;
     handle.resume();
@@ -78,11 +84,15 @@ void RoutineScheduler::Arm(Entry& e, const platform::Time& now) {
 }
 
 bool RoutineScheduler::Due(const Entry& e, const platform::Time& now) {
+    // The clocks are sums of frame steps, which rounding leaves a hair short of the exact value
+    // (90 steps of 1/60 s add up to 1.4999999999999996 s). A wait within a microsecond of its end
+    // is over, or it would resume a whole frame late; no frame is anywhere near that short.
+    constexpr double kSlack = 1e-6;
     switch (e.kind) {
         case WaitKind::ScaledSeconds:
-            return now.time >= e.deadline;
+            return now.time >= e.deadline - kSlack;
         case WaitKind::RealSeconds:
-            return now.realtimeSinceStartup >= e.deadline;
+            return now.realtimeSinceStartup >= e.deadline - kSlack;
         case WaitKind::NextFrame:
         case WaitKind::None:
             return now.frameCount > e.frame;
