@@ -50,18 +50,24 @@ void WaterController::TouchAndFill(int _indexWater) {
 }
 
 void WaterController::ReplaceBody(int _indexWater) {
-    // Indexes come from the tea list; anything else would read past it, so it changes nothing.
+    // Indexes come from the tea list; anything else would read past it, and a slot without a
+    // liquid has nothing to pour: either way the cup keeps what it holds.
     if (_indexWater < 0 || static_cast<std::size_t>(_indexWater) >= listWater.size()) return;
+    const platform::TemplateRef& liquid = listWater[static_cast<std::size_t>(_indexWater)];
+    if (!liquid) return;
     SmartPool* pool = SmartPool::Instance();
     if (pool == nullptr) return;
     if (platform::WaterBody2D* held = zippyWater.get()) pool->Despawn(&held->gameObject());
+    // The returned body waits in the pool; never drive it from there, even if no new one comes.
+    zippyWater.reset();
+    boxCollider.reset();
 
     const std::string path = "Drink/Drink " + std::to_string(_indexWater) + "/texture";
     if (platform::SpriteRenderer* picture = spriteWater.get())
         picture->sprite = scene().resources().LoadSprite(path);
 
-    platform::Ref<platform::SceneObject> body = pool->Spawn(listWater[static_cast<std::size_t>(_indexWater)],
-                                                            SPAWN_POSITION, platform::Quaternion::identity());
+    platform::Ref<platform::SceneObject> body =
+        pool->Spawn(liquid, SPAWN_POSITION, platform::Quaternion::identity());
     if (!body) return;
     body->transform().SetParent(&transform(), true);
     platform::WaterBody2D* water = body->GetComponent<platform::WaterBody2D>();
@@ -177,6 +183,12 @@ void WaterController::StepTouchAndFill(float& level) {
 
 void WaterController::FollowLevel(float level) {
     platform::WaterBody2D& water = *zippyWater;
+    platform::Transform& body = water.transform();
+    const Vector3 bodyPosition = body.position();
+    body.SetPosition({bodyPosition.x, level + OFFSET_Y_WATER, bodyPosition.z});
+
+    // The bubbles hang below the body, so they are placed after it has moved: placed before,
+    // they would ride along with the body's step and leave the bottom of the screen.
     if (platform::ParticleEmitter* bubbles = water.bubbleParticles.get()) {
         bubbles->gameObject().SetActive(level > BUBBLE_LEVEL);
         const platform::Camera* camera = scene().mainCamera();
@@ -185,10 +197,6 @@ void WaterController::FollowLevel(float level) {
         const Vector3 p = t.position();
         t.SetPosition({p.x, -halfHeight, p.z});
     }
-
-    platform::Transform& body = water.transform();
-    const Vector3 bodyPosition = body.position();
-    body.SetPosition({bodyPosition.x, level + OFFSET_Y_WATER, bodyPosition.z});
 
     if (platform::BoxCollider2D* collider = boxCollider.get()) {
         collider->size.y = level - 2.0f;
