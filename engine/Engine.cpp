@@ -103,6 +103,7 @@ void Engine::Focus(bool focused) {
 void Engine::Quit() {
     if (quit_) return;
     Lifecycle::SendQuit(*impl_);
+    if (quitHook_) quitHook_(*scene_);
     TearDown();
     quit_ = true;
 }

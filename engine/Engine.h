@@ -43,6 +43,8 @@ public:
 
     // Called after the physics step of every frame, for a renderer or a trace.
     void SetRenderHook(std::function<void(platform::Scene&)> hook) { render_ = std::move(hook); }
+    // Called by Quit after every component has heard OnApplicationQuit, before the teardown.
+    void SetQuitHook(std::function<void(platform::Scene&)> hook) { quitHook_ = std::move(hook); }
 
 private:
     void AdvanceClock();
@@ -52,6 +54,7 @@ private:
     SceneImpl* impl_;  // owned by scene_
     std::unique_ptr<platform::Scene> scene_;
     std::function<void(platform::Scene&)> render_;
+    std::function<void(platform::Scene&)> quitHook_;
     double pendingScaled_ = 0.0;
     double pendingReal_ = 0.0;
     bool clockStarted_ = false;

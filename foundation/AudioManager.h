@@ -2,13 +2,14 @@
 
 #include <string_view>
 
+#include "foundation/AudioManagerLink.h"
 #include "foundation/SingletonDontDestroy.h"
 #include "platform/Audio.h"
 
 // Every sound of the game goes through here: the mixer's music and sound volumes (kept in the
 // preference store), the menu and game music, one-shot effects, the button click, the drinking
 // sound with its restart guard, and the shaking sound. Also keeps the vibration setting.
-class AudioManager final : public SingletonDontDestroy<AudioManager> {
+class AudioManager final : public SingletonDontDestroy<AudioManager>, public AudioManagerLink {
 public:
     static constexpr std::string_view KEY_MUSIC = "MUSIC";
     static constexpr std::string_view KEY_SOUND = "SOUND";
@@ -39,10 +40,10 @@ public:
 
     void PlayMusicMain();
     void PlayMusicGamePlay();
-    void PlaySoundEffect(const platform::AudioClipRef& _audio);
+    void PlaySoundEffect(const platform::AudioClipRef& _audio) override;
     void PlayAudioClick();
     // Asked every frame while the cup is drunk: starts the sound at most once per guard time.
-    void PlayAudioDrink(const platform::AudioClipRef& _audio);
+    void PlayAudioDrink(const platform::AudioClipRef& _audio) override;
     void OnShakeDrinkSource(const platform::AudioClipRef& _shakeDrink);
     void OffShakeDrinkSource();
 

@@ -24,7 +24,16 @@ platform::Ref<platform::SceneObject> SmartPool::Spawn(const platform::TemplateRe
                                                       platform::Vector3 position,
                                                       platform::Quaternion rotation) {
     std::shared_ptr<Pool> pool = GetPool(_template);
-    return pool ? pool->Spawn(position, rotation) : platform::Ref<platform::SceneObject>();
+    platform::Ref<platform::SceneObject> spawned = pool ? pool->Spawn(position, rotation) : nullptr;
+    SmartPool* registry = Instance();
+    if (registry != nullptr && spawned) Tell(registry->onSpawn, *spawned);
+    return spawned;
+}
+
+void SmartPool::Tell(const std::vector<std::function<void(platform::SceneObject&)>>& listeners,
+                     platform::SceneObject& obj) {
+    for (const auto& listener : listeners)
+        if (listener) listener(obj);
 }
 
 void SmartPool::Preload(const platform::TemplateRef& _template, int count) {
@@ -42,6 +51,7 @@ void SmartPool::Despawn(platform::SceneObject* obj) {
         return;
     }
     pool->Despawn(*obj);
+    if (SmartPool* registry = Instance()) Tell(registry->onDespawn, *obj);
 }
 
 void SmartPool::ReturnPool(const platform::TemplateRef& _template) {

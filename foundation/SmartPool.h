@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "foundation/Pool.h"
 #include "foundation/SingletonDontDestroy.h"
@@ -27,4 +29,11 @@ public:
 
     // Keyed by the template's identity; each pool holds its template, so a key never dangles.
     std::unique_ptr<PoolMap> pools;
+    // Told of every object handed out by Spawn and taken back by Despawn (tools and traces).
+    std::vector<std::function<void(platform::SceneObject&)>> onSpawn;
+    std::vector<std::function<void(platform::SceneObject&)>> onDespawn;
+
+private:
+    static void Tell(const std::vector<std::function<void(platform::SceneObject&)>>& listeners,
+                     platform::SceneObject& obj);
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/AudioManager.h"
 #include "foundation/SmartPool.h"
+#include "gameplay/GameplayManager.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 
@@ -36,9 +38,19 @@ void WaterController::Awake() {
     stateWater = StateWater::None;
 }
 
+GameplayManagerLink* WaterController::Gameplay() const {
+    if (GameplayManagerLink* link = gameplayManager.get()) return link;
+    return GameplayManager::Instance();
+}
+
+AudioManagerLink* WaterController::Audio() const {
+    if (AudioManagerLink* link = audioManager.get()) return link;
+    return AudioManager::Instance();
+}
+
 void WaterController::FillWater(int _indexWater) {
     stateWater = StateWater::Fill;
-    if (AudioManagerLink* audio = audioManager.get()) audio->PlaySoundEffect(audioFill);
+    if (AudioManagerLink* audio = Audio()) audio->PlaySoundEffect(audioFill);
     if (_indexWater == -1) return;
     ReplaceBody(_indexWater);
 }
@@ -133,20 +145,20 @@ void WaterController::StepFill(float& level) {
     // Stays in Fill: until the first drink request the level keeps creeping up, and the cup
     // tilt is re-allowed every frame.
     if (std::fabs(level - MAX_HEIGHT_WATER) < FILL_DONE_TOLERANCE) {
-        if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->StartAcceleration();
-        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->HidePanelCanHide();
+        if (GameplayManagerLink* gameplay = Gameplay()) gameplay->StartAcceleration();
+        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->SetPanelCanHide(false);
     }
 }
 
 void WaterController::StepAcceleration(float& level) {
-    if (AudioManagerLink* audio = audioManager.get()) audio->PlayAudioDrink(audioDrink);
+    if (AudioManagerLink* audio = Audio()) audio->PlayAudioDrink(audioDrink);
     const float step = fasterDring ? SPEED_DRING_FASTER : SPEED_DRING;
     level = Smooth(level, level - step, DRINK_SMOOTH_TIME);
     zippyWater->height = level;
     if (level < DRINK_END_LEVEL) {
         stateWater = StateWater::EndDring;
         isDrinkEndTrue = true;
-        if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->ChangeGravity();
+        if (GameplayManagerLink* gameplay = Gameplay()) gameplay->ChangeGravity();
         inTouch = false;
     }
 }
@@ -158,11 +170,11 @@ void WaterController::StepEndDring(float& level) {
     if (isDrinkEndTrue) {
         StartCoroutine(ShowInter());
         isDrinkEndTrue = false;
-        if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->CanShake();
-        if (AudioManagerLink* audio = audioManager.get()) audio->PlaySoundEffect(audioDrinkDone);
+        if (GameplayManagerLink* gameplay = Gameplay()) gameplay->CanShake();
+        if (AudioManagerLink* audio = Audio()) audio->PlaySoundEffect(audioDrinkDone);
     }
     stateWater = StateWater::None;
-    if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->EndDring();
+    if (GameplayManagerLink* gameplay = Gameplay()) gameplay->EndDring();
 }
 
 void WaterController::StepTouchAndFill(float& level) {

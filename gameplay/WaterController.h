@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "foundation/AudioManagerLink.h"
 #include "foundation/SingletonDontDestroy.h"
 #include "gameplay/AdManagerLink.h"
-#include "gameplay/AudioManagerLink.h"
 #include "gameplay/GameplayManagerLink.h"
 #include "gameplay/GameplayPanelLink.h"
 #include "gameplay/StateWater.h"
@@ -52,7 +52,8 @@ public:
     bool inTouch = false;
     StateWater stateWater = StateWater::None;
 
-    // The parts of the game the liquid reports to. Unset links make their calls do nothing.
+    // The parts of the game the liquid reports to. The drink controller and the sound player are
+    // the game's managers unless a link is set; the screen and ad links do nothing while unset.
     platform::Ref<GameplayManagerLink> gameplayManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<AudioManagerLink> audioManager;
@@ -73,6 +74,8 @@ protected:
     void Update() override;
 
 private:
+    GameplayManagerLink* Gameplay() const;
+    AudioManagerLink* Audio() const;
     void ReplaceBody(int _indexWater);
     float Smooth(float level, float target, float smoothTime);
     void StepFill(float& level);

@@ -69,4 +69,9 @@ void GameResources::Register(const Catalogue& catalogue, engine::ResourceRegistr
     registry.Add("Audio/Fill", MakeClip("Fill", 1.8f));
     registry.Add("Audio/Drink", MakeClip("Drink", 1.2f));
     registry.Add("Audio/DrinkDone", MakeClip("DrinkDone", 1.0f));
+    registry.Add("Audio/Shake", MakeClip("Shake", 2.5f));
+    registry.Add("Audio/Click", MakeClip("Click", 0.1f));
+    registry.Add("Audio/MusicMain", MakeClip("MusicMain", 96.0f));
+    registry.Add("Audio/MusicGameplay", MakeClip("MusicGameplay", 120.0f));
+    registry.Add("Cup/Cup", MakeSprite("Cup", {11.25f, 15.0f}, 0xffffff80u));
 }

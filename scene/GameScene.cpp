@@ -1,14 +1,39 @@
 #include "scene/GameScene.h"
 
+#include "foundation/AudioManager.h"
+#include "foundation/DataManager.h"
 #include "foundation/SmartPool.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/ShakeDetectControll.h"
+#include "gameplay/ShakePanel.h"
+#include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
+#include "scene/HintScreens.h"
+
+namespace {
+
+platform::SceneObject& Child(platform::Scene& scene, const char* name, platform::SceneObject& parent,
+                             bool active = true) {
+    platform::SceneObject& child = scene.CreateObject(name, &parent.transform());
+    child.SetActive(active);
+    return child;
+}
+
+platform::AudioSource& Source(platform::Scene& scene, const char* name, platform::SceneObject& parent) {
+    return Child(scene, name, parent).AddComponent<platform::AudioSource>();
+}
+
+}  // namespace
 
 void GameScene::Build(platform::Scene& scene, const Catalogue& catalogue) {
     BuildCamera(scene);
+    BuildData(scene, catalogue);
     scene.CreateObject("SmartPool").AddComponent<SmartPool>();
-    BuildLiquid(scene, catalogue);
+    BuildAudio(scene);
+    WaterController& water = BuildLiquid(scene, catalogue);
+    BuildCupAndDrink(scene, water);
 }
 
 void GameScene::BuildCamera(platform::Scene& scene) {
@@ -18,12 +43,44 @@ void GameScene::BuildCamera(platform::Scene& scene) {
     camera.AddComponent<platform::Camera>().orthographicSize = kOrthographicSize;
 }
 
-void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
+void GameScene::BuildData(platform::Scene& scene, const Catalogue& catalogue) {
+    auto& data = scene.CreateObject("DataManager").AddComponent<DataManager>();
+    data.max_water = static_cast<std::int32_t>(catalogue.teas().size());
+    data.max_topping = static_cast<std::int32_t>(catalogue.toppings().size());
+    data.max_bg = static_cast<std::int32_t>(catalogue.backgrounds().size());
+}
+
+void GameScene::BuildAudio(platform::Scene& scene) {
+    platform::SceneObject& holder = scene.CreateObject("AudioManager");
+    auto& audio = holder.AddComponent<AudioManager>();
+    audio.audioMixer =
+        platform::RefTo(Child(scene, "Audio Mixer", holder).AddComponent<platform::AudioMixer>());
+    const platform::Resources& resources = scene.resources();
+
+    platform::AudioSource& menu = Source(scene, "Music Main", holder);
+    menu.clip = resources.LoadAudioClip("Audio/MusicMain");
+    menu.loop = true;
+    menu.playOnAwake = true;
+    platform::AudioSource& game = Source(scene, "Music Gameplay", holder);
+    game.clip = resources.LoadAudioClip("Audio/MusicGameplay");
+    game.loop = true;
+    platform::AudioSource& click = Source(scene, "Click", holder);
+    click.clip = resources.LoadAudioClip("Audio/Click");
+
+    audio.audioMain = platform::RefTo(menu);
+    audio.audioGamePlay = platform::RefTo(game);
+    audio.audioSoundEffect = platform::RefTo(Source(scene, "Sound Effect", holder));
+    audio.audioClick = platform::RefTo(click);
+    audio.audioSourceDrink = platform::RefTo(Source(scene, "Drink", holder));
+    audio.audioSourceShakeDrink = platform::RefTo(Source(scene, "Shake Drink", holder));
+}
+
+WaterController& GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
     platform::SceneObject& holder = scene.CreateObject("WaterController");
     auto& water = holder.AddComponent<WaterController>();
 
     // The drink picture behind the liquid, moved with the level.
-    platform::SceneObject& picture = scene.CreateObject("Drink Picture", &holder.transform());
+    platform::SceneObject& picture = Child(scene, "Drink Picture", holder);
     picture.AddComponent<platform::SpriteRenderer>().sortingOrder = 1;
     picture.transform().SetPosition({0.0f, -10.07f, 0.0f});
     water.spriteMask = picture.transform().ref();
@@ -34,4 +91,46 @@ void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) 
     water.audioFill = resources.LoadAudioClip("Audio/Fill");
     water.audioDrink = resources.LoadAudioClip("Audio/Drink");
     water.audioDrinkDone = resources.LoadAudioClip("Audio/DrinkDone");
+    return water;
+}
+
+void GameScene::BuildCupAndDrink(platform::Scene& scene, WaterController& water) {
+    // The cup turns about the view's centre; its rim points and the toppings turn with it.
+    platform::SceneObject& cupObject = scene.CreateObject("Spaceship");
+    auto& cup = cupObject.AddComponent<Spaceship>();
+    Child(scene, "Cup", cupObject).AddComponent<platform::SpriteRenderer>().sprite =
+        scene.resources().LoadSprite("Cup/Cup");
+    cup.leftUpCup = Child(scene, "LeftUpCup", cupObject).transform().ref();
+    cup.rightUpCup = Child(scene, "RightUpCup", cupObject).transform().ref();
+    cup.listTopping = Child(scene, "ListTopping", cupObject).transform().ref();
+    platform::SceneObject& input = Child(scene, "InputTopping", cupObject);
+    input.transform().SetPosition(kToppingInput);
+
+    scene.CreateObject("ShakeDetectControll").AddComponent<ShakeDetectControll>();
+
+    platform::SceneObject& background = scene.CreateObject("Background");
+    auto& bg = background.AddComponent<platform::SpriteRenderer>();
+    bg.sprite = scene.resources().LoadSprite("BG/BG1");
+    bg.sortingOrder = -10;
+
+    platform::SceneObject& screensObject = scene.CreateObject("Screens");
+    auto& screens = screensObject.AddComponent<HintScreens>();
+    screens.panelCanHide = Child(scene, "PanelCanHide", screensObject).ref();
+    screens.hand = Child(scene, "Hand", screensObject, false).ref();
+    screens.textStep2 = Child(scene, "TextStep2", screensObject, false).ref();
+    screens.textStep3 = Child(scene, "TextStep3", screensObject, false).ref();
+    screens.buttonSelectTopping = Child(scene, "ButtonSelectTopping", screensObject).ref();
+    platform::SceneObject& shakeObject = Child(scene, "ShakePanel", screensObject, false);
+    auto& shakePanel = shakeObject.AddComponent<ShakePanel>();
+    shakePanel.audioShake = scene.resources().LoadAudioClip("Audio/Shake");
+    screens.shakePanel = shakeObject.ref();
+
+    platform::SceneObject& gameplayObject = scene.CreateObject("GameplayManager");
+    auto& gameplay = gameplayObject.AddComponent<GameplayManager>();
+    gameplay.inputTopping = input.transform().ref();
+    gameplay.shakeToFillImage = Child(scene, "ShakeToFillImage", screensObject, false).ref();
+    gameplay.bgCurrent = platform::RefTo(bg);
+    gameplay.uiManager = platform::Ref<UIManagerLink>(screens, &screens);
+    gameplay.gameplayPanel = platform::Ref<GameplayPanelLink>(screens, &screens);
+    water.gameplayPanel = platform::Ref<GameplayPanelLink>(screens, &screens);
 }

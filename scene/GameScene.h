@@ -10,11 +10,16 @@ class WaterController;
 class GameScene {
 public:
     static constexpr float kOrthographicSize = 10.0f;  // the view is 20 world units tall
+    // Where toppings appear: above the cup's opening, on the cup so it turns with it.
+    static constexpr platform::Vector3 kToppingInput{0.0f, 7.0f, 0.0f};
 
     // Builds into `scene`; call inside Engine::Load so every reference is set before Awake.
     static void Build(platform::Scene& scene, const Catalogue& catalogue);
 
 private:
     static void BuildCamera(platform::Scene& scene);
-    static void BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
+    static void BuildData(platform::Scene& scene, const Catalogue& catalogue);
+    static void BuildAudio(platform::Scene& scene);
+    static WaterController& BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
+    static void BuildCupAndDrink(platform::Scene& scene, WaterController& water);
 };

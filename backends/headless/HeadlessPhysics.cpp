@@ -15,6 +15,16 @@ void HeadlessPhysics::SetGravity(Vector2 g) {
     if (observer_) observer_(g);
 }
 
+void HeadlessPhysics::Add(platform::Rigidbody2D& body) {
+    bodies_.push_back(&body);
+    if (bodyObserver_) bodyObserver_(body, true);
+}
+
+void HeadlessPhysics::Remove(platform::Rigidbody2D& body) {
+    std::erase(bodies_, &body);
+    if (bodyObserver_) bodyObserver_(body, false);
+}
+
 float HeadlessPhysics::Submersion(const platform::Rigidbody2D& body,
                                   const platform::WaterBody2D*& water) const {
     const Vector3 p = body.transform().position();

@@ -18,8 +18,8 @@ public:
     platform::Vector2 gravity() const override { return gravity_; }
     void SetGravity(platform::Vector2 g) override;
 
-    void Add(platform::Rigidbody2D& body) override { bodies_.push_back(&body); }
-    void Remove(platform::Rigidbody2D& body) override { std::erase(bodies_, &body); }
+    void Add(platform::Rigidbody2D& body) override;
+    void Remove(platform::Rigidbody2D& body) override;
     void Add(platform::BoxCollider2D& collider) override { colliders_.push_back(&collider); }
     void Remove(platform::BoxCollider2D& collider) override { std::erase(colliders_, &collider); }
     void Add(platform::WaterBody2D& water) override { waters_.push_back(&water); }
@@ -28,6 +28,10 @@ public:
     void Step(float seconds) override;
 
     void SetGravityObserver(GravityObserver observer) { observer_ = std::move(observer); }
+    // Hears every body that joins (true) or leaves (false) the world.
+    void SetBodyObserver(std::function<void(const platform::Rigidbody2D&, bool)> observer) {
+        bodyObserver_ = std::move(observer);
+    }
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
 
@@ -40,6 +44,7 @@ private:
     std::vector<platform::BoxCollider2D*> colliders_;
     std::vector<platform::WaterBody2D*> waters_;
     GravityObserver observer_;
+    std::function<void(const platform::Rigidbody2D&, bool)> bodyObserver_;
 };
 
 }  // namespace headless

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,14 +38,17 @@ public:
     void ClearEvents() { events_.clear(); }
     // Keeping events is on by default; benchmarks switch it off to measure the game alone.
     void SetRecording(bool recording) { recording_ = recording; }
+    // Hears every event as it happens, kept or not.
+    void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
 
 private:
-    void Record(Kind kind, const platform::AudioSource& source, std::string_view clip, float value);
+    void Record(Kind kind, std::string_view source, std::string_view clip, float value);
 
     std::map<std::string, float, std::less<>> mixer_;
     std::map<const platform::AudioSource*, bool> playing_;
     std::vector<Event> events_;
     bool recording_ = true;
+    std::function<void(const Event&)> observer_;
 };
 
 }  // namespace headless

@@ -39,9 +39,14 @@ public:
     void ChangeGravity() override { Record("ChangeGravity"); }
     void CanShake() override { Record("CanShake"); }
     void EndDring() override { Record("EndDring"); }
-    void HidePanelCanHide() override { Record("HidePanelCanHide"); }
+    void SetPanelCanHide(bool active) override { Record(active ? "ShowPanelCanHide" : "HidePanelCanHide"); }
     void HideHand() override { Record("HideHand"); }
+    void ShowStep2() override { Record("ShowStep2"); }
     void ShowStep3() override { Record("ShowStep3"); }
+    void UnShowStep() override { Record("UnShowStep"); }
+    void ActiveButtonSelectTopping(bool active) override {
+        Record(active ? "ActiveButtonSelectTopping true" : "ActiveButtonSelectTopping false");
+    }
     void PlaySoundEffect(const platform::AudioClipRef& audio) override {
         Record("PlaySoundEffect " + ClipName(audio));
     }

@@ -1,0 +1,67 @@
+// bubbletea-scenario: plays a scenario file on the headless game and writes its trace.
+//   bubbletea-scenario SCENARIO [--trace FILE] [--catalogue FILE]
+// The trace goes to standard output unless --trace names a file. Bad input is reported with the
+// file, line and what was expected, and the exit status is non-zero.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/TraceWriter.h"
+#include "scene/Catalogue.h"
+
+int main(int argc, char** argv) {
+    std::string scenarioPath;
+    std::string tracePath;
+    std::string cataloguePath = std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--trace" && i + 1 < argc) {
+            tracePath = argv[++i];
+        } else if (arg == "--catalogue" && i + 1 < argc) {
+            cataloguePath = argv[++i];
+        } else if (scenarioPath.empty() && !arg.starts_with("--")) {
+            scenarioPath = arg;
+        } else {
+            scenarioPath.clear();
+            break;
+        }
+    }
+    if (scenarioPath.empty()) {
+        std::fprintf(stderr, "usage: bubbletea-scenario SCENARIO [--trace FILE] [--catalogue FILE]\n");
+        return 2;
+    }
+
+    std::string error;
+    const auto catalogue = Catalogue::Load(cataloguePath, error);
+    const auto scenario = catalogue ? ScenarioParser::Load(scenarioPath, error) : std::nullopt;
+    if (!scenario) {
+        std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::ofstream file;
+    if (!tracePath.empty()) {
+        file.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::fprintf(stderr, "bubbletea-scenario: %s: cannot be written\n", tracePath.c_str());
+            return 1;
+        }
+    }
+    TraceWriter trace(tracePath.empty() ? std::cout : file);
+    ScenarioRunner runner(*catalogue, trace);
+    if (!runner.Run(*scenario, error)) {
+        std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
+        return 1;
+    }
+    std::cout.flush();
+    if (file.is_open()) file.close();
+    if ((file.is_open() || !tracePath.empty()) && file.fail()) {
+        std::fprintf(stderr, "bubbletea-scenario: %s: writing the trace failed\n", tracePath.c_str());
+        return 1;
+    }
+    return std::cout.fail() ? 1 : 0;
+}

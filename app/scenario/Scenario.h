@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+#include "platform/host/Vector3.h"
+
+// One scripted step of a session. See docs/scenarios.md for the text form of each kind.
+struct ScenarioStep {
+    enum class Kind {
+        Frames,       // run `count` frames
+        Seconds,      // run frames for `amount` seconds of real time
+        Rate,         // frames per second from here on
+        Probe,        // liquid probes every `amount` seconds; 0 stops them
+        Accel,        // hold the accelerometer at `vector`
+        Ramp,         // move the accelerometer to `vector` over `amount` seconds, frame by frame
+        Shake,        // a short burst of readings of `amount` g, then back to the held reading
+        PointerDown,  // press at `vector` (x, y pixels)
+        PointerMove,
+        PointerUp,
+        Pause,
+        Resume,
+        FocusGained,
+        FocusLost,
+        Quit,
+        Date,         // the device's clocks read `date` (local) with `utcOffset` from here on
+        StartNormal,  // what the Drink button does: a normal game with tea `id`
+        StartDiy,     // what the liquid list's OK does: a DIY game with liquid `id`
+        Topping,      // what a topping button does: drop topping `id` into the cup
+        Back,         // what the gameplay screen's Back button does: end the game early
+    };
+
+    Kind kind{};
+    int line = 0;      // where it stands in its file
+    std::string text;  // the line as written, for the trace
+    std::int64_t count = 0;
+    double amount = 0.0;
+    platform::Vector3 vector{};
+    int id = 0;
+    platform::LocalTime date{};
+    std::chrono::minutes utcOffset{0};
+};
+
+// A parsed scenario file: the seed of the run and its steps in order.
+struct Scenario {
+    std::string file;
+    std::uint64_t seed = 1;
+    double framesPerSecond = 60.0;  // the rate the run starts with
+    std::vector<ScenarioStep> steps;
+};

@@ -1,0 +1,192 @@
+#include "app/scenario/ScenarioParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using Kind = ScenarioStep::Kind;
+
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool Number(const std::string& word, double& value) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool Whole(const std::string& word, std::int64_t& value) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+// "2026-12-24" "21:30" or "21:30:15", and an optional "UTC+01:00" / "UTC-05:30".
+bool DateTime(const std::vector<std::string>& w, platform::LocalTime& date, std::chrono::minutes& offset) {
+    if (w.size() != 3 && w.size() != 4) return false;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::sscanf(w[1].c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail) != 3) return false;
+    const int fields = std::sscanf(w[2].c_str(), "%2d:%2d:%2d%c", &h, &mi, &s, &tail);
+    if (fields != 2 && fields != 3) return false;
+    const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
+                                          std::chrono::day(static_cast<unsigned>(d))};
+    if (!ymd.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
+    date = platform::LocalTime(std::chrono::local_days(ymd)) + std::chrono::hours(h) +
+           std::chrono::minutes(mi) + std::chrono::seconds(s);
+    offset = std::chrono::minutes(0);
+    if (w.size() == 4) {
+        int oh = 0, om = 0;
+        char sign = 0;
+        if (std::sscanf(w[3].c_str(), "UTC%c%2d:%2d%c", &sign, &oh, &om, &tail) != 3) return false;
+        if ((sign != '+' && sign != '-') || oh > 14 || om > 59) return false;
+        offset = std::chrono::minutes(oh * 60 + om) * (sign == '-' ? -1 : 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string_view file,
+                                              std::string& error) {
+    Scenario scenario;
+    scenario.file = std::string(file);
+    int lineNumber = 0;
+    bool stepsStarted = false;
+
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string> w = Words(line);
+        if (w.empty()) continue;
+
+        ScenarioStep step;
+        step.line = lineNumber;
+        step.text = std::string(line.substr(line.find_first_not_of(" \t")));
+        while (!step.text.empty() && (step.text.back() == ' ' || step.text.back() == '\t'))
+            step.text.pop_back();
+        auto fail = [&](const std::string& expected) {
+            error = std::string(file) + ":" + std::to_string(lineNumber) + ": expected " + expected +
+                    ", got '" + step.text + "'";
+            return std::nullopt;
+        };
+        const std::string& verb = w[0];
+
+        if (verb == "seed") {
+            std::int64_t seed = 0;
+            if (w.size() != 2 || !Whole(w[1], seed) || seed < 0) return fail("seed <whole number>");
+            if (stepsStarted) return fail("the seed before the first step");
+            scenario.seed = static_cast<std::uint64_t>(seed);
+            continue;
+        }
+        if (verb == "frames") {
+            if (w.size() != 2 || !Whole(w[1], step.count) || step.count < 0) return fail("frames <count>");
+            step.kind = Kind::Frames;
+        } else if (verb == "seconds" || verb == "probe") {
+            const bool probe = verb == "probe";
+            const char* form = probe ? "probe every <seconds> or probe off" : "seconds <seconds>";
+            if (probe && w.size() == 2 && w[1] == "off") {
+                step.amount = 0.0;
+            } else if (probe && (w.size() != 3 || w[1] != "every" || !Number(w[2], step.amount) ||
+                                 step.amount <= 0.0)) {
+                return fail(form);
+            } else if (!probe && (w.size() != 2 || !Number(w[1], step.amount) || step.amount < 0.0)) {
+                return fail(form);
+            }
+            step.kind = probe ? Kind::Probe : Kind::Seconds;
+        } else if (verb == "rate") {
+            if (w.size() != 2 || !Number(w[1], step.amount) || step.amount < 1.0 || step.amount > 1000.0)
+                return fail("rate <frames per second from 1 to 1000>");
+            step.kind = Kind::Rate;
+            if (!stepsStarted) {
+                scenario.framesPerSecond = step.amount;
+                continue;
+            }
+        } else if (verb == "accel" || verb == "ramp") {
+            const bool ramp = verb == "ramp";
+            double x = 0, y = 0, z = 0;
+            const bool ok =
+                ramp ? w.size() == 6 && w[4] == "over" && Number(w[5], step.amount) && step.amount > 0.0
+                     : w.size() == 4;
+            if (!ok || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], z))
+                return fail(ramp ? "ramp <x> <y> <z> over <seconds>" : "accel <x> <y> <z> (in g)");
+            step.vector = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+            step.kind = ramp ? Kind::Ramp : Kind::Accel;
+        } else if (verb == "shake") {
+            step.amount = 6.0;
+            if (w.size() > 2 || (w.size() == 2 && (!Number(w[1], step.amount) || step.amount <= 0.0)))
+                return fail("shake or shake <strength in g>");
+            step.kind = Kind::Shake;
+        } else if (verb == "pointer") {
+            double x = 0, y = 0;
+            if (w.size() == 2 && w[1] == "up") {
+                step.kind = Kind::PointerUp;
+            } else if (w.size() == 4 && (w[1] == "down" || w[1] == "move") && Number(w[2], x) &&
+                       Number(w[3], y)) {
+                step.kind = w[1] == "down" ? Kind::PointerDown : Kind::PointerMove;
+                step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+            } else {
+                return fail("pointer down <x> <y>, pointer move <x> <y> or pointer up");
+            }
+        } else if (verb == "pause" || verb == "resume" || verb == "quit" || verb == "back") {
+            if (w.size() != 1) return fail(verb + " alone on its line");
+            step.kind = verb == "pause"    ? Kind::Pause
+                        : verb == "resume" ? Kind::Resume
+                        : verb == "quit"   ? Kind::Quit
+                                           : Kind::Back;
+        } else if (verb == "focus") {
+            if (w.size() != 2 || (w[1] != "gained" && w[1] != "lost"))
+                return fail("focus gained or focus lost");
+            step.kind = w[1] == "gained" ? Kind::FocusGained : Kind::FocusLost;
+        } else if (verb == "date") {
+            if (!DateTime(w, step.date, step.utcOffset))
+                return fail("date <YYYY-MM-DD> <HH:MM[:SS]> [UTC+HH:MM]");
+            step.kind = Kind::Date;
+        } else if (verb == "start" || verb == "topping") {
+            const bool start = verb == "start";
+            std::int64_t id = 0;
+            const std::string& number =
+                start ? (w.size() == 3 ? w[2] : std::string()) : (w.size() == 2 ? w[1] : std::string());
+            const bool modeOk = !start || (w.size() == 3 && (w[1] == "normal" || w[1] == "diy"));
+            if (!modeOk || !Whole(number, id) || id < 0 || id > 100000)
+                return fail(start ? "start normal <tea> or start diy <liquid>" : "topping <id>");
+            step.id = static_cast<int>(id);
+            step.kind = !start ? Kind::Topping : w[1] == "normal" ? Kind::StartNormal : Kind::StartDiy;
+        } else {
+            return fail(
+                "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, pause, resume, "
+                "focus, quit, date, start, topping, back) or seed");
+        }
+        stepsStarted = true;
+        scenario.steps.push_back(std::move(step));
+    }
+    return scenario;
+}
+
+std::optional<Scenario> ScenarioParser::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}

@@ -1,0 +1,213 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/scenario/TraceRecorder.h"
+#include "backends/headless/HeadlessPlatform.h"
+#include "engine/Engine.h"
+#include "foundation/DataManager.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/ShakePanel.h"
+#include "gameplay/WaterController.h"
+#include "platform/Resources.h"
+#include "scene/GameResources.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+using Kind = ScenarioStep::Kind;
+
+std::string Where(const Scenario& scenario, const ScenarioStep& step) {
+    return scenario.file + ":" + std::to_string(step.line) + ": ";
+}
+
+// One session: the platform, the engine on it and the trace recorder in its scene.
+class Session {
+public:
+    Session(const Catalogue& catalogue, const Scenario& scenario, TraceWriter& trace)
+        : platform_(scenario.framesPerSecond), fps_(scenario.framesPerSecond) {
+        GameResources::Register(catalogue, platform_.resources);
+        engine_ = std::make_unique<engine::Engine>(platform_.backends(), scenario.seed);
+        engine_->Load([&](platform::Scene& scene) {
+            recorder_ = platform::RefTo(scene.CreateObject("Trace").AddComponent<TraceRecorder>());
+            recorder_->AttachBackends(platform_, trace);
+            GameScene::Build(scene, catalogue);
+        });
+        recorder_->AttachGame();
+        LinkServices();
+        engine_->SetRenderHook([this](platform::Scene&) {
+            if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
+        });
+        engine_->SetQuitHook([this](platform::Scene&) {
+            End();
+            if (TraceRecorder* recorder = recorder_.get()) recorder->Detach();
+        });
+        // The game's first frame (every first-frame step) runs before the first step, as on a
+        // phone no button can be pressed before the scene has shown one frame.
+        engine_->Frame();
+    }
+
+    bool Play(const Scenario& scenario, const ScenarioStep& step, std::string& error);
+    bool quit() const { return engine_->hasQuit(); }
+    void End() {
+        if (TraceRecorder* recorder = recorder_.get())
+            recorder->Write("end").Int("frames", engine_->scene().time().frameCount + 1);
+    }
+
+private:
+    // Until the analytics and ad services exist, their reports go to the trace.
+    void LinkServices() {
+        TraceRecorder& recorder = *recorder_;
+        if (GameplayManager* gameplay = GameplayManager::Instance())
+            gameplay->firebaseManager = platform::Ref<FirebaseManagerLink>(recorder, &recorder);
+        if (WaterController* water = WaterController::Instance())
+            water->adManager = platform::Ref<AdManagerLink>(recorder, &recorder);
+        if (platform::SceneObject* shake = engine_->scene().FindObject("ShakePanel"))
+            if (ShakePanel* panel = shake->GetComponent<ShakePanel>())
+                panel->firebaseManager = platform::Ref<FirebaseManagerLink>(recorder, &recorder);
+    }
+
+    std::int64_t FramesFor(double seconds) const {
+        return static_cast<std::int64_t>(std::ceil(seconds * fps_ - 1e-9));
+    }
+    void Frames(std::int64_t n) { engine_->RunFrames(n); }
+
+    headless::HeadlessPlatform platform_;
+    std::unique_ptr<engine::Engine> engine_;
+    platform::Ref<TraceRecorder> recorder_;
+    platform::Vector3 held_{0.0f, -1.0f, 0.0f};
+    double fps_;
+};
+
+bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
+    recorder_->Step(step.text, step.line);
+    GameplayManager* gameplay = GameplayManager::Instance();
+    switch (step.kind) {
+        case Kind::Frames:
+            Frames(step.count);
+            break;
+        case Kind::Seconds:
+            Frames(FramesFor(step.amount));
+            break;
+        case Kind::Rate:
+            fps_ = step.amount;
+            platform_.clock.SetRate(step.amount);
+            break;
+        case Kind::Probe:
+            recorder_->SetProbeInterval(step.amount);
+            break;
+        case Kind::Accel:
+            held_ = step.vector;
+            platform_.input.SetAcceleration(held_);
+            break;
+        case Kind::Ramp: {
+            const platform::Vector3 from = held_;
+            const std::int64_t n = std::max<std::int64_t>(1, FramesFor(step.amount));
+            for (std::int64_t i = 1; i <= n && !quit(); ++i) {
+                const float k = static_cast<float>(i) / static_cast<float>(n);
+                platform_.input.SetAcceleration(from + (step.vector - from) * k);
+                Frames(1);
+            }
+            held_ = step.vector;
+            break;
+        }
+        case Kind::Shake:
+            // Six frames of a hard sideways swing, then the phone is held as before.
+            for (int i = 0; i < 6 && !quit(); ++i) {
+                const float swing = static_cast<float>(i % 2 == 0 ? step.amount : -step.amount);
+                platform_.input.SetAcceleration({held_.x + swing, held_.y, held_.z});
+                Frames(1);
+            }
+            platform_.input.SetAcceleration(held_);
+            break;
+        case Kind::PointerDown:
+            platform_.input.PointerDown(step.vector.xy());
+            break;
+        case Kind::PointerMove:
+            platform_.input.PointerMove(step.vector.xy());
+            break;
+        case Kind::PointerUp:
+            platform_.input.PointerUp();
+            break;
+        case Kind::Pause:
+            engine_->Pause(true);
+            break;
+        case Kind::Resume:
+            engine_->Pause(false);
+            break;
+        case Kind::FocusGained:
+            engine_->Focus(true);
+            break;
+        case Kind::FocusLost:
+            engine_->Focus(false);
+            break;
+        case Kind::Quit:
+            engine_->Quit();
+            break;
+        case Kind::Date:
+            platform_.device.SetLocalTime(step.date, step.utcOffset);
+            break;
+        case Kind::StartNormal:
+            if (gameplay == nullptr) break;
+            gameplay->normalBack = true;
+            gameplay->StartGame(step.id);
+            break;
+        case Kind::StartDiy:
+            if (gameplay == nullptr) break;
+            gameplay->normalBack = false;
+            gameplay->StartGameDIY(step.id);
+            break;
+        case Kind::Topping:
+            if (gameplay == nullptr) break;
+            gameplay->InputTopping(engine_->scene().resources().LoadTemplate(
+                                       "Topping/Topping " + std::to_string(step.id) + "/GameObject"),
+                                   step.id);
+            break;
+        case Kind::Back: {
+            const WaterController* water = WaterController::Instance();
+            if (gameplay == nullptr || water == nullptr || !water->zippyWater) {
+                error = Where(scenario, step) + "expected a game in progress to go back from, got '" +
+                        step.text + "'";
+                return false;
+            }
+            gameplay->EndGame(false, false);
+            break;
+        }
+    }
+    if (!quit()) recorder_->CheckLiquid();
+    return true;
+}
+
+}  // namespace
+
+bool ScenarioRunner::Validate(const Scenario& scenario, std::string& error) const {
+    bool quitSeen = false;
+    for (const ScenarioStep& step : scenario.steps) {
+        if (quitSeen) {
+            error = Where(scenario, step) + "expected nothing after quit, got '" + step.text + "'";
+            return false;
+        }
+        quitSeen = step.kind == Kind::Quit;
+        const auto check = [&](std::size_t count, const char* what) {
+            if (step.id < static_cast<int>(count)) return true;
+            error = Where(scenario, step) + "expected a " + what + " from 0 to " + std::to_string(count - 1) +
+                    ", got '" + step.text + "'";
+            return false;
+        };
+        if ((step.kind == Kind::StartNormal || step.kind == Kind::StartDiy) &&
+            !check(catalogue_.teas().size(), "tea"))
+            return false;
+        if (step.kind == Kind::Topping && !check(catalogue_.toppings().size(), "topping")) return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
+    if (!Validate(scenario, error)) return false;
+    Session session(catalogue_, scenario, trace_);
+    for (const ScenarioStep& step : scenario.steps)
+        if (!session.Play(scenario, step, error)) return false;
+    if (!session.quit()) session.End();
+    return true;
+}

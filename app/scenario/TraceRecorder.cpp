@@ -1,0 +1,194 @@
+#include "app/scenario/TraceRecorder.h"
+
+#include <string>
+#include <variant>
+
+#include "backends/headless/HeadlessPlatform.h"
+#include "foundation/SmartPool.h"
+#include "gameplay/WaterController.h"
+#include "platform/Log.h"
+
+namespace {
+
+std::string_view StateName(StateWater state) {
+    switch (state) {
+        case StateWater::None:
+            return "None";
+        case StateWater::Fill:
+            return "Fill";
+        case StateWater::Acceleration:
+            return "Acceleration";
+        case StateWater::EndDring:
+            return "EndDring";
+        case StateWater::TouchAndFill:
+            return "TouchAndFill";
+    }
+    return "?";
+}
+
+std::string_view LevelName(platform::LogLevel level) {
+    switch (level) {
+        case platform::LogLevel::Info:
+            return "info";
+        case platform::LogLevel::Warning:
+            return "warning";
+        case platform::LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+TraceWriter::Record TraceRecorder::Write(std::string_view type) {
+    const platform::Time& t = scene().time();
+    trace_->SetClock(t.frameCount, t.time);
+    return trace_->Write(type);
+}
+
+void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace) {
+    platform_ = &platform;
+    trace_ = &trace;
+    using headless::RecordingAudio;
+    platform.audio.SetObserver([this](const RecordingAudio::Event& e) {
+        switch (e.kind) {
+            case RecordingAudio::Kind::Play:
+            case RecordingAudio::Kind::PlayOneShot:
+                Write("sound")
+                    .Text("source", e.source)
+                    .Text("clip", e.clip)
+                    .Bool("one_shot", e.kind == RecordingAudio::Kind::PlayOneShot);
+                break;
+            case RecordingAudio::Kind::Stop:
+                Write("sound_stop").Text("source", e.source);
+                break;
+            case RecordingAudio::Kind::Mute:
+            case RecordingAudio::Kind::Unmute:
+                Write("mute").Text("source", e.source).Bool("mute", e.kind == RecordingAudio::Kind::Mute);
+                break;
+            case RecordingAudio::Kind::MixerFloat:
+                Write("mixer").Text("parameter", e.clip).Float("decibels", static_cast<double>(e.value));
+                break;
+            case RecordingAudio::Kind::Snapshot:
+                Write("snapshot").Text("snapshot", e.clip).Float("seconds", static_cast<double>(e.value));
+                break;
+        }
+    });
+
+    using Store = headless::MemoryPreferenceStore;
+    platform.preferences.SetObserver(
+        [this](Store::Change change, std::string_view key, const Store::Value* value) {
+            if (change == Store::Change::Save) {
+                Write("pref_save");
+            } else if (change == Store::Change::Delete) {
+                Write("pref_delete").Text("key", key);
+            } else if (const int* i = std::get_if<int>(value)) {
+                Write("pref_write").Text("key", key).Int("int", *i);
+            } else if (const float* f = std::get_if<float>(value)) {
+                Write("pref_write").Text("key", key).Float("float", static_cast<double>(*f));
+            } else if (const std::string* text = std::get_if<std::string>(value)) {
+                Write("pref_write").Text("key", key).Text("text", *text);
+            }
+        });
+
+    platform.physics.SetGravityObserver([this](platform::Vector2 g) {
+        Write("gravity").Float("x", static_cast<double>(g.x)).Float("y", static_cast<double>(g.y));
+    });
+
+    platform.physics.SetBodyObserver([this](const platform::Rigidbody2D& body, bool added) {
+        Write("body").Text("object", body.gameObject().name()).Bool("active", added);
+    });
+
+    scene().log().SetSink([this](platform::LogLevel level, std::string_view message, bool dropped) {
+        Write("log").Text("level", LevelName(level)).Text("message", message).Bool("dropped", dropped);
+    });
+}
+
+void TraceRecorder::AttachGame() {
+    if (SmartPool* pool = SmartPool::Instance()) {
+        pool_ = platform::RefTo(*pool);
+        pool->onSpawn.push_back(
+            [this](platform::SceneObject& o) { Write("spawn").Text("object", o.name()); });
+        pool->onDespawn.push_back(
+            [this](platform::SceneObject& o) { Write("return").Text("object", o.name()); });
+    }
+}
+
+void TraceRecorder::Detach() {
+    if (platform_ == nullptr) return;
+    platform_->audio.SetObserver({});
+    platform_->preferences.SetObserver({});
+    platform_->physics.SetGravityObserver({});
+    platform_->physics.SetBodyObserver({});
+    scene().log().SetSink({});
+    if (SmartPool* pool = pool_.get()) {
+        pool->onSpawn.clear();
+        pool->onDespawn.clear();
+    }
+    platform_ = nullptr;
+}
+
+void TraceRecorder::SetProbeInterval(double seconds) {
+    probeInterval_ = seconds;
+    nextProbe_ = scene().time().time;
+}
+
+void TraceRecorder::Step(std::string_view text, int line) {
+    Write("step").Int("line", line).Text("step", text);
+}
+
+void TraceRecorder::WriteLiquid(std::string_view type) {
+    const WaterController* water = WaterController::Instance();
+    if (water == nullptr) return;
+    const platform::WaterBody2D* body = water->zippyWater.get();
+    auto record = Write(type);
+    record.Text("state", StateName(water->stateWater));
+    if (body != nullptr) record.Float("level", static_cast<double>(body->height));
+}
+
+void TraceRecorder::CheckLiquid() {
+    const WaterController* water = WaterController::Instance();
+    if (water == nullptr) return;
+    const int state = static_cast<int>(water->stateWater);
+    if (state == lastState_) return;
+    lastState_ = state;
+    WriteLiquid("liquid");
+}
+
+void TraceRecorder::AfterFrame() {
+    CheckLiquid();
+    // A probe is due at every multiple of the interval; the frame at or past it reports.
+    if (probeInterval_ > 0.0 && scene().time().time + 1e-9 >= nextProbe_) {
+        WriteLiquid("probe");
+        while (nextProbe_ <= scene().time().time + 1e-9) nextProbe_ += probeInterval_;
+    }
+}
+
+void TraceRecorder::Log_Make_Boba(ModePlay _mode, int _indexTea, std::string_view _method) {
+    Write("analytics_call")
+        .Text("call", "Log_Make_Boba")
+        .Text("mode", ModePlayName(_mode))
+        .Int("tea", _indexTea)
+        .Text("method", _method);
+}
+
+void TraceRecorder::Log_End_Making_Boba(ModePlay _mode, int _indexTea, std::string_view _method,
+                                        std::string_view _complete, std::string_view _currentBG,
+                                        const std::vector<int>& listCountTopping) {
+    Write("analytics_call")
+        .Text("call", "Log_End_Making_Boba")
+        .Text("mode", ModePlayName(_mode))
+        .Int("tea", _indexTea)
+        .Text("method", _method)
+        .Text("complete", _complete)
+        .Text("background", _currentBG)
+        .Ints("toppings", listCountTopping);
+}
+
+void TraceRecorder::SetUserPropertyTotalDrink(int _total) {
+    Write("analytics_call").Text("call", "SetUserPropertyTotalDrink").Int("total", _total);
+}
+
+void TraceRecorder::ShowInter(std::string_view _placement) {
+    Write("interstitial_request").Text("placement", _placement);
+}

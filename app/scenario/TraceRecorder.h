@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "app/scenario/TraceWriter.h"
+#include "gameplay/AdManagerLink.h"
+#include "platform/EngineHost.h"
+#include "telemetry/FirebaseManagerLink.h"
+
+class SmartPool;
+
+namespace headless {
+struct HeadlessPlatform;
+}
+
+// Puts everything a run does that a player or a service could notice into the trace: the
+// backends' sounds, mixer changes, preference writes, gravity and log lines, the pool's traffic,
+// the liquid's states and probes, and the reports meant for analytics and the ad manager, which
+// it receives in their place until those services are built.
+class TraceRecorder final : public platform::Component, public FirebaseManagerLink, public AdManagerLink {
+public:
+    // Hooks the backends of `platform` and the scene's log up to `trace`: call it while the scene
+    // is being built, before any component is created, so the start-up's effects are traced.
+    // The recorder must stay alive (it is a component of the scene) while they can call it.
+    void AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace);
+    // Hooks the game's managers up, once the scene is loaded.
+    void AttachGame();
+    // Stops listening: what happens after this (the scene's teardown) is not traced.
+    void Detach();
+
+    // Liquid probes every `seconds` of game time from now; 0 stops them.
+    void SetProbeInterval(double seconds);
+    void Step(std::string_view text, int line);
+    // Called after every frame: state changes of the liquid and due probes.
+    void AfterFrame();
+    // Called after every step, which may have changed the liquid's state between frames.
+    void CheckLiquid();
+    TraceWriter::Record Write(std::string_view type);
+
+    void Log_Make_Boba(ModePlay _mode, int _indexTea, std::string_view _method) override;
+    void Log_End_Making_Boba(ModePlay _mode, int _indexTea, std::string_view _method,
+                             std::string_view _complete, std::string_view _currentBG,
+                             const std::vector<int>& listCountTopping) override;
+    void SetUserPropertyTotalDrink(int _total) override;
+    void ShowInter(std::string_view _placement) override;
+
+protected:
+    void OnDestroy() override { Detach(); }
+
+private:
+    void WriteLiquid(std::string_view type);
+
+    // Both outlive the scene: the session declares them before its engine.
+    headless::HeadlessPlatform* platform_ = nullptr;
+    TraceWriter* trace_ = nullptr;
+    platform::Ref<SmartPool> pool_;
+    int lastState_ = -1;
+    double probeInterval_ = 0.0;
+    double nextProbe_ = 0.0;
+};
