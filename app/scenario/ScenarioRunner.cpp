@@ -39,10 +39,7 @@ public:
         engine_->SetRenderHook([this](platform::Scene&) {
             if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
         });
-        engine_->SetQuitHook([this](platform::Scene&) {
-            End();
-            if (TraceRecorder* recorder = recorder_.get()) recorder->Detach();
-        });
+        engine_->SetQuitHook([this](platform::Scene&) { End(); });
         // The game's first frame (every first-frame step) runs before the first step, as on a
         // phone no button can be pressed before the scene has shown one frame.
         engine_->Frame();
@@ -50,9 +47,12 @@ public:
 
     bool Play(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool quit() const { return engine_->hasQuit(); }
+    // The last record; what the teardown of the scene does afterwards is not part of the run.
     void End() {
-        if (TraceRecorder* recorder = recorder_.get())
-            recorder->Write("end").Int("frames", engine_->scene().time().frameCount + 1);
+        TraceRecorder* recorder = recorder_.get();
+        if (recorder == nullptr) return;
+        recorder->Write("end").Int("frames", engine_->scene().time().frameCount + 1);
+        recorder->Detach();
     }
 
 private:
