@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 class Input;
 class PreferenceStore;
@@ -7,6 +9,12 @@ class AudioOutput;
 class Device;
 class Physics2D;
 class Resources;
+class AnalyticsClient;
+class RemoteConfigClient;
+class PushMessagingClient;
+class AttributionClient;
+class AdMediationSdk;
+class AppOpenAdSdk;
 }  // namespace platform
 
 namespace engine {
@@ -23,6 +31,14 @@ struct Backends {
     platform::Device& device;
     platform::Physics2D& physics;
     platform::Resources& resources;
+    platform::AnalyticsClient& analytics;
+    platform::RemoteConfigClient& remoteConfig;
+    platform::PushMessagingClient& pushMessaging;
+    platform::AttributionClient& attribution;
+    platform::AdMediationSdk& adMediation;
+    platform::AppOpenAdSdk& appOpenAds;
+    // Delivers the services' results on the main thread; called once a frame, after input.
+    std::function<void(double realTime)> pumpServices;
 };
 
 }  // namespace engine

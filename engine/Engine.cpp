@@ -48,6 +48,7 @@ void Engine::Frame() {
     if (quit_) return;
     AdvanceClock();
     impl_->services.input.Poll();
+    if (impl_->services.pumpServices) impl_->services.pumpServices(impl_->time.realtimeSinceStartup);
     Lifecycle::RunPendingStarts(*impl_);
     Lifecycle::RunUpdates(*impl_);
     impl_->routines.Step(impl_->time);

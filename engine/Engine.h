@@ -12,7 +12,7 @@ namespace engine {
 class SceneImpl;
 
 // Owns the one scene and runs its frame loop on the given backends. Each frame, in order: read
-// input; first-frame steps of new components; per-frame calls; timed sequences whose wait is
+// input; service results; first-frame steps of new components; per-frame calls; timed sequences whose wait is
 // over; tweens; deferred destruction; physics step; render. The application's pause, focus and
 // quit calls come in between frames.
 class Engine {

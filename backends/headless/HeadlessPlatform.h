@@ -8,13 +8,27 @@
 #include "backends/headless/ScriptedInput.h"
 #include "engine/Backends.h"
 #include "engine/ResourceRegistry.h"
+#include "services/LocalAdNetwork.h"
+#include "services/LocalAnalytics.h"
+#include "services/LocalAppOpenAds.h"
+#include "services/LocalAttribution.h"
+#include "services/LocalPushMessaging.h"
+#include "services/LocalRemoteConfig.h"
+#include "services/MainThreadQueue.h"
 
 namespace headless {
 
-// Every headless service in one bundle. Declare it before the engine that runs on it, so it
-// outlives the engine.
+// Every headless service in one bundle, with the local stand-ins of the remote services. Declare it before
+// the engine that runs on it, so it outlives the engine.
 struct HeadlessPlatform {
-    explicit HeadlessPlatform(double framesPerSecond = 60.0) : clock(framesPerSecond), device(clock) {
+    explicit HeadlessPlatform(double framesPerSecond = 60.0)
+        : clock(framesPerSecond),
+          device(clock),
+          analytics(queue),
+          remoteConfig(queue, device),
+          pushMessaging(queue),
+          adNetwork(queue),
+          appOpenAds(queue) {
         audio.ExposeParameter("Music");
         audio.ExposeParameter("Sound");
     }
@@ -22,7 +36,13 @@ struct HeadlessPlatform {
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     engine::Backends backends() {
-        return engine::Backends{clock, input, preferences, audio, device, physics, resources};
+        return engine::Backends{clock,        input,
+                                preferences,  audio,
+                                device,       physics,
+                                resources,    analytics,
+                                remoteConfig, pushMessaging,
+                                attribution,  adNetwork,
+                                appOpenAds,   [this](double now) { queue.Pump(now); }};
     }
 
     FixedStepClock clock;
@@ -32,6 +52,14 @@ struct HeadlessPlatform {
     HeadlessDevice device;
     HeadlessPhysics physics;
     engine::ResourceRegistry resources;
+    // The remote services' stand-ins, delivering through one main-thread queue.
+    services::MainThreadQueue queue;
+    services::LocalAnalytics analytics;
+    services::LocalRemoteConfig remoteConfig;
+    services::LocalPushMessaging pushMessaging;
+    services::LocalAttribution attribution;
+    services::LocalAdNetwork adNetwork;
+    services::LocalAppOpenAds appOpenAds;
 };
 
 }  // namespace headless

@@ -31,6 +31,12 @@ class AudioOutput;
 class Device;
 class Physics2D;
 class Resources;
+class AnalyticsClient;
+class RemoteConfigClient;
+class PushMessagingClient;
+class AttributionClient;
+class AdMediationSdk;
+class AppOpenAdSdk;
 
 // The one loaded scene: its objects, clocks, random generator, log and the services of the
 // platform. Game code reaches it through its components, or through Scene::Loaded() where there
@@ -97,6 +103,12 @@ public:
     Device& device();
     Physics2D& physics();
     Resources& resources();
+    AnalyticsClient& analytics();
+    RemoteConfigClient& remoteConfig();
+    PushMessagingClient& pushMessaging();
+    AttributionClient& attribution();
+    AdMediationSdk& adMediation();
+    AppOpenAdSdk& appOpenAds();
 
 private:
     friend class engine::Engine;

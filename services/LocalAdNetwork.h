@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/AdMediation.h"
+#include "services/MainThreadQueue.h"
+#include "services/ServiceReport.h"
+
+namespace services {
+
+// An ad network on this machine that serves test ads through the ad-mediation SDK's contract:
+// loads take their latency, a shown ad stays on screen for a while, and every notification is
+// raised in both families, on the main thread. A run scripts what goes wrong.
+class LocalAdNetwork final : public platform::AdMediationSdk, public Reporting {
+public:
+    enum class RewardOutcome { Rewarded, ClosedWithoutReward, ShowFails };
+
+    explicit LocalAdNetwork(MainThreadQueue& queue) : queue_(&queue) {}
+
+    void ValidateIntegration() override;
+    void Init(std::string_view appKey) override;
+    void LoadInterstitial() override;
+    bool IsInterstitialReady() const override { return interstitialReady_; }
+    void ShowInterstitial() override;
+    void LoadRewardedVideo() override;
+    bool IsRewardedVideoAvailable() const override { return rewardedAvailable_; }
+    void ShowRewardedVideo() override;
+    void LoadBanner(platform::BannerSize size, platform::BannerPosition position) override;
+    void DestroyBanner() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Scripted behaviour.
+    double loadLatency = 1.0;
+    double showSeconds = 5.0;  // how long a full-screen ad stays up
+    bool interstitialLoadFails = false;
+    bool interstitialShowFails = false;
+    bool rewardedVideoAvailable = true;
+    RewardOutcome rewardOutcome = RewardOutcome::Rewarded;
+    std::optional<double> impressionRevenue = 0.0125;  // none: the network reports no revenue
+    platform::AdPlacement rewardPlacement{"DefaultRewardedVideo", "Reward", 1};
+    platform::AdInfo adInfo{"local_test_network", "interstitial", "local-1"};
+
+    bool bannerShown() const { return bannerShown_; }
+    bool paused() const { return paused_; }
+    const std::string& appKey() const { return appKey_; }
+
+private:
+    platform::ImpressionData Impression(const std::string& unit) const;
+    void RaiseImpression(const std::string& unit);
+    void RaiseInterstitialShowFailed(const platform::AdError& error);
+
+    MainThreadQueue* queue_;  // the services bundle owns both
+    std::string appKey_;
+    bool interstitialReady_ = false;
+    bool rewardedAvailable_ = false;
+    bool bannerShown_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace services

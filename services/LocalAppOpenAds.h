@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/AppOpenAds.h"
+#include "services/MainThreadQueue.h"
+#include "services/ServiceReport.h"
+
+namespace services {
+
+// App-open test ads from this machine: a load takes its latency, a shown ad stays up for a while
+// and pays its scripted value. A run scripts load and presentation failures.
+class LocalAppOpenAds final : public platform::AppOpenAdSdk, public Reporting {
+public:
+    explicit LocalAppOpenAds(MainThreadQueue& queue) : queue_(&queue) {}
+
+    void Initialize(std::function<void()> done) override;
+    void Load(std::string_view adUnitId, platform::ScreenOrientation orientation,
+              const platform::AdRequest& request, LoadDone done) override;
+
+    // Scripted behaviour.
+    double loadLatency = 1.5;
+    double showSeconds = 4.0;
+    std::optional<std::string> loadError;     // the next loads fail with this message
+    std::optional<std::string> presentError;  // the next shows fail with this message
+    std::int64_t paidMicros = 1500000;
+    std::string currency = "USD";
+
+    int loads() const { return loads_; }
+
+private:
+    class Ad;
+
+    MainThreadQueue* queue_;  // the services bundle owns both
+    int loads_ = 0;
+};
+
+}  // namespace services
