@@ -26,11 +26,16 @@ struct ScenarioStep {
         FocusGained,
         FocusLost,
         Quit,
-        Date,         // the device's clocks read `date` (local) with `utcOffset` from here on
-        StartNormal,  // what the Drink button does: a normal game with tea `id`
-        StartDiy,     // what the liquid list's OK does: a DIY game with liquid `id`
-        Topping,      // what a topping button does: drop topping `id` into the cup
-        Back,         // what the gameplay screen's Back button does: end the game early
+        Date,          // the device's clocks read `date` (local) with `utcOffset` from here on
+        StartNormal,   // what the Drink button does: a normal game with tea `id`
+        StartDiy,      // what the liquid list's OK does: a DIY game with liquid `id`
+        Topping,       // what a topping button does: drop topping `id` into the cup
+        Back,          // what the gameplay screen's Back button does: end the game early
+        Service,       // scripts a remote service's stand-in (`words`, see ServiceScript)
+        Interstitial,  // a screen asks for an interstitial at placement `name`
+        RewardVideo,   // the unlock popup asks for a rewarded video at placement `name`
+        Banner,        // a screen shows (`count` 1) or removes (0) the banner
+        LoadingDone,   // the loading screen's fill has ended: it offers an app-open ad
     };
 
     Kind kind{};
@@ -42,6 +47,8 @@ struct ScenarioStep {
     int id = 0;
     platform::LocalTime date{};
     std::chrono::minutes utcOffset{0};
+    std::string name;
+    std::vector<std::string> words;
 };
 
 // A parsed scenario file: the seed of the run and its steps in order.

@@ -1,5 +1,7 @@
 #include "app/scenario/ScenarioParser.h"
 
+#include "app/scenario/ServiceScript.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/scenario/ServiceScript.h"
 #include "app/scenario/TraceRecorder.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
@@ -40,10 +41,12 @@ public:
             if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
         });
         engine_->SetQuitHook([this](platform::Scene&) { End(); });
-        // The game's first frame (every first-frame step) runs before the first step, as on a
-        // phone no button can be pressed before the scene has shown one frame.
-        engine_->Frame();
     }
+
+    // The game's first frame (every first-frame step, the services' start-up calls) runs after
+    // the leading service lines and before every other step: on a phone no button can be pressed
+    // before the scene has shown one frame.
+    void Begin() { engine_->Frame(); }
 
     bool Play(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool quit() const { return engine_->hasQuit(); }
@@ -174,8 +177,17 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
             gameplay->EndGame(false, false);
             break;
         }
+        case Kind::Service:
+            ServiceScript::Apply(step.words, platform_);
+            break;
+        case Kind::Interstitial:
+        case Kind::RewardVideo:
+        case Kind::Banner:
+        case Kind::LoadingDone:
+            error = Where(scenario, step) + "expected a step this build can play, got '" + step.text + "'";
+            return false;
     }
-    if (!quit()) recorder_->CheckLiquid();
+    if (!quit() && engine_->scene().time().frameCount > 0) recorder_->CheckLiquid();
     return true;
 }
 
@@ -206,8 +218,12 @@ bool ScenarioRunner::Validate(const Scenario& scenario, std::string& error) cons
 bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
     if (!Validate(scenario, error)) return false;
     Session session(catalogue_, scenario, trace_);
-    for (const ScenarioStep& step : scenario.steps)
-        if (!session.Play(scenario, step, error)) return false;
+    std::size_t next = 0;
+    while (next < scenario.steps.size() && scenario.steps[next].kind == Kind::Service)
+        if (!session.Play(scenario, scenario.steps[next++], error)) return false;
+    session.Begin();
+    for (; next < scenario.steps.size(); ++next)
+        if (!session.Play(scenario, scenario.steps[next], error)) return false;
     if (!session.quit()) session.End();
     return true;
 }

@@ -99,6 +99,15 @@ void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWr
         Write("body").Text("object", body.gameObject().name()).Bool("active", added);
     });
 
+    const services::ServiceObserver service =
+        [this](std::string_view type, const services::ServiceFields& fields) { WriteService(type, fields); };
+    platform.analytics.SetObserver(service);
+    platform.remoteConfig.SetObserver(service);
+    platform.pushMessaging.SetObserver(service);
+    platform.attribution.SetObserver(service);
+    platform.adNetwork.SetObserver(service);
+    platform.appOpenAds.SetObserver(service);
+
     scene().log().SetSink([this](platform::LogLevel level, std::string_view message, bool dropped) {
         Write("log").Text("level", LevelName(level)).Text("message", message).Bool("dropped", dropped);
     });
@@ -114,8 +123,23 @@ void TraceRecorder::AttachGame() {
     }
 }
 
+void TraceRecorder::WriteService(std::string_view type, const services::ServiceFields& fields) {
+    auto record = Write(type);
+    // An analytics event's parameters keep their order, as one list of name-value pairs.
+    if (type == "analytics_event" && !fields.empty()) {
+        record.Text(fields.front().first, fields.front().second);
+        record.Pairs("parameters", services::ServiceFields(fields.begin() + 1, fields.end()));
+        return;
+    }
+    for (const auto& [name, value] : fields) record.Text(name, value);
+}
+
 void TraceRecorder::Detach() {
     if (platform_ == nullptr) return;
+    for (services::Reporting* service : std::initializer_list<services::Reporting*>{
+             &platform_->analytics, &platform_->remoteConfig, &platform_->pushMessaging,
+             &platform_->attribution, &platform_->adNetwork, &platform_->appOpenAds})
+        service->SetObserver({});
     platform_->audio.SetObserver({});
     platform_->preferences.SetObserver({});
     platform_->physics.SetGravityObserver({});

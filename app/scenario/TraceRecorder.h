@@ -6,6 +6,7 @@
 #include "app/scenario/TraceWriter.h"
 #include "gameplay/AdManagerLink.h"
 #include "platform/EngineHost.h"
+#include "services/ServiceReport.h"
 #include "telemetry/FirebaseManagerLink.h"
 
 class SmartPool;
@@ -50,6 +51,7 @@ protected:
 
 private:
     void WriteLiquid(std::string_view type);
+    void WriteService(std::string_view type, const services::ServiceFields& fields);
 
     // Both outlive the scene: the session declares them before its engine.
     headless::HeadlessPlatform* platform_ = nullptr;

@@ -1,0 +1,98 @@
+#include "scene/BuildSettings.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool Int(std::string_view text, int& value) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool Time(std::string_view text, std::pair<int, int>& time) {
+    const auto colon = text.find(':');
+    if (colon != 2 || text.size() != 5) return false;
+    return Int(text.substr(0, 2), time.first) && Int(text.substr(3), time.second) && time.first >= 0 &&
+           time.first < 24 && time.second >= 0 && time.second < 60;
+}
+
+}  // namespace
+
+std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::string_view fileName,
+                                                  std::string& error) {
+    BuildSettings settings;
+    int lineNumber = 0;
+    bool sawKey = false, sawUnit = false, sawToken = false;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto newline = text.find('\n');
+        const std::string_view raw = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        auto fail = [&](const std::string& expected) {
+            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": expected " + expected +
+                    ", got '" + std::string(line) + "'";
+            return std::nullopt;
+        };
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) return fail("<setting> = <value>");
+        const std::string_view key = Trim(line.substr(0, equals));
+        const std::string_view value = Trim(line.substr(equals + 1));
+        if (value.empty()) return fail("a value after '='");
+
+        if (key == "ad_mediation_app_key") {
+            settings.adMediationAppKey = value;
+            sawKey = true;
+        } else if (key == "app_open_ad_unit_id") {
+            settings.appOpenAdUnitId = value;
+            sawUnit = true;
+        } else if (key == "attribution_level_start_token") {
+            settings.attributionLevelStartToken = value;
+            sawToken = true;
+        } else if (key == "notification_days") {
+            if (!Int(value, settings.notificationDays) || settings.notificationDays < 0 ||
+                settings.notificationDays > 366)
+                return fail("notification_days = <days from 0 to 366>");
+        } else if (key == "notification_time") {
+            std::pair<int, int> time;
+            if (!Time(value, time)) return fail("notification_time = <HH:MM>");
+            settings.notificationTimes.push_back(time);
+        } else if (key == "notification") {
+            const auto bar = value.find('|');
+            if (bar == std::string_view::npos) return fail("notification = <title> | <body>");
+            settings.notifications.push_back(
+                Reminder{std::string(Trim(value.substr(0, bar))), std::string(Trim(value.substr(bar + 1)))});
+        } else {
+            return fail(
+                "a known setting (ad_mediation_app_key, app_open_ad_unit_id, attribution_level_start_token, "
+                "notification_days, notification_time, notification)");
+        }
+    }
+    if (!sawKey || !sawUnit || !sawToken) {
+        error = std::string(fileName) +
+                ": expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to "
+                "be set";
+        return std::nullopt;
+    }
+    return settings;
+}
+
+std::optional<BuildSettings> BuildSettings::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path, error);
+}
