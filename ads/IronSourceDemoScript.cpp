@@ -1,0 +1,364 @@
+#include "ads/IronSourceDemoScript.h"
+
+#include <string>
+#include <utility>
+
+#include "ads/OpenAdsManager.h"
+#include "foundation/DataManager.h"
+#include "platform/Attribution.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "telemetry/FirebaseManager.h"
+
+namespace {
+
+constexpr std::string_view KEY_TIME_SHOWINTERTITIAL = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
+constexpr int DEFAULT_TIME_SHOWINTERTITIAL = 15;
+
+using Self = platform::Ref<IronSourceDemoScript>;
+
+// The SDK outlives this scene (a restarted game runs on the same SDK, which never forgets a
+// subscriber), so every handler holds a checked handle and goes quiet once the manager is gone.
+void Say(const Self& self, const std::string& line) {
+    if (IronSourceDemoScript* live = self.get()) live->scene().log().Info(line);
+}
+
+template <class... Args>
+auto Acting(const Self& self, void (IronSourceDemoScript::*handler)(Args...)) {
+    return [self, handler](Args... args) {
+        if (IronSourceDemoScript* live = self.get()) (live->*handler)(args...);
+    };
+}
+
+std::string Text(const platform::AdInfo& info) {
+    return "AdInfo adNetwork: " + info.adNetwork + ", adUnit: " + info.adUnit +
+           ", instanceName: " + info.instanceName;
+}
+
+std::string Text(const platform::AdError& error) {
+    return "code: " + std::to_string(error.code) + ", description: " + error.description;
+}
+
+std::string Text(const platform::AdPlacement& placement) {
+    return "placement: " + placement.placementName + ", reward name: " + placement.rewardName +
+           ", reward amount: " + std::to_string(placement.rewardAmount);
+}
+
+void SetCanShowOpenAds(bool value) {
+    if (OpenAdsManager* openAds = OpenAdsManager::Instance()) openAds->canShowOpenAds = value;
+}
+
+}  // namespace
+
+int IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL() {
+    platform::Scene* scene = platform::Scene::Loaded();
+    return scene != nullptr
+               ? scene->preferences().GetInt(KEY_TIME_SHOWINTERTITIAL, DEFAULT_TIME_SHOWINTERTITIAL)
+               : DEFAULT_TIME_SHOWINTERTITIAL;
+}
+
+void IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL(int value) {
+    if (platform::Scene* scene = platform::Scene::Loaded())
+        scene->preferences().SetInt(KEY_TIME_SHOWINTERTITIAL, value);
+}
+
+float IronSourceDemoScript::Now() const {
+    return static_cast<float>(scene().time().realtimeSinceStartup);
+}
+
+// Whether the phone has a connection at all; it says nothing about whether an ad is loaded.
+bool IronSourceDemoScript::Available() const {
+    return scene().device().internetReachability() != platform::NetworkReachability::NotReachable;
+}
+
+bool IronSourceDemoScript::CanShowAdsBecauseTimeInter() const {
+    const float elapsed = Now() - lastTimeIntertisal;
+    return elapsed > static_cast<float>(TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL());
+}
+
+void IronSourceDemoScript::ResetTimeInter() {
+    lastTimeIntertisal = Now();
+}
+
+void IronSourceDemoScript::OnEnable() {
+    SubscribeActing();
+    SubscribeDebugOnly();
+}
+
+void IronSourceDemoScript::Start() {
+    platform::Log& log = scene().log();
+    platform::AdMediationSdk& sdk = scene().adMediation();
+    log.Info("Ads: validating the ad-mediation integration");
+    sdk.ValidateIntegration();
+    log.Info(std::string("Ads: engine version ").append(ENGINE_VERSION));
+    log.Info("Ads: initialising the ad-mediation SDK");
+    sdk.Init(appKey);
+    sdk.LoadInterstitial();
+    sdk.LoadRewardedVideo();
+}
+
+void IronSourceDemoScript::OnApplicationPause(bool isPaused) {
+    scene().log().Info(std::string("Ads: application paused = ") + (isPaused ? "true" : "false"));
+    scene().adMediation().OnApplicationPause(isPaused);
+}
+
+void IronSourceDemoScript::ShowInter(std::string_view _placement) {
+    placementInter = std::string(_placement);
+    platform::AdMediationSdk& sdk = scene().adMediation();
+    if (!sdk.IsInterstitialReady()) {
+        sdk.LoadInterstitial();
+        return;
+    }
+    if (!CanShowAdsBecauseTimeInter()) return;
+    FirebaseManager* firebase = FirebaseManager::Instance();
+    if (firebase != nullptr) {
+        firebase->LogShowInterAdsDEV(Available(), _placement);
+        firebase->SetUserPropertyLastShowAds(_placement);
+    }
+    DataManager::TOTAL_SHOW_INTER_ADS(DataManager::TOTAL_SHOW_INTER_ADS() + 1);
+    if (firebase != nullptr) firebase->SetUserPropertyTotalInterAds(DataManager::TOTAL_SHOW_INTER_ADS());
+    lastTimeIntertisal = Now();
+    SetCanShowOpenAds(false);
+    sdk.ShowInterstitial();
+}
+
+void IronSourceDemoScript::ShowVideoReward(std::function<void()> _callBack, std::string_view _placement) {
+    placementReward = std::string(_placement);
+    callBackReward = std::move(_callBack);
+    platform::AdMediationSdk& sdk = scene().adMediation();
+    if (!sdk.IsRewardedVideoAvailable()) {
+        scene().log().Info("Ads: no rewarded video available");
+        return;
+    }
+    DataManager::TOTAL_SHOW_REWARD_ADS(DataManager::TOTAL_SHOW_REWARD_ADS() + 1);
+    FirebaseManager* firebase = FirebaseManager::Instance();
+    if (firebase != nullptr) {
+        firebase->SetUserPropertyTotalRewardAds(DataManager::TOTAL_SHOW_REWARD_ADS());
+        firebase->SetUserPropertyLastShowAds(_placement);
+    }
+    SetCanShowOpenAds(false);
+    // Rewarded videos are not paced, but each one restarts the wait of the other full-screen ads.
+    lastTimeIntertisal = Now();
+    sdk.ShowRewardedVideo();
+    if (firebase != nullptr) firebase->LogShowRewardAdsDEV(Available(), _placement);
+}
+
+void IronSourceDemoScript::ShowBannerBottom() {
+    scene().adMediation().LoadBanner(platform::BannerSize::Banner, platform::BannerPosition::Bottom);
+}
+
+void IronSourceDemoScript::HideBanner() {
+    scene().adMediation().DestroyBanner();
+}
+
+void IronSourceDemoScript::RewardedVideoAdRewardedEvent(const platform::AdPlacement& placement) {
+    scene().log().Info("Ads: RewardedVideoAdRewardedEvent, amount = " +
+                       std::to_string(placement.rewardAmount) + " name = " + placement.rewardName);
+    // A copy runs: the callback may ask for the next video, which replaces the stored one.
+    if (std::function<void()> reward = callBackReward) reward();
+    lastTimeIntertisal = Now();
+    if (FirebaseManager* firebase = FirebaseManager::Instance())
+        firebase->LogRewardSuccesDEV(placementReward, "success");
+    SetCanShowOpenAds(true);
+}
+
+void IronSourceDemoScript::RewardedVideoAdShowFailedEvent(const platform::AdError& error) {
+    if (FirebaseManager* firebase = FirebaseManager::Instance())
+        firebase->LogRewardSuccesDEV(placementReward, "skip");
+    SetCanShowOpenAds(true);
+    scene().log().Info("Ads: RewardedVideoAdShowFailedEvent, " + Text(error));
+}
+
+void IronSourceDemoScript::InterstitialAdShowSucceededEvent() {
+    scene().log().Info("Ads: InterstitialAdShowSucceededEvent");
+    lastTimeIntertisal = Now();
+    if (FirebaseManager* firebase = FirebaseManager::Instance())
+        firebase->LogInterAdsSuccesDEV(placementInter);
+    SetCanShowOpenAds(true);
+}
+
+void IronSourceDemoScript::InterstitialAdShowFailedEvent(const platform::AdError& error) {
+    scene().log().Info("Ads: InterstitialAdShowFailedEvent, " + Text(error));
+    scene().adMediation().LoadInterstitial();
+    SetCanShowOpenAds(true);
+}
+
+void IronSourceDemoScript::InterstitialAdClosedEvent() {
+    scene().log().Info("Ads: InterstitialAdClosedEvent");
+    scene().adMediation().LoadInterstitial();
+}
+
+void IronSourceDemoScript::ImpressionDataReadyEvent(const platform::ImpressionData& impressionData) {
+    scene().log().Info("Ads: ImpressionDataReadyEvent, " + impressionData.ToString());
+    scene().log().Info("Ads: ImpressionDataReadyEvent, all data: " + impressionData.allData);
+    if (!impressionData.revenue) return;
+    platform::AttributionAdRevenue revenue;
+    revenue.source = "ironsource_sdk";
+    revenue.revenue = *impressionData.revenue;
+    revenue.currency = "USD";
+    revenue.adRevenueNetwork = impressionData.adNetwork;
+    revenue.adRevenueUnit = impressionData.adUnit;
+    revenue.adRevenuePlacement = impressionData.placement;
+    scene().attribution().TrackAdRevenue(revenue);
+}
+
+void IronSourceDemoScript::SubscribeActing() {
+    platform::AdMediationSdk& sdk = scene().adMediation();
+    const Self self = platform::RefTo(*this);
+    sdk.RewardedVideoAdRewardedEvent.Add(Acting(self, &IronSourceDemoScript::RewardedVideoAdRewardedEvent));
+    sdk.RewardedVideoAdShowFailedEvent.Add(
+        Acting(self, &IronSourceDemoScript::RewardedVideoAdShowFailedEvent));
+    sdk.InterstitialAdShowSucceededEvent.Add(
+        Acting(self, &IronSourceDemoScript::InterstitialAdShowSucceededEvent));
+    sdk.InterstitialAdShowFailedEvent.Add(Acting(self, &IronSourceDemoScript::InterstitialAdShowFailedEvent));
+    sdk.InterstitialAdClosedEvent.Add(Acting(self, &IronSourceDemoScript::InterstitialAdClosedEvent));
+    sdk.ImpressionDataReadyEvent.Add(Acting(self, &IronSourceDemoScript::ImpressionDataReadyEvent));
+}
+
+// The SDK reports each event in two families. Only the family without ad details acts (above);
+// everything else is subscribed only to leave a trace of what the SDK said in the log, and must
+// not act again: the reward callback would run twice.
+void IronSourceDemoScript::SubscribeDebugOnly() {
+    platform::AdMediationSdk& sdk = scene().adMediation();
+    const Self self = platform::RefTo(*this);
+
+    // The family without ad details.
+    auto SdkInitializationCompletedEvent = [self] {
+        Say(self, "Ads: I got SdkInitializationCompletedEvent");
+    };
+    auto RewardedVideoAdOpenedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdOpenedEvent"); };
+    auto RewardedVideoAdClosedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdClosedEvent"); };
+    auto RewardedVideoAvailabilityChangedEvent = [self](bool canShowAd) {
+        Say(self, std::string("Ads: I got RewardedVideoAvailabilityChangedEvent, value = ") +
+                      (canShowAd ? "true" : "false"));
+    };
+    auto RewardedVideoAdStartedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdStartedEvent"); };
+    auto RewardedVideoAdEndedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdEndedEvent"); };
+    auto RewardedVideoAdClickedEvent = [self](const platform::AdPlacement& placement) {
+        Say(self, "Ads: I got RewardedVideoAdClickedEvent, " + Text(placement));
+    };
+    auto InterstitialAdReadyEvent = [self] { Say(self, "Ads: I got InterstitialAdReadyEvent"); };
+    auto InterstitialAdLoadFailedEvent = [self](const platform::AdError& error) {
+        Say(self, "Ads: I got InterstitialAdLoadFailedEvent, " + Text(error));
+    };
+    auto InterstitialAdClickedEvent = [self] { Say(self, "Ads: I got InterstitialAdClickedEvent"); };
+    auto InterstitialAdOpenedEvent = [self] { Say(self, "Ads: I got InterstitialAdOpenedEvent"); };
+    auto BannerAdLoadedEvent = [self] { Say(self, "Ads: I got BannerAdLoadedEvent"); };
+    auto BannerAdLoadFailedEvent = [self](const platform::AdError& error) {
+        Say(self, "Ads: I got BannerAdLoadFailedEvent, " + Text(error));
+    };
+    auto BannerAdClickedEvent = [self] { Say(self, "Ads: I got BannerAdClickedEvent"); };
+    auto BannerAdScreenPresentedEvent = [self] { Say(self, "Ads: I got BannerAdScreenPresentedEvent"); };
+    auto BannerAdScreenDismissedEvent = [self] { Say(self, "Ads: I got BannerAdScreenDismissedEvent"); };
+    auto BannerAdLeftApplicationEvent = [self] { Say(self, "Ads: I got BannerAdLeftApplicationEvent"); };
+    auto ImpressionSuccessEvent = [self](const platform::ImpressionData& impressionData) {
+        Say(self, "Ads: I got ImpressionSuccessEvent, " + impressionData.ToString());
+        Say(self, "Ads: I got ImpressionSuccessEvent, all data: " + impressionData.allData);
+    };
+
+    sdk.SdkInitializationCompletedEvent.Add(SdkInitializationCompletedEvent);
+    sdk.RewardedVideoAdOpenedEvent.Add(RewardedVideoAdOpenedEvent);
+    sdk.RewardedVideoAdClosedEvent.Add(RewardedVideoAdClosedEvent);
+    sdk.RewardedVideoAvailabilityChangedEvent.Add(RewardedVideoAvailabilityChangedEvent);
+    sdk.RewardedVideoAdStartedEvent.Add(RewardedVideoAdStartedEvent);
+    sdk.RewardedVideoAdEndedEvent.Add(RewardedVideoAdEndedEvent);
+    sdk.RewardedVideoAdClickedEvent.Add(RewardedVideoAdClickedEvent);
+    sdk.InterstitialAdReadyEvent.Add(InterstitialAdReadyEvent);
+    sdk.InterstitialAdLoadFailedEvent.Add(InterstitialAdLoadFailedEvent);
+    sdk.InterstitialAdClickedEvent.Add(InterstitialAdClickedEvent);
+    sdk.InterstitialAdOpenedEvent.Add(InterstitialAdOpenedEvent);
+    sdk.BannerAdLoadedEvent.Add(BannerAdLoadedEvent);
+    sdk.BannerAdLoadFailedEvent.Add(BannerAdLoadFailedEvent);
+    sdk.BannerAdClickedEvent.Add(BannerAdClickedEvent);
+    sdk.BannerAdScreenPresentedEvent.Add(BannerAdScreenPresentedEvent);
+    sdk.BannerAdScreenDismissedEvent.Add(BannerAdScreenDismissedEvent);
+    sdk.BannerAdLeftApplicationEvent.Add(BannerAdLeftApplicationEvent);
+    sdk.ImpressionSuccessEvent.Add(ImpressionSuccessEvent);
+
+    // The family with ad details.
+    auto ReardedVideoOnAdOpenedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got ReardedVideoOnAdOpenedEvent With " + Text(adInfo));
+    };
+    auto ReardedVideoOnAdClosedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got ReardedVideoOnAdClosedEvent With " + Text(adInfo));
+    };
+    auto ReardedVideoOnAdAvailable = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got ReardedVideoOnAdAvailable With " + Text(adInfo));
+    };
+    auto ReardedVideoOnAdUnavailable = [self] { Say(self, "Ads: I got ReardedVideoOnAdUnavailable"); };
+    auto ReardedVideoOnAdShowFailedEvent = [self](const platform::AdError& error,
+                                                  const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got ReardedVideoOnAdShowFailedEvent With " + Text(error) + " and " + Text(adInfo));
+    };
+    auto ReardedVideoOnAdRewardedEvent = [self](const platform::AdPlacement& placement,
+                                                const platform::AdInfo& adInfo) {
+        Say(self,
+            "Ads: I got ReardedVideoOnAdRewardedEvent With " + Text(placement) + " and " + Text(adInfo));
+    };
+    auto ReardedVideoOnAdClickedEvent = [self](const platform::AdPlacement& placement,
+                                               const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got ReardedVideoOnAdClickedEvent With " + Text(placement) + " and " + Text(adInfo));
+    };
+    auto InterstitialOnAdReadyEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got InterstitialOnAdReadyEvent With " + Text(adInfo));
+    };
+    auto InterstitialOnAdLoadFailed = [self](const platform::AdError& error) {
+        Say(self, "Ads: I got InterstitialOnAdLoadFailed With " + Text(error));
+    };
+    auto InterstitialOnAdOpenedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got InterstitialOnAdOpenedEvent With " + Text(adInfo));
+    };
+    auto InterstitialOnAdClickedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got InterstitialOnAdClickedEvent With " + Text(adInfo));
+    };
+    auto InterstitialOnAdShowSucceededEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got InterstitialOnAdShowSucceededEvent With " + Text(adInfo));
+    };
+    auto InterstitialOnAdShowFailedEvent = [self](const platform::AdError& error,
+                                                  const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got InterstitialOnAdShowFailedEvent With " + Text(error) + " and " + Text(adInfo));
+    };
+    auto InterstitialOnAdClosedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got InterstitialOnAdClosedEvent With " + Text(adInfo));
+    };
+    auto BannerOnAdLoadedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got BannerOnAdLoadedEvent With " + Text(adInfo));
+    };
+    auto BannerOnAdLoadFailedEvent = [self](const platform::AdError& error) {
+        Say(self, "Ads: I got BannerOnAdLoadFailedEvent With " + Text(error));
+    };
+    auto BannerOnAdClickedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got BannerOnAdClickedEvent With " + Text(adInfo));
+    };
+    auto BannerOnAdScreenPresentedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got BannerOnAdScreenPresentedEvent With " + Text(adInfo));
+    };
+    auto BannerOnAdScreenDismissedEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got BannerOnAdScreenDismissedEvent With " + Text(adInfo));
+    };
+    auto BannerOnAdLeftApplicationEvent = [self](const platform::AdInfo& adInfo) {
+        Say(self, "Ads: I got BannerOnAdLeftApplicationEvent With " + Text(adInfo));
+    };
+
+    sdk.RewardedVideoOnAdOpenedEvent.Add(ReardedVideoOnAdOpenedEvent);
+    sdk.RewardedVideoOnAdClosedEvent.Add(ReardedVideoOnAdClosedEvent);
+    sdk.RewardedVideoOnAdAvailableEvent.Add(ReardedVideoOnAdAvailable);
+    sdk.RewardedVideoOnAdUnavailableEvent.Add(ReardedVideoOnAdUnavailable);
+    sdk.RewardedVideoOnAdShowFailedEvent.Add(ReardedVideoOnAdShowFailedEvent);
+    sdk.RewardedVideoOnAdRewardedEvent.Add(ReardedVideoOnAdRewardedEvent);
+    sdk.RewardedVideoOnAdClickedEvent.Add(ReardedVideoOnAdClickedEvent);
+    sdk.InterstitialOnAdReadyEvent.Add(InterstitialOnAdReadyEvent);
+    sdk.InterstitialOnAdLoadFailedEvent.Add(InterstitialOnAdLoadFailed);
+    sdk.InterstitialOnAdOpenedEvent.Add(InterstitialOnAdOpenedEvent);
+    sdk.InterstitialOnAdClickedEvent.Add(InterstitialOnAdClickedEvent);
+    sdk.InterstitialOnAdShowSucceededEvent.Add(InterstitialOnAdShowSucceededEvent);
+    sdk.InterstitialOnAdShowFailedEvent.Add(InterstitialOnAdShowFailedEvent);
+    sdk.InterstitialOnAdClosedEvent.Add(InterstitialOnAdClosedEvent);
+    sdk.BannerOnAdLoadedEvent.Add(BannerOnAdLoadedEvent);
+    sdk.BannerOnAdLoadFailedEvent.Add(BannerOnAdLoadFailedEvent);
+    sdk.BannerOnAdClickedEvent.Add(BannerOnAdClickedEvent);
+    sdk.BannerOnAdScreenPresentedEvent.Add(BannerOnAdScreenPresentedEvent);
+    sdk.BannerOnAdScreenDismissedEvent.Add(BannerOnAdScreenDismissedEvent);
+    sdk.BannerOnAdLeftApplicationEvent.Add(BannerOnAdLeftApplicationEvent);
+}
