@@ -132,5 +132,23 @@ Physics2D& Scene::physics() {
 Resources& Scene::resources() {
     return impl_->services.resources;
 }
+AnalyticsClient& Scene::analytics() {
+    return impl_->services.analytics;
+}
+RemoteConfigClient& Scene::remoteConfig() {
+    return impl_->services.remoteConfig;
+}
+PushMessagingClient& Scene::pushMessaging() {
+    return impl_->services.pushMessaging;
+}
+AttributionClient& Scene::attribution() {
+    return impl_->services.attribution;
+}
+AdMediationSdk& Scene::adMediation() {
+    return impl_->services.adMediation;
+}
+AppOpenAdSdk& Scene::appOpenAds() {
+    return impl_->services.appOpenAds;
+}
 
 }  // namespace platform
