@@ -6,7 +6,7 @@
 
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
-#include "scene/Catalogue.h"
+#include "scene/GameContent.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
 
@@ -18,12 +18,12 @@ struct BenchGame {
 
     BenchGame() {
         std::string error;
-        auto catalogue = Catalogue::Load(std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt", error);
-        if (!catalogue) throw std::runtime_error(error);
+        auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
+        if (!content) throw std::runtime_error(error);
         platform.audio.SetRecording(false);
-        GameResources::Register(*catalogue, platform.resources);
+        GameResources::Register(content->catalogue, platform.resources);
         engine = std::make_unique<engine::Engine>(platform.backends());
-        engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *catalogue); });
+        engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });
         engine->Frame();
     }
 };

@@ -9,11 +9,17 @@
 #include "gameplay/WaterController.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
+#include "telemetry/FirebaseManager.h"
 
 namespace {
 // The cup holds a 41st topping, and no more: the limit test is "more than 40".
 constexpr std::size_t kCupCapacity = GameplayManager::NUMBER_TOPPING_PLAY_MAX + 1;
 }  // namespace
+
+FirebaseManagerLink* GameplayManager::Analytics() const {
+    if (FirebaseManagerLink* link = firebaseManager.get()) return link;
+    return FirebaseManager::Instance();
+}
 
 void GameplayManager::Start() {
     listTopping.clear();
@@ -107,7 +113,7 @@ void GameplayManager::OnShakeDetect() {
             panel->ShowStep2();
         }
     }
-    if (FirebaseManagerLink* analytics = firebaseManager.get())
+    if (FirebaseManagerLink* analytics = Analytics())
         analytics->Log_Make_Boba(Mode(), indexTeaCurrent, "shake_remake");
 }
 
@@ -207,7 +213,7 @@ void GameplayManager::AddToppingToListCountTopping(int _id) {
 }
 
 void GameplayManager::LogEndOfDrink(std::string_view complete) {
-    FirebaseManagerLink* analytics = firebaseManager.get();
+    FirebaseManagerLink* analytics = Analytics();
     if (analytics == nullptr) return;
     const platform::SpriteRenderer* bg = bgCurrent.get();
     const std::string bgName = bg != nullptr && bg->sprite ? bg->sprite->name : std::string();

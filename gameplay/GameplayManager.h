@@ -35,8 +35,8 @@ public:
     std::vector<int> listCountTopping;
     bool drinkButtonTrue = false;
 
-    // The screens and the analytics the drink reports to. Unset links make their calls do
-    // nothing.
+    // The screens the drink drives; unset links make their calls do nothing. Reports go to
+    // the analytics manager unless a link is set.
     platform::Ref<UIManagerLink> uiManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<FirebaseManagerLink> firebaseManager;
@@ -64,6 +64,7 @@ protected:
 
 private:
     ModePlay Mode() const { return modePlayNormal ? ModePlay::Play : ModePlay::Diy; }
+    FirebaseManagerLink* Analytics() const;
     void AddTopping(const platform::TemplateRef& _gameObject, int _id);
     void ResetRotations();
     void LogEndOfDrink(std::string_view complete);

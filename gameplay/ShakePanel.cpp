@@ -3,6 +3,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "gameplay/GameplayManager.h"
+#include "telemetry/FirebaseManager.h"
 
 void ShakePanel::Start() {
     ShakeDetector::Start();
@@ -22,8 +23,9 @@ platform::Routine ShakePanel::Shake() {
     co_await platform::WaitForSeconds(FINISH_DELAY);
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->ShakeDIYDone();
     DataManager::TOTAL_DRINK(DataManager::TOTAL_DRINK() + 1);
-    if (FirebaseManagerLink* analytics = firebaseManager.get())
-        analytics->SetUserPropertyTotalDrink(DataManager::TOTAL_DRINK());
+    FirebaseManagerLink* analytics = firebaseManager.get();
+    if (analytics == nullptr) analytics = FirebaseManager::Instance();
+    if (analytics != nullptr) analytics->SetUserPropertyTotalDrink(DataManager::TOTAL_DRINK());
     gameObject().SetActive(false);
     // The screen is hidden now, which stops this sequence once it next waits; the last step
     // still runs.

@@ -15,6 +15,7 @@ public:
     ShakePanel() { shakeDetectionThreshold = SHAKE_THRESHOLD; }
 
     platform::AudioClipRef audioShake;
+    // Where the drink total is reported: the analytics manager unless a link is set.
     platform::Ref<FirebaseManagerLink> firebaseManager;
 
     void ActiveShake();

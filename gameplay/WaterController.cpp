@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/IronSourceDemoScript.h"
 #include "foundation/AudioManager.h"
 #include "foundation/SmartPool.h"
 #include "gameplay/GameplayManager.h"
@@ -46,6 +47,11 @@ GameplayManagerLink* WaterController::Gameplay() const {
 AudioManagerLink* WaterController::Audio() const {
     if (AudioManagerLink* link = audioManager.get()) return link;
     return AudioManager::Instance();
+}
+
+AdManagerLink* WaterController::Ads() const {
+    if (AdManagerLink* link = adManager.get()) return link;
+    return IronSourceDemoScript::Instance();
 }
 
 void WaterController::FillWater(int _indexWater) {
@@ -108,7 +114,7 @@ void WaterController::SetNone(bool _drinkTrue) {
 
 platform::Routine WaterController::ShowInter() {
     co_await platform::WaitForSeconds(2.0f);
-    if (AdManagerLink* ads = adManager.get()) ads->ShowInter("DrinkDone");
+    if (AdManagerLink* ads = Ads()) ads->ShowInter("DrinkDone");
 }
 
 float WaterController::Smooth(float level, float target, float smoothTime) {

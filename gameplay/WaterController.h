@@ -52,8 +52,9 @@ public:
     bool inTouch = false;
     StateWater stateWater = StateWater::None;
 
-    // The parts of the game the liquid reports to. The drink controller and the sound player are
-    // the game's managers unless a link is set; the screen and ad links do nothing while unset.
+    // The parts of the game the liquid reports to. The drink controller, the sound player and the
+    // ad manager are the game's managers unless a link is set; the screen link does nothing while
+    // unset.
     platform::Ref<GameplayManagerLink> gameplayManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<AudioManagerLink> audioManager;
@@ -76,6 +77,7 @@ protected:
 private:
     GameplayManagerLink* Gameplay() const;
     AudioManagerLink* Audio() const;
+    AdManagerLink* Ads() const;
     void ReplaceBody(int _indexWater);
     float Smooth(float level, float target, float smoothTime);
     void StepFill(float& level);

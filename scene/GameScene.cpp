@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include "ads/IronSourceDemoScript.h"
+#include "ads/OpenAdsManager.h"
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/SmartPool.h"
@@ -8,9 +10,12 @@
 #include "gameplay/ShakePanel.h"
 #include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
+#include "notifications/MobileNotificationManager.h"
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
 #include "scene/HintScreens.h"
+#include "services/LocalNotifications.h"
+#include "telemetry/FirebaseManager.h"
 
 namespace {
 
@@ -27,13 +32,35 @@ platform::AudioSource& Source(platform::Scene& scene, const char* name, platform
 
 }  // namespace
 
-void GameScene::Build(platform::Scene& scene, const Catalogue& catalogue) {
+void GameScene::Build(platform::Scene& scene, const GameContent& content) {
+    const Catalogue& catalogue = content.catalogue;
     BuildCamera(scene);
     BuildData(scene, catalogue);
     scene.CreateObject("SmartPool").AddComponent<SmartPool>();
     BuildAudio(scene);
     WaterController& water = BuildLiquid(scene, catalogue);
     BuildCupAndDrink(scene, water);
+    BuildServices(scene, content.settings);
+}
+
+void GameScene::BuildServices(platform::Scene& scene, const BuildSettings& settings) {
+    // The analytics manager's object names the end-of-drink event.
+    scene.CreateObject("End_Making_Boba").AddComponent<FirebaseManager>().levelStartToken =
+        settings.attributionLevelStartToken;
+    scene.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>().appKey =
+        settings.adMediationAppKey;
+    scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>().AD_UNIT_ID = settings.appOpenAdUnitId;
+
+    platform::SceneObject& notifications = scene.CreateObject("MobileNotificationManager");
+    auto& reminders = notifications.AddComponent<MobileNotificationManager>();
+    reminders.dayLoop = settings.notificationDays;
+    for (const auto& [hour, minute] : settings.notificationTimes)
+        reminders.hourNotification.push_back({static_cast<float>(hour), static_cast<float>(minute)});
+    for (const BuildSettings::Reminder& r : settings.notifications)
+        reminders.notificationContents.push_back(NotificationContent{r.title, r.body});
+    auto& service =
+        Child(scene, "NotificationsManager", notifications).AddComponent<services::LocalNotifications>();
+    reminders._manager = platform::Ref<platform::NotificationsManager>(service, &service);
 }
 
 void GameScene::BuildCamera(platform::Scene& scene) {

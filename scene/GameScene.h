@@ -2,6 +2,7 @@
 
 #include "platform/EngineHost.h"
 #include "scene/Catalogue.h"
+#include "scene/GameContent.h"
 
 class WaterController;
 
@@ -14,7 +15,7 @@ public:
     static constexpr platform::Vector3 kToppingInput{0.0f, 7.0f, 0.0f};
 
     // Builds into `scene`; call inside Engine::Load so every reference is set before Awake.
-    static void Build(platform::Scene& scene, const Catalogue& catalogue);
+    static void Build(platform::Scene& scene, const GameContent& content);
 
 private:
     static void BuildCamera(platform::Scene& scene);
@@ -22,4 +23,5 @@ private:
     static void BuildAudio(platform::Scene& scene);
     static WaterController& BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
     static void BuildCupAndDrink(platform::Scene& scene, WaterController& water);
+    static void BuildServices(platform::Scene& scene, const BuildSettings& settings);
 };

@@ -1,5 +1,5 @@
 // bubbletea-scenario: plays a scenario file on the headless game and writes its trace.
-//   bubbletea-scenario SCENARIO [--trace FILE] [--catalogue FILE]
+//   bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR]
 // The trace goes to standard output unless --trace names a file. Bad input is reported with the
 // file, line and what was expected, and the exit status is non-zero.
 #include <cstdio>
@@ -11,18 +11,18 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
-#include "scene/Catalogue.h"
+#include "scene/GameContent.h"
 
 int main(int argc, char** argv) {
     std::string scenarioPath;
     std::string tracePath;
-    std::string cataloguePath = std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt";
+    std::string resources = BUBBLETEA_RESOURCE_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
-        } else if (arg == "--catalogue" && i + 1 < argc) {
-            cataloguePath = argv[++i];
+        } else if (arg == "--resources" && i + 1 < argc) {
+            resources = argv[++i];
         } else if (scenarioPath.empty() && !arg.starts_with("--")) {
             scenarioPath = arg;
         } else {
@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarioPath.empty()) {
-        std::fprintf(stderr, "usage: bubbletea-scenario SCENARIO [--trace FILE] [--catalogue FILE]\n");
+        std::fprintf(stderr, "usage: bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR]\n");
         return 2;
     }
 
     std::string error;
-    const auto catalogue = Catalogue::Load(cataloguePath, error);
-    const auto scenario = catalogue ? ScenarioParser::Load(scenarioPath, error) : std::nullopt;
+    const auto content = GameContent::Load(resources, error);
+    const auto scenario = content ? ScenarioParser::Load(scenarioPath, error) : std::nullopt;
     if (!scenario) {
         std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
         return 1;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         }
     }
     TraceWriter trace(tracePath.empty() ? std::cout : file);
-    ScenarioRunner runner(*catalogue, trace);
+    ScenarioRunner runner(*content, trace);
     if (!runner.Run(*scenario, error)) {
         std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
         return 1;

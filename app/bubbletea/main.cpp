@@ -10,7 +10,7 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
-#include "scene/Catalogue.h"
+#include "scene/GameContent.h"
 
 int main(int argc, char** argv) {
     const std::string resources = BUBBLETEA_RESOURCE_DIR;
@@ -29,18 +29,18 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    const auto catalogue = Catalogue::Load(resources + "/catalogue.txt", error);
-    const auto scenario = catalogue ? ScenarioParser::Load(scenarioPath, error) : std::nullopt;
+    const auto content = GameContent::Load(resources, error);
+    const auto scenario = content ? ScenarioParser::Load(scenarioPath, error) : std::nullopt;
     if (!scenario) {
         std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
         return 1;
     }
     std::printf("Bubble Tea, headless: %zu teas, %zu toppings, %zu backgrounds; playing %s\n",
-                catalogue->teas().size(), catalogue->toppings().size(), catalogue->backgrounds().size(),
-                scenarioPath.c_str());
+                content->catalogue.teas().size(), content->catalogue.toppings().size(),
+                content->catalogue.backgrounds().size(), scenarioPath.c_str());
     std::fflush(stdout);
     TraceWriter trace(std::cout, format);
-    ScenarioRunner runner(*catalogue, trace);
+    ScenarioRunner runner(*content, trace);
     if (!runner.Run(*scenario, error)) {
         std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
         return 1;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "ads/IronSourceDemoScript.h"
+#include "ads/OpenAdsManager.h"
 #include "app/scenario/ServiceScript.h"
 #include "app/scenario/TraceRecorder.h"
 #include "backends/headless/HeadlessPlatform.h"
@@ -26,17 +28,17 @@ std::string Where(const Scenario& scenario, const ScenarioStep& step) {
 // One session: the platform, the engine on it and the trace recorder in its scene.
 class Session {
 public:
-    Session(const Catalogue& catalogue, const Scenario& scenario, TraceWriter& trace)
+    Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace)
         : platform_(scenario.framesPerSecond), fps_(scenario.framesPerSecond) {
-        GameResources::Register(catalogue, platform_.resources);
+        GameResources::Register(content.catalogue, platform_.resources);
+        platform_.remoteConfig.serverTemplate = content.remoteTemplate;
         engine_ = std::make_unique<engine::Engine>(platform_.backends(), scenario.seed);
         engine_->Load([&](platform::Scene& scene) {
             recorder_ = platform::RefTo(scene.CreateObject("Trace").AddComponent<TraceRecorder>());
             recorder_->AttachBackends(platform_, trace);
-            GameScene::Build(scene, catalogue);
+            GameScene::Build(scene, content);
         });
         recorder_->AttachGame();
-        LinkServices();
         engine_->SetRenderHook([this](platform::Scene&) {
             if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
         });
@@ -59,17 +61,7 @@ public:
     }
 
 private:
-    // Until the analytics and ad services exist, their reports go to the trace.
-    void LinkServices() {
-        TraceRecorder& recorder = *recorder_;
-        if (GameplayManager* gameplay = GameplayManager::Instance())
-            gameplay->firebaseManager = platform::Ref<FirebaseManagerLink>(recorder, &recorder);
-        if (WaterController* water = WaterController::Instance())
-            water->adManager = platform::Ref<AdManagerLink>(recorder, &recorder);
-        if (platform::SceneObject* shake = engine_->scene().FindObject("ShakePanel"))
-            if (ShakePanel* panel = shake->GetComponent<ShakePanel>())
-                panel->firebaseManager = platform::Ref<FirebaseManagerLink>(recorder, &recorder);
-    }
+    void PlayScreenRequest(const ScenarioStep& step);
 
     std::int64_t FramesFor(double seconds) const {
         return static_cast<std::int64_t>(std::ceil(seconds * fps_ - 1e-9));
@@ -184,11 +176,51 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::RewardVideo:
         case Kind::Banner:
         case Kind::LoadingDone:
-            error = Where(scenario, step) + "expected a step this build can play, got '" + step.text + "'";
-            return false;
+            PlayScreenRequest(step);
+            break;
     }
     if (!quit() && engine_->scene().time().frameCount > 0) recorder_->CheckLiquid();
     return true;
+}
+
+// The requests the screens make of the ad managers, with the continuations the screens give.
+void Session::PlayScreenRequest(const ScenarioStep& step) {
+    IronSourceDemoScript* ads = IronSourceDemoScript::Instance();
+    OpenAdsManager* openAds = OpenAdsManager::Instance();
+    const platform::Ref<TraceRecorder> recorder = recorder_;
+    switch (step.kind) {
+        case Kind::Interstitial:
+            if (ads != nullptr) ads->ShowInter(step.name);
+            break;
+        case Kind::RewardVideo:
+            if (ads != nullptr)
+                ads->ShowVideoReward(
+                    [recorder, placement = step.name] {
+                        if (TraceRecorder* r = recorder.get())
+                            r->Write("reward_callback").Text("placement", placement);
+                    },
+                    step.name);
+            break;
+        case Kind::Banner:
+            if (ads == nullptr) break;
+            if (step.count == 1)
+                ads->ShowBannerBottom();
+            else
+                ads->HideBanner();
+            break;
+        case Kind::LoadingDone:
+            // As the loading screen does: the main menu opens once the ad is closed or when
+            // none shows, and from then on pause changes may show app-open ads.
+            if (openAds != nullptr)
+                openAds->ShowAdIfAvailable([recorder] {
+                    if (TraceRecorder* r = recorder.get()) r->Write("loading_done");
+                    if (OpenAdsManager* manager = OpenAdsManager::Instance())
+                        manager->canShowOpenAdsPauseGame = true;
+                });
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -208,16 +240,17 @@ bool ScenarioRunner::Validate(const Scenario& scenario, std::string& error) cons
             return false;
         };
         if ((step.kind == Kind::StartNormal || step.kind == Kind::StartDiy) &&
-            !check(catalogue_.teas().size(), "tea"))
+            !check(content_.catalogue.teas().size(), "tea"))
             return false;
-        if (step.kind == Kind::Topping && !check(catalogue_.toppings().size(), "topping")) return false;
+        if (step.kind == Kind::Topping && !check(content_.catalogue.toppings().size(), "topping"))
+            return false;
     }
     return true;
 }
 
 bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
     if (!Validate(scenario, error)) return false;
-    Session session(catalogue_, scenario, trace_);
+    Session session(content_, scenario, trace_);
     std::size_t next = 0;
     while (next < scenario.steps.size() && scenario.steps[next].kind == Kind::Service)
         if (!session.Play(scenario, scenario.steps[next++], error)) return false;

@@ -7,6 +7,7 @@
 #include "foundation/SmartPool.h"
 #include "gameplay/WaterController.h"
 #include "platform/Log.h"
+#include "services/LocalNotifications.h"
 
 namespace {
 
@@ -114,6 +115,12 @@ void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWr
 }
 
 void TraceRecorder::AttachGame() {
+    if (auto* reminders = scene().FindFirstActive<services::LocalNotifications>()) {
+        notifications_ = platform::RefTo(*reminders);
+        reminders->SetObserver([this](std::string_view type, const services::ServiceFields& fields) {
+            WriteService(type, fields);
+        });
+    }
     if (SmartPool* pool = SmartPool::Instance()) {
         pool_ = platform::RefTo(*pool);
         pool->onSpawn.push_back(
@@ -140,6 +147,7 @@ void TraceRecorder::Detach() {
              &platform_->analytics, &platform_->remoteConfig, &platform_->pushMessaging,
              &platform_->attribution, &platform_->adNetwork, &platform_->appOpenAds})
         service->SetObserver({});
+    if (services::LocalNotifications* reminders = notifications_.get()) reminders->SetObserver({});
     platform_->audio.SetObserver({});
     platform_->preferences.SetObserver({});
     platform_->physics.SetGravityObserver({});
@@ -186,33 +194,4 @@ void TraceRecorder::AfterFrame() {
         WriteLiquid("probe");
         while (nextProbe_ <= scene().time().time + 1e-9) nextProbe_ += probeInterval_;
     }
-}
-
-void TraceRecorder::Log_Make_Boba(ModePlay _mode, int _indexTea, std::string_view _method) {
-    Write("analytics_call")
-        .Text("call", "Log_Make_Boba")
-        .Text("mode", ModePlayName(_mode))
-        .Int("tea", _indexTea)
-        .Text("method", _method);
-}
-
-void TraceRecorder::Log_End_Making_Boba(ModePlay _mode, int _indexTea, std::string_view _method,
-                                        std::string_view _complete, std::string_view _currentBG,
-                                        const std::vector<int>& listCountTopping) {
-    Write("analytics_call")
-        .Text("call", "Log_End_Making_Boba")
-        .Text("mode", ModePlayName(_mode))
-        .Int("tea", _indexTea)
-        .Text("method", _method)
-        .Text("complete", _complete)
-        .Text("background", _currentBG)
-        .Ints("toppings", listCountTopping);
-}
-
-void TraceRecorder::SetUserPropertyTotalDrink(int _total) {
-    Write("analytics_call").Text("call", "SetUserPropertyTotalDrink").Int("total", _total);
-}
-
-void TraceRecorder::ShowInter(std::string_view _placement) {
-    Write("interstitial_request").Text("placement", _placement);
 }

@@ -4,22 +4,23 @@
 #include <vector>
 
 #include "app/scenario/TraceWriter.h"
-#include "gameplay/AdManagerLink.h"
 #include "platform/EngineHost.h"
 #include "services/ServiceReport.h"
-#include "telemetry/FirebaseManagerLink.h"
 
 class SmartPool;
+
+namespace services {
+class LocalNotifications;
+}
 
 namespace headless {
 struct HeadlessPlatform;
 }
 
 // Puts everything a run does that a player or a service could notice into the trace: the
-// backends' sounds, mixer changes, preference writes, gravity and log lines, the pool's traffic,
-// the liquid's states and probes, and the reports meant for analytics and the ad manager, which
-// it receives in their place until those services are built.
-class TraceRecorder final : public platform::Component, public FirebaseManagerLink, public AdManagerLink {
+// backends' sounds, mixer changes, preference writes, gravity and log lines, the services' calls
+// and results, the reminders, the pool's traffic, and the liquid's states and probes.
+class TraceRecorder final : public platform::Component {
 public:
     // Hooks the backends of `platform` and the scene's log up to `trace`: call it while the scene
     // is being built, before any component is created, so the start-up's effects are traced.
@@ -39,13 +40,6 @@ public:
     void CheckLiquid();
     TraceWriter::Record Write(std::string_view type);
 
-    void Log_Make_Boba(ModePlay _mode, int _indexTea, std::string_view _method) override;
-    void Log_End_Making_Boba(ModePlay _mode, int _indexTea, std::string_view _method,
-                             std::string_view _complete, std::string_view _currentBG,
-                             const std::vector<int>& listCountTopping) override;
-    void SetUserPropertyTotalDrink(int _total) override;
-    void ShowInter(std::string_view _placement) override;
-
 protected:
     void OnDestroy() override { Detach(); }
 
@@ -57,6 +51,7 @@ private:
     headless::HeadlessPlatform* platform_ = nullptr;
     TraceWriter* trace_ = nullptr;
     platform::Ref<SmartPool> pool_;
+    platform::Ref<services::LocalNotifications> notifications_;
     int lastState_ = -1;
     double probeInterval_ = 0.0;
     double nextProbe_ = 0.0;

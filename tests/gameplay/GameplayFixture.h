@@ -124,10 +124,10 @@ protected:
 
     void Load() {
         std::string error;
-        auto loaded = Catalogue::Load(std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt", error);
+        auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         ASSERT_TRUE(loaded) << error;
-        catalogue = *loaded;
-        GameResources::Register(catalogue, game.platform.resources);
+        content = *loaded;
+        GameResources::Register(content.catalogue, game.platform.resources);
         game.Load([this](platform::Scene& s) { Build(s); });
 
         game.platform.physics.SetGravityObserver([this](platform::Vector2 g) {
@@ -149,7 +149,7 @@ protected:
     }
 
     void Build(platform::Scene& s) {
-        GameScene::Build(s, catalogue);
+        GameScene::Build(s, content);
         rec = &s.CreateObject("Recorder").AddComponent<Recorder>();
         gameplay = s.FindObject("GameplayManager")->GetComponent<GameplayManager>();
         cup = s.FindObject("Spaceship")->GetComponent<Spaceship>();
@@ -222,7 +222,7 @@ protected:
     static float Degrees(platform::Quaternion q) { return q.ViewAxisDegrees(); }
 
     HeadlessGame game;
-    Catalogue catalogue;
+    GameContent content;
     Recorder* rec = nullptr;
     GameplayManager* gameplay = nullptr;
     Spaceship* cup = nullptr;

@@ -40,7 +40,7 @@ TEST_F(DiyDrinkScenario, TheFortyFirstToppingHidesThemAllAndEmptiesTheCup) {
     ASSERT_EQ(hidden.size(), 41u);
     for (const TraceRecord& r : hidden) EXPECT_EQ(r.time(), overflow);
     EXPECT_TRUE(Where("return", "object", "Topping 0_00").empty()) << "hidden, not returned";
-    EXPECT_TRUE(Where("analytics_call", "call", "Log_End_Making_Boba").empty())
+    EXPECT_TRUE(Where("analytics_event", "event", "End_Making_Boba").empty())
         << "the pouring phase ends without a report";
     const auto drain = Where("liquid", "state", "EndDring");
     ASSERT_FALSE(drain.empty());
@@ -57,9 +57,10 @@ TEST_F(DiyDrinkScenario, FourSecondsAfterTheShakeTheCupRefillsAndToppingsDropBac
     ASSERT_TRUE(total);
     EXPECT_EQ((*total)["int"], "1");
     EXPECT_NEAR(total->time() - shake, 4.0, 0.02);
-    const auto property = First("analytics_call", "call", "SetUserPropertyTotalDrink");
+    const auto property = First("user_property", "name", "Total_Drink");
     ASSERT_TRUE(property);
-    EXPECT_EQ((*property)["total"], "1");
+    EXPECT_EQ((*property)["value"], "0001");
+    EXPECT_EQ(property->time(), total->time());
     const auto muted = Where("mute", "mute", "true");
     ASSERT_EQ(muted.size(), 1u);
     EXPECT_EQ(muted[0].time(), total->time());
@@ -96,23 +97,22 @@ TEST_P(BackButtonScenario, EndsTheGameAtOnceAndReportsAnUnfinishedDrink) {
              "back\nseconds 5\n"));
     const auto back = First("step", "step", "back");
     ASSERT_TRUE(back);
-    const auto report = First("analytics_call", "call", "Log_End_Making_Boba");
+    const auto report = First("analytics_event", "event", "End_Making_Boba");
     ASSERT_TRUE(report);
     EXPECT_EQ(report->time(), back->time());
-    EXPECT_EQ((*report)["mode"], c.mode);
-    EXPECT_EQ((*report)["complete"], "false");
-    EXPECT_EQ((*report)["method"], "drink_button");
-    EXPECT_EQ((*report)["toppings"], "[0,0,0,0,2,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0]");
+    EXPECT_EQ((*report)["parameters"],
+              EndOfDrinkParameters(c.mode, "0003", "drink_button", "false", "Sunny Cafe",
+                                   {0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     const auto returns = Of("return");
     ASSERT_EQ(returns.size(), 3u) << "the back button returns the toppings at once";
     for (const TraceRecord& r : returns) EXPECT_EQ(r.time(), back->time());
     const auto states = Of("liquid");
     EXPECT_EQ(states.back()["state"], "None");
-    EXPECT_EQ(Where("analytics_call", "call", "Log_End_Making_Boba").size(), 1u)
+    EXPECT_EQ(Where("analytics_event", "event", "End_Making_Boba").size(), 1u)
         << "the drain that follows reports nothing more";
     EXPECT_FALSE(First("sound", "clip", "DrinkDone"));
-    EXPECT_FALSE(First("interstitial_request"));
+    EXPECT_FALSE(First("analytics_event", "event", "show_interstitial_ads")) << "no drink, no DrinkDone";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, BackButtonScenario,

@@ -83,20 +83,21 @@ TEST_F(NormalDrinkScenario, TurnsGravityDrainsReportsAndCleansUp) {
 
     const double drained = StateAt("None", drain);
     EXPECT_NEAR(drained - drain, 1.4, 0.1);
-    const auto report = First("analytics_call", "call", "Log_End_Making_Boba");
+    const auto report = First("analytics_event", "event", "End_Making_Boba");
     ASSERT_TRUE(report);
     EXPECT_NEAR(report->time(), drained, 1e-9);
-    EXPECT_EQ((*report)["mode"], "Play");
-    EXPECT_EQ((*report)["tea"], "7");
-    EXPECT_EQ((*report)["method"], "drink_button");
-    EXPECT_EQ((*report)["complete"], "true");
-    EXPECT_EQ((*report)["background"], "Sunny Cafe");
-    EXPECT_EQ((*report)["toppings"], "[1,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]");
+    EXPECT_EQ((*report)["parameters"],
+              EndOfDrinkParameters("Play", "0007", "drink_button", "true", "Sunny Cafe",
+                                   {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(First("sound", "clip", "DrinkDone"));
     EXPECT_NEAR(First("sound", "clip", "DrinkDone")->time(), drained, 1e-9);
-    ASSERT_TRUE(First("interstitial_request"));
-    EXPECT_EQ((*First("interstitial_request"))["placement"], "DrinkDone");
-    EXPECT_NEAR(First("interstitial_request")->time() - drained, 2.0, 0.02);
+    // Two seconds later the interstitial "DrinkDone" shows: one is loaded and none has shown yet.
+    const auto offered = First("analytics_event", "event", "show_interstitial_ads");
+    ASSERT_TRUE(offered);
+    EXPECT_EQ((*offered)["parameters"], "[[\"_available\",\"True\"],[\"_placement\",\"DrinkDone\"]]");
+    EXPECT_NEAR(offered->time() - drained, 2.0, 0.02);
+    ASSERT_TRUE(First("ads_show_interstitial"));
+    EXPECT_EQ(First("ads_show_interstitial")->time(), offered->time());
 
     // Three seconds after the drain the toppings go back to the pool and gravity is reset.
     const auto returns = Of("return");
@@ -110,11 +111,10 @@ TEST_F(NormalDrinkScenario, TurnsGravityDrainsReportsAndCleansUp) {
 }
 
 TEST_F(NormalDrinkScenario, AShakeRemakesTheSameDrink) {
-    const auto remake = First("analytics_call", "call", "Log_Make_Boba");
+    const auto remake = First("analytics_event", "event", "Make_Boba");
     ASSERT_TRUE(remake);
-    EXPECT_EQ((*remake)["method"], "shake_remake");
-    EXPECT_EQ((*remake)["tea"], "7");
-    EXPECT_EQ((*remake)["mode"], "Play");
+    EXPECT_EQ((*remake)["parameters"],
+              "[[\"Mode\",\"Play\"],[\"Type\",\"0007\"],[\"Method\",\"shake_remake\"]]");
     EXPECT_GE(StateAt("Fill", remake->time()), remake->time());
     EXPECT_EQ(Of("spawn").size(), 3u) << "the same liquid body refills: no new spawn";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,7 +14,7 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
-#include "scene/Catalogue.h"
+#include "scene/GameContent.h"
 
 namespace scenariotest {
 
@@ -78,17 +79,32 @@ inline TraceRecord ParseRecord(const std::string& line) {
     return record;
 }
 
-// Plays scenario text on the shipped catalogue and keeps the trace.
+// The parameters of an end-of-drink analytics event as the trace writes them: the drink's mode,
+// tea, method, completion and background, then one padded count per topping id.
+inline std::string EndOfDrinkParameters(const std::string& mode, const std::string& tea,
+                                        const std::string& method, const std::string& complete,
+                                        const std::string& background, const std::vector<int>& counts) {
+    std::string text = "[[\"Mode\",\"" + mode + "\"],[\"Type\",\"" + tea + "\"],[\"Method\",\"" + method +
+                       "\"],[\"Complete\",\"" + complete + "\"],[\"CurrentBG\",\"" + background + "\"]";
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        char count[8];
+        std::snprintf(count, sizeof count, "%04d", counts[i]);
+        text += ",[\"Topping_" + std::to_string(i + 1) + "\",\"" + count + "\"]";
+    }
+    return text + "]";
+}
+
+// Plays scenario text on the shipped catalogue and settings and keeps the trace.
 class ScenarioTest : public ::testing::Test {
 protected:
-    static const Catalogue& ShippedCatalogue() {
-        static const Catalogue catalogue = [] {
+    static const GameContent& ShippedContent() {
+        static const GameContent content = [] {
             std::string error;
-            auto loaded = Catalogue::Load(std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt", error);
+            auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
             if (!loaded) ADD_FAILURE() << error;
-            return loaded ? *loaded : Catalogue();
+            return loaded ? *loaded : GameContent();
         }();
-        return catalogue;
+        return content;
     }
 
     // Runs `text`; false (with `error`) when the runner refuses or stops.
@@ -99,7 +115,7 @@ protected:
         std::ostringstream out;
         if (scenario) {
             TraceWriter writer(out);
-            ScenarioRunner runner(ShippedCatalogue(), writer);
+            ScenarioRunner runner(ShippedContent(), writer);
             ok = runner.Run(*scenario, error);
         }
         raw = out.str();

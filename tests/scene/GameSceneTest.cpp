@@ -14,15 +14,15 @@ class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        auto loaded = Catalogue::Load(std::string(BUBBLETEA_RESOURCE_DIR) + "/catalogue.txt", error);
+        auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         ASSERT_TRUE(loaded) << error;
-        catalogue = *loaded;
-        GameResources::Register(catalogue, game.platform.resources);
-        game.Load([&](platform::Scene& s) { GameScene::Build(s, catalogue); });
+        content = *loaded;
+        GameResources::Register(content.catalogue, game.platform.resources);
+        game.Load([&](platform::Scene& s) { GameScene::Build(s, content); });
     }
 
     HeadlessGame game;
-    Catalogue catalogue;
+    GameContent content;
 };
 
 TEST_F(GameSceneTest, ResourcesAreReachableByTheirPaths) {
@@ -41,7 +41,7 @@ TEST_F(GameSceneTest, ManagersComeFromTheSceneAndTheCameraShowsTwentyUnits) {
     WaterController* water = WaterController::Instance();
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->gameObject().name(), "WaterController");
-    EXPECT_EQ(water->listWater.size(), catalogue.teas().size());
+    EXPECT_EQ(water->listWater.size(), content.catalogue.teas().size());
     EXPECT_TRUE(water->spriteWater) << "the drink picture's renderer is taken when the controller is created";
     ASSERT_NE(SmartPool::Instance(), nullptr);
     EXPECT_EQ(SmartPool::Instance()->gameObject().name(), "SmartPool");
