@@ -171,10 +171,31 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
                 return fail(start ? "start normal <tea> or start diy <liquid>" : "topping <id>");
             step.id = static_cast<int>(id);
             step.kind = !start ? Kind::Topping : w[1] == "normal" ? Kind::StartNormal : Kind::StartDiy;
+        } else if (verb == "interstitial" || (verb == "reward" && w.size() >= 2 && w[1] == "video")) {
+            const bool reward = verb == "reward";
+            if (w.size() != (reward ? 3u : 2u))
+                return fail(reward ? "reward video <placement>" : "interstitial <placement>");
+            step.name = w.back();
+            step.kind = reward ? Kind::RewardVideo : Kind::Interstitial;
+        } else if (verb == "banner") {
+            if (w.size() != 2 || (w[1] != "show" && w[1] != "hide"))
+                return fail("banner show or banner hide");
+            step.count = w[1] == "show" ? 1 : 0;
+            step.kind = Kind::Banner;
+        } else if (verb == "loading") {
+            if (w.size() != 2 || w[1] != "done") return fail("loading done");
+            step.kind = Kind::LoadingDone;
+        } else if (ServiceScript::Recognises(w)) {
+            const std::string expected = ServiceScript::Check(w);
+            if (!expected.empty()) return fail(expected);
+            step.words = w;
+            step.kind = Kind::Service;
         } else {
             return fail(
-                "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, pause, resume, "
-                "focus, quit, date, start, topping, back) or seed");
+                "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, pause, resume, focus, "
+                "quit, "
+                "date, start, topping, back, interstitial, reward video, banner, loading), a service line "
+                "(analytics, remote, ads, app-open, network, push) or seed");
         }
         stepsStarted = true;
         scenario.steps.push_back(std::move(step));

@@ -1,0 +1,138 @@
+// Sessions around the game: interstitial pacing, app-open ads, rewards, the remote configuration
+// and reminders, played through the scenario runner on the real scene and its service stand-ins.
+#include "tests/scenarios/ScenarioHarness.h"
+
+namespace scenariotest {
+namespace {
+
+std::vector<std::string> Placements(const std::vector<TraceRecord>& shows) {
+    std::vector<std::string> out;
+    for (const TraceRecord& r : shows) {
+        const std::string& p = r["parameters"];
+        const auto key = p.find("[\"_placement\",\"");
+        out.push_back(key == std::string::npos ? p : p.substr(key + 15, p.find('"', key + 15) - key - 15));
+    }
+    return out;
+}
+
+TEST_F(ScenarioTest, InterstitialsArePacedAndARewardedVideoRestartsTheInterval) {
+    ASSERT_TRUE(Play(R"(seconds 2
+interstitial StartNormalMode    # nothing full-screen yet: shows
+seconds 9
+interstitial ButtonNext         # 9 s after the last: inside the 15 s interval
+seconds 7
+interstitial ButtonNext         # 16 s after: shows
+seconds 8
+reward video UnlockTopping      # restarts the interval, and so does its reward 5 s later
+seconds 10
+interstitial ButtonBackToMain   # 5 s after the reward: skipped
+seconds 11
+interstitial SelectTopping      # 16 s after the reward: shows
+seconds 1
+)"));
+    const auto shows = Where("analytics_event", "event", "show_interstitial_ads");
+    EXPECT_EQ(Placements(shows),
+              (std::vector<std::string>{"StartNormalMode", "ButtonNext", "SelectTopping"}));
+    EXPECT_EQ(Of("ads_show_interstitial").size(), 3u);
+    const auto total = Where("user_property", "name", "Total_Inter_Ads");
+    ASSERT_EQ(total.size(), 3u);
+    EXPECT_EQ(total.back()["value"], "0003");
+    const auto shown = Where("analytics_event", "event", "interstitial_ads_success");
+    EXPECT_EQ(shown.size(), 3u) << "each shown interstitial reports its display";
+    EXPECT_EQ(Where("user_property", "name", "Total_Reward_Ads").size(), 1u);
+}
+
+TEST_F(ScenarioTest, ARemoteIntervalOfFortySecondsHoldsInterstitialsBack) {
+    ASSERT_TRUE(Play(R"(remote value TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL 40
+seconds 2
+interstitial StartNormalMode    # 17 s after the start clock's -15: inside 40 s
+seconds 22
+interstitial StartNormalMode    # 39 s: still inside
+seconds 2
+interstitial StartNormalMode    # 41 s: shows
+seconds 1
+)"));
+    const auto applied = First("pref_write", "key", "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL");
+    ASSERT_TRUE(applied);
+    EXPECT_EQ((*applied)["int"], "40");
+    const auto shows = Where("analytics_event", "event", "show_interstitial_ads");
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_GT(shows[0].time(), 25.0);
+}
+
+TEST_F(ScenarioTest, TheRewardIsGrantedOnceThoughBothNotificationFamiliesReportIt) {
+    ASSERT_TRUE(Play("seconds 2\nreward video UnlockBG\nseconds 7\n"));
+    const auto callbacks = Of("reward_callback");
+    ASSERT_EQ(callbacks.size(), 1u);
+    EXPECT_EQ(callbacks[0]["placement"], "UnlockBG");
+    const auto result = Where("analytics_event", "event", "rewarded_ads_success");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0]["parameters"], "[[\"result\",\"success\"],[\"_placement\",\"UnlockBG\"]]");
+    EXPECT_EQ(Where("ads_notification", "event", "RewardedVideoAdRewardedEvent").size(), 1u);
+
+    ASSERT_TRUE(Play("ads rewarded closed\nseconds 2\nreward video UnlockBG\nseconds 7\n"));
+    EXPECT_TRUE(Of("reward_callback").empty()) << "closed without the reward";
+    EXPECT_TRUE(Where("analytics_event", "event", "rewarded_ads_success").empty());
+}
+
+TEST_F(ScenarioTest, AnAppOpenAdShowsAtTheEndOfLoadingAndOnAPauseChange) {
+    ASSERT_TRUE(Play(R"(seconds 2             # the app-open ad has loaded
+loading done          # shows it; the menu opens when it is closed
+seconds 6
+pause                 # 6 s after it closed: inside the interval, nothing
+resume
+seconds 14
+pause                 # 16 s after: the reloaded ad shows
+seconds 1
+)"));
+    const auto shows = Of("app_open_show");
+    ASSERT_EQ(shows.size(), 2u);
+    const auto closed = Where("app_open_notification", "event", "closed");
+    ASSERT_FALSE(closed.empty());
+    const auto menu = Of("loading_done");
+    ASSERT_EQ(menu.size(), 1u) << "the loading screen's continuation runs once";
+    EXPECT_EQ(menu[0].time(), closed[0].time());
+    const auto paid = Where("ad_revenue", "source", "admob_sdk");
+    ASSERT_FALSE(paid.empty());
+    EXPECT_EQ(paid[0]["revenue"], "1.5");
+    EXPECT_EQ(paid[0]["currency"], "USD");
+    EXPECT_EQ(Where("ads_pause", "paused", "true").size(), 2u) << "the ad SDK hears every pause";
+}
+
+TEST_F(ScenarioTest, AThrottledFetchAppliesNothing) {
+    ASSERT_TRUE(Play("remote fetch throttled\nremote value INDEX_FIRST_TEA 2\nseconds 3\n"));
+    bool throttled = false;
+    for (const TraceRecord& r : Of("log"))
+        throttled = throttled || r["message"].rfind("Fetch throttled until ", 0) == 0;
+    EXPECT_TRUE(throttled);
+    EXPECT_FALSE(First("pref_write", "key", "INDEX_FIRST_TEA"));
+    EXPECT_FALSE(First("pref_write", "key", "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL"));
+}
+
+TEST_F(ScenarioTest, RemindersAreScheduledForTheComingDaysAndClearedOnReturn) {
+    ASSERT_TRUE(Play(R"(date 2026-12-24 21:30
+pause
+resume
+date 2026-12-26 08:00
+pause
+)"));
+    const auto scheduled = Of("notification_scheduled");
+    ASSERT_EQ(scheduled.size(), 12u + 14u);
+    // At 21:30 both of today's times have passed: six days from tomorrow at 09:00 and 21:00.
+    EXPECT_EQ(scheduled[0]["delivery"], "2026-12-25 09:00:00");
+    EXPECT_EQ(scheduled[1]["delivery"], "2026-12-25 21:00:00");
+    EXPECT_EQ(scheduled[11]["delivery"], "2026-12-30 21:00:00");
+    // At 08:00 today's 09:00 is still ahead: seven days, the first today.
+    EXPECT_EQ(scheduled[12]["delivery"], "2026-12-26 09:00:00");
+    EXPECT_EQ(scheduled[25]["delivery"], "2027-01-01 21:00:00");
+    for (const TraceRecord& r : scheduled) {
+        EXPECT_EQ(r["group"], "DefaultChannel");
+        EXPECT_EQ(r["small_icon"], "icon_0");
+        EXPECT_EQ(r["large_icon"], "icon_1");
+    }
+    const auto cancelled = Where("notifications_cancelled", "count", "12");
+    EXPECT_EQ(cancelled.size(), 1u) << "the return cancels the whole batch";
+}
+
+}  // namespace
+}  // namespace scenariotest
