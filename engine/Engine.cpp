@@ -52,6 +52,7 @@ void Engine::Frame() {
     Lifecycle::RunPendingStarts(*impl_);
     Lifecycle::RunUpdates(*impl_);
     impl_->routines.Step(impl_->time);
+    impl_->tweens.Step(impl_->time);
     FlushDestroyQueue();
     impl_->services.physics.Step(impl_->time.deltaTime);
     if (render_) render_(*scene_);

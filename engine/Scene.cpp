@@ -150,5 +150,8 @@ AdMediationSdk& Scene::adMediation() {
 AppOpenAdSdk& Scene::appOpenAds() {
     return impl_->services.appOpenAds;
 }
+Tweens& Scene::tweens() {
+    return impl_->tweens;
+}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "engine/Backends.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/TweenRunner.h"
 #include "platform/Log.h"
 #include "platform/host/Camera.h"
 #include "platform/host/Random.h"
@@ -29,6 +30,7 @@ public:
     std::vector<platform::Component*> pendingStart;
     std::vector<platform::Ref<platform::SceneObject>> destroyQueue;
     RoutineScheduler routines;
+    TweenRunner tweens;
     platform::Time time;
     platform::Random random;
     platform::Log log;

@@ -30,7 +30,8 @@ public:
     }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    template <class U = T>
+    requires(!std::is_void_v<U>) U& operator*() const { return *get(); }
 
     // Identity comparison, independent of liveness (a destroyed target still equals itself).
     template <class U>

@@ -37,6 +37,7 @@ class PushMessagingClient;
 class AttributionClient;
 class AdMediationSdk;
 class AppOpenAdSdk;
+class Tweens;
 
 // The one loaded scene: its objects, clocks, random generator, log and the services of the
 // platform. Game code reaches it through its components, or through Scene::Loaded() where there
@@ -86,6 +87,8 @@ public:
     // name (the game itself wires references).
     SceneObject* FindObject(std::string_view name) const;
     std::size_t objectCount() const;
+    // Calls `visit` for every component, in creation order, until it returns false.
+    void VisitComponents(const std::function<bool(Component&)>& visit) const;
     // Unique within the process for every scene ever loaded: lets static per-type state tell
     // the scene it was made in from a newer one.
     std::uint64_t serial() const;
@@ -109,6 +112,7 @@ public:
     AttributionClient& attribution();
     AdMediationSdk& adMediation();
     AppOpenAdSdk& appOpenAds();
+    Tweens& tweens();
 
 private:
     friend class engine::Engine;
@@ -116,8 +120,6 @@ private:
     friend class engine::Lifecycle;
     explicit Scene(std::unique_ptr<engine::SceneImpl> impl);
     static void SetLoaded(Scene* scene);
-    // Calls `visit` for every component until it returns false.
-    void VisitComponents(const std::function<bool(Component&)>& visit) const;
 
     std::unique_ptr<engine::SceneImpl> impl_;
 };

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Resources.h"
+#include "platform/host/Component.h"
+#include "platform/host/Signal.h"
+#include "platform/host/Vector2.h"
+#include "platform/host/Vector3.h"
+
+namespace platform {
+
+class Scene;
+
+// UI elements live in the scene like sprites: at their object's transform, in world units. Sizes
+// are in canvas pixels of the reference display (1080 x 1920), which the game's camera shows at
+// 96 pixels to a world unit.
+constexpr float kCanvasPixelsPerUnit = 96.0f;
+
+// The rectangle of a UI element, centred on its object's position.
+class UiRect final : public Component {
+public:
+    Vector2 sizeDelta{100.0f, 100.0f};
+
+    // The offset from the parent in canvas pixels; it moves the object.
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 position);
+    // Whether a world point falls inside the rectangle, with the object's scale applied.
+    bool Contains(Vector2 world) const;
+};
+
+// A picture: a sprite drawn over the element's rectangle, partly when `fillAmount` is below 1.
+class UiImage final : public Component {
+public:
+    SpriteRef sprite;
+    bool enabled = true;
+    float fillAmount = 1.0f;
+    float alpha = 1.0f;
+    bool raycastTarget = true;  // a pointer over it counts as over the UI
+
+    // Sizes the element's rectangle to the sprite's own size.
+    void SetNativeSize();
+};
+
+class UiText final : public Component {
+public:
+    std::string text;
+    bool raycastTarget = false;
+};
+
+// A clickable element. Click handlers run in the order they were added.
+class UiButton final : public Component {
+public:
+    Signal<> onClick;
+    bool interactable = true;
+
+    // What a tap does: runs the handlers when the button is interactable and shown.
+    bool Click();
+};
+
+// A window onto its content: showing and hiding a list animates the window's height.
+class UiScrollView final : public Component {
+public:
+    Ref<UiRect> content;
+};
+
+// Routes the primary pointer to the UI: a press and a release over the same interactable button
+// click it. One sits in the scene.
+class UiEventSystem final : public Component {
+public:
+    // The world point under the pointer at `screen` pixels, seen through the main camera.
+    static Vector2 ScreenToWorld(Scene& scene, Vector2 screen);
+    // The screen pixel where a world point is seen.
+    static Vector2 WorldToScreen(Scene& scene, Vector3 world);
+    // Whether a UI element that takes the pointer lies under `screen`.
+    static bool IsPointerOverUI(Scene& scene, Vector2 screen);
+
+protected:
+    void Update() override;
+
+private:
+    Ref<UiButton> pressed_;
+};
+
+}  // namespace platform
