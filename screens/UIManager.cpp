@@ -1,0 +1,63 @@
+#include "screens/UIManager.h"
+
+#include "gameplay/ShakePanel.h"
+#include "platform/Device.h"
+#include "screens/DIYPanel.h"
+#include "screens/ListWaterPanel.h"
+#include "screens/MainPanel.h"
+#include "screens/SelectDrinkPanel.h"
+
+namespace {
+template <class Screen>
+void Show(const platform::Ref<Screen>& screen, bool active) {
+    if (Screen* s = screen.get()) s->gameObject().SetActive(active);
+}
+}  // namespace
+
+void UIManager::ActiveMainPanel() {
+    Show(mainPanel, true);
+}
+void UIManager::ActiveSelectDrinkPanel() {
+    Show(selectDrinkPanel, true);
+}
+void UIManager::ActiveGameplayPanel() {
+    Show(gameplayPanel, true);
+}
+void UIManager::ActiveListWaterPanel(bool active) {
+    Show(listWaterPanel, active);
+}
+void UIManager::ActiveShakePanel() {
+    Show(shakePanel, true);
+}
+
+// No screen opens the DIY slots: they never hold a drink.
+void UIManager::ActiveDIYPanel() {}
+
+void UIManager::ChangeBGGameplay(const platform::SpriteRef& _sprite) {
+    for (const auto& image : listBGGameplay)
+        if (platform::UiImage* i = image.get()) i->sprite = _sprite;
+    if (platform::SpriteRenderer* bg = bgGameplay.get()) bg->sprite = _sprite;
+    Scale();
+}
+
+void UIManager::Fit(platform::SpriteRenderer& renderer) {
+    if (!renderer.sprite) return;
+    const platform::Device& device = scene().device();
+    const auto h = static_cast<float>(device.screenHeight());
+    const auto w = static_cast<float>(device.screenWidth());
+    const platform::Camera* camera = scene().mainCamera();
+    const float o = camera != nullptr ? camera->orthographicSize : 0.0f;
+    const float sw = renderer.sprite->size.x;
+    const float sh = renderer.sprite->size.y;
+    // Exactly the view's height, and a hair more than its width so no seam shows at the sides.
+    renderer.transform().SetLocalScale({(o / (h / w)) * 2.0f / sw + 0.001f, (o + o) / sh, 1.0f});
+}
+
+void UIManager::Scale() {
+    if (platform::SpriteRenderer* bg = bgGameplay.get()) Fit(*bg);
+}
+
+void UIManager::Start() {
+    Scale();
+    if (platform::SpriteRenderer* overlay = steam.get()) Fit(*overlay);
+}
