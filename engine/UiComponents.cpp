@@ -35,6 +35,16 @@ void UiImage::SetNativeSize() {
         rect->sizeDelta = {sprite->size.x * kCanvasPixelsPerUnit, sprite->size.y * kCanvasPixelsPerUnit};
 }
 
+void UiColumn::Update() {
+    const Transform& t = transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform& child = t.GetChild(i);
+        const Vector3 local = child.localPosition();
+        const float y = -spacing * static_cast<float>(i) / kCanvasPixelsPerUnit;
+        if (local.x != 0.0f || local.y != y) child.SetLocalPosition({0.0f, y, local.z});
+    }
+}
+
 bool UiButton::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;
     onClick.Raise();

@@ -65,6 +65,16 @@ public:
     Ref<UiRect> content;
 };
 
+// Lays its children out in a column going down from its own position, `spacing` canvas pixels
+// apart, as a list's content does; children added later join the column.
+class UiColumn final : public Component {
+public:
+    float spacing = 160.0f;
+
+protected:
+    void Update() override;
+};
+
 // Routes the primary pointer to the UI: a press and a release over the same interactable button
 // click it. One sits in the scene.
 class UiEventSystem final : public Component {
