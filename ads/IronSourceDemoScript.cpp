@@ -105,6 +105,7 @@ void IronSourceDemoScript::OnApplicationPause(bool isPaused) {
 
 void IronSourceDemoScript::ShowInter(std::string_view _placement) {
     placementInter = std::string(_placement);
+    onShowInterRequest.Raise(_placement);
     platform::AdMediationSdk& sdk = scene().adMediation();
     if (!sdk.IsInterstitialReady()) {
         sdk.LoadInterstitial();

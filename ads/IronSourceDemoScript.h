@@ -28,6 +28,8 @@ public:
     float lastTimeIntertisal = -15.0f;
     std::string placementInter;
     std::string placementReward;
+    // Told of every interstitial request with its placement, shown or not (tools and traces).
+    platform::Signal<std::string_view> onShowInterRequest;
 
     // The minimum seconds between full-screen ads, kept in the preference store (15 by default).
     static int TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL();

@@ -36,6 +36,10 @@ struct ScenarioStep {
         RewardVideo,   // the unlock popup asks for a rewarded video at placement `name`
         Banner,        // a screen shows (`count` 1) or removes (0) the banner
         LoadingDone,   // the loading screen's fill has ended: it offers an app-open ad
+        TapName,       // tap the shown button named `name` (the `count`-th of that name)
+        TapAt,         // press and release the pointer at `vector` (pixels), a frame apart
+        TapEmpty,      // tap where no UI element is
+        Drag,          // press at `vector`, move to `to` over `amount` seconds, release
     };
 
     Kind kind{};
@@ -48,6 +52,7 @@ struct ScenarioStep {
     platform::LocalTime date{};
     std::chrono::minutes utcOffset{0};
     std::string name;
+    platform::Vector3 to{};
     std::vector<std::string> words;
 };
 

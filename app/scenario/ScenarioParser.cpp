@@ -177,6 +177,34 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
                 return fail(reward ? "reward video <placement>" : "interstitial <placement>");
             step.name = w.back();
             step.kind = reward ? Kind::RewardVideo : Kind::Interstitial;
+        } else if (verb == "tap") {
+            double x = 0, y = 0;
+            if (w.size() == 2 && w[1] == "empty") {
+                step.kind = Kind::TapEmpty;
+            } else if (w.size() == 3 && Number(w[1], x) && Number(w[2], y)) {
+                step.kind = Kind::TapAt;
+                step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+            } else if (w.size() >= 2) {
+                // A name may hold blanks ("Water 3"); a last word "#K" picks the K-th of that name.
+                std::size_t last = w.size();
+                if (w.back().size() > 1 && w.back()[0] == '#') {
+                    if (!Whole(w.back().substr(1), step.count) || step.count < 0 || w.size() < 3)
+                        return fail("tap <name> [#<index>], tap <x> <y> or tap empty");
+                    --last;
+                }
+                for (std::size_t i = 1; i < last; ++i) step.name += (i > 1 ? " " : "") + w[i];
+                step.kind = Kind::TapName;
+            } else {
+                return fail("tap <name> [#<index>], tap <x> <y> or tap empty");
+            }
+        } else if (verb == "drag") {
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (w.size() != 7 || w[5] != "over" || !Number(w[1], x1) || !Number(w[2], y1) ||
+                !Number(w[3], x2) || !Number(w[4], y2) || !Number(w[6], step.amount) || step.amount <= 0.0)
+                return fail("drag <x1> <y1> <x2> <y2> over <seconds>");
+            step.vector = {static_cast<float>(x1), static_cast<float>(y1), 0.0f};
+            step.to = {static_cast<float>(x2), static_cast<float>(y2), 0.0f};
+            step.kind = Kind::Drag;
         } else if (verb == "banner") {
             if (w.size() != 2 || (w[1] != "show" && w[1] != "hide"))
                 return fail("banner show or banner hide");
@@ -192,10 +220,11 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             step.kind = Kind::Service;
         } else {
             return fail(
-                "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, pause, resume, focus, "
-                "quit, "
-                "date, start, topping, back, interstitial, reward video, banner, loading), a service line "
-                "(analytics, remote, ads, app-open, network, push) or seed");
+                "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, pause, "
+                "resume, "
+                "focus, quit, date, start, topping, back, interstitial, reward video, banner, loading), a "
+                "service "
+                "line (analytics, remote, ads, app-open, network, push) or seed");
         }
         stepsStarted = true;
         scenario.steps.push_back(std::move(step));

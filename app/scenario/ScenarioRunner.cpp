@@ -14,6 +14,7 @@
 #include "gameplay/ShakePanel.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
+#include "platform/Ui.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
 
@@ -62,6 +63,19 @@ public:
 
 private:
     void PlayScreenRequest(const ScenarioStep& step);
+    bool TapButton(const Scenario& scenario, const ScenarioStep& step, std::string& error);
+    // A finger down in one frame and up in the next, where the screen's event system sees them.
+    void Tap(platform::Vector2 screen) {
+        platform_.input.PointerDown(screen);
+        Frames(1);
+        platform_.input.PointerUp();
+        Frames(1);
+    }
+    // Over the cup, below the screens' buttons.
+    platform::Vector2 EmptySpot() const {
+        return {static_cast<float>(platform_.device.screenWidth()) * 0.5f,
+                static_cast<float>(platform_.device.screenHeight()) * 0.35f};
+    }
 
     std::int64_t FramesFor(double seconds) const {
         return static_cast<std::int64_t>(std::ceil(seconds * fps_ - 1e-9));
@@ -178,8 +192,73 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::LoadingDone:
             PlayScreenRequest(step);
             break;
+        case Kind::TapName:
+            if (!TapButton(scenario, step, error)) return false;
+            break;
+        case Kind::TapAt:
+            Tap(step.vector.xy());
+            break;
+        case Kind::TapEmpty: {
+            const platform::Vector2 empty = EmptySpot();
+            if (platform::UiEventSystem::IsPointerOverUI(engine_->scene(), empty)) {
+                error = Where(scenario, step) + "expected a spot without UI to tap, got '" + step.text + "'";
+                return false;
+            }
+            Tap(empty);
+            break;
+        }
+        case Kind::Drag: {
+            const std::int64_t n = std::max<std::int64_t>(1, FramesFor(step.amount));
+            platform_.input.PointerDown(step.vector.xy());
+            Frames(1);
+            for (std::int64_t i = 1; i <= n && !quit(); ++i) {
+                const float k = static_cast<float>(i) / static_cast<float>(n);
+                platform_.input.PointerMove((step.vector + (step.to - step.vector) * k).xy());
+                Frames(1);
+            }
+            platform_.input.PointerUp();
+            Frames(1);
+            break;
+        }
     }
-    if (!quit() && engine_->scene().time().frameCount > 0) recorder_->CheckLiquid();
+    if (!quit() && engine_->scene().time().frameCount > 0) {
+        recorder_->CheckScreens();
+        recorder_->CheckLiquid();
+    }
+    return true;
+}
+
+// Whether a UI object can be seen: shown, and not inside a list window that is closed.
+bool Visible(const platform::SceneObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    for (const platform::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        const platform::SceneObject& o = t->gameObject();
+        if (o.GetComponent<platform::UiScrollView>() == nullptr) continue;
+        const auto* window = o.GetComponent<platform::UiRect>();
+        if (window != nullptr && window->sizeDelta.y < 1.0f) return false;
+    }
+    return true;
+}
+
+// A tap on a named button: what the player's finger on it does, without the detour through the
+// pointer, so that buttons stacked in a list are told apart by name and index.
+bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
+    std::int64_t seen = 0;
+    platform::UiButton* target = nullptr;
+    engine_->scene().VisitComponents([&](platform::Component& c) {
+        auto* button = dynamic_cast<platform::UiButton*>(&c);
+        if (button == nullptr || c.gameObject().name() != step.name || !Visible(c.gameObject())) return true;
+        if (seen++ < step.count) return true;
+        target = button;
+        return false;
+    });
+    if (target == nullptr || !target->interactable) {
+        error = Where(scenario, step) + "expected a shown, interactable button named '" + step.name +
+                "', got '" + step.text + "'";
+        return false;
+    }
+    recorder_->Write("tap").Text("object", step.name);
+    target->Click();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "ads/IronSourceDemoScript.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "foundation/SmartPool.h"
 #include "gameplay/WaterController.h"
@@ -115,6 +116,18 @@ void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWr
 }
 
 void TraceRecorder::AttachGame() {
+    // The screens and popups a player sees come and go by their objects' activation.
+    for (const char* name : {"LoaddingPanel", "MainPanel", "SelectDrinkPanel", "GameplayPanel",
+                             "ListWaterPanel", "DIYPanel", "ShakePanel", "PopupUnlockToppings"})
+        if (platform::SceneObject* screen = scene().FindObject(name))
+            screens_.push_back(Watched{screen->ref(), std::nullopt});
+    if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) {
+        const platform::Ref<TraceRecorder> self = platform::RefTo(*this);
+        ads->onShowInterRequest.Add([self](std::string_view placement) {
+            if (TraceRecorder* r = self.get(); r != nullptr && r->platform_ != nullptr)
+                r->Write("interstitial_request").Text("placement", placement);
+        });
+    }
     if (auto* reminders = scene().FindFirstActive<services::LocalNotifications>()) {
         notifications_ = platform::RefTo(*reminders);
         reminders->SetObserver([this](std::string_view type, const services::ServiceFields& fields) {
@@ -187,7 +200,18 @@ void TraceRecorder::CheckLiquid() {
     WriteLiquid("liquid");
 }
 
+void TraceRecorder::CheckScreens() {
+    for (Watched& w : screens_) {
+        const platform::SceneObject* screen = w.object.get();
+        const bool shown = screen != nullptr && screen->activeInHierarchy();
+        if (w.shown == shown) continue;
+        w.shown = shown;
+        Write("screen").Text("screen", screen != nullptr ? screen->name() : "?").Bool("shown", shown);
+    }
+}
+
 void TraceRecorder::AfterFrame() {
+    CheckScreens();
     CheckLiquid();
     // A probe is due at every multiple of the interval; the frame at or past it reports.
     if (probeInterval_ > 0.0 && scene().time().time + 1e-9 >= nextProbe_) {

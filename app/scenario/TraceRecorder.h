@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     void AfterFrame();
     // Called after every step, which may have changed the liquid's state between frames.
     void CheckLiquid();
+    void CheckScreens();
     TraceWriter::Record Write(std::string_view type);
 
 protected:
@@ -51,6 +53,11 @@ private:
     headless::HeadlessPlatform* platform_ = nullptr;
     TraceWriter* trace_ = nullptr;
     platform::Ref<SmartPool> pool_;
+    struct Watched {
+        platform::Ref<platform::SceneObject> object;
+        std::optional<bool> shown;
+    };
+    std::vector<Watched> screens_;
     platform::Ref<services::LocalNotifications> notifications_;
     int lastState_ = -1;
     double probeInterval_ = 0.0;
