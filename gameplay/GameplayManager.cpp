@@ -9,12 +9,24 @@
 #include "gameplay/WaterController.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
+#include "screens/UIManager.h"
 #include "telemetry/FirebaseManager.h"
 
 namespace {
 // The cup holds a 41st topping, and no more: the limit test is "more than 40".
 constexpr std::size_t kCupCapacity = GameplayManager::NUMBER_TOPPING_PLAY_MAX + 1;
 }  // namespace
+
+UIManagerLink* GameplayManager::Screens() const {
+    if (UIManagerLink* link = uiManager.get()) return link;
+    return UIManager::Instance();
+}
+
+GameplayPanelLink* GameplayManager::Panel() const {
+    if (GameplayPanelLink* link = gameplayPanel.get()) return link;
+    UIManager* ui = UIManager::Instance();
+    return ui != nullptr ? ui->gameplayPanel.get() : nullptr;
+}
 
 FirebaseManagerLink* GameplayManager::Analytics() const {
     if (FirebaseManagerLink* link = firebaseManager.get()) return link;
@@ -70,7 +82,7 @@ void GameplayManager::InputTopping(const platform::TemplateRef& _gameObject, int
     if (listTopping.size() > static_cast<std::size_t>(NUMBER_TOPPING_DIY_MAX)) {
         canClearListToppingDIY = false;
         EndGame(false, true);
-        if (UIManagerLink* ui = uiManager.get()) ui->ActiveShakePanel();
+        if (UIManagerLink* ui = Screens()) ui->ActiveShakePanel();
     }
 }
 
@@ -108,7 +120,7 @@ void GameplayManager::OnShakeDetect() {
         StartGame(-1);
     } else {
         StartGameDIY(-1);
-        if (GameplayPanelLink* panel = gameplayPanel.get()) {
+        if (GameplayPanelLink* panel = Panel()) {
             panel->SetPanelCanHide(true);
             panel->ShowStep2();
         }
@@ -153,7 +165,7 @@ void GameplayManager::ShakeDIYDone() {
     isTouchAndFill = false;
     if (WaterController* water = WaterController::Instance()) water->FillWater(-1);
     StartCoroutine(SpawnToppingDIY());
-    if (GameplayPanelLink* panel = gameplayPanel.get()) {
+    if (GameplayPanelLink* panel = Panel()) {
         panel->UnShowStep();
         panel->ActiveButtonSelectTopping(false);
     }

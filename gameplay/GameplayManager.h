@@ -35,8 +35,8 @@ public:
     std::vector<int> listCountTopping;
     bool drinkButtonTrue = false;
 
-    // The screens the drink drives; unset links make their calls do nothing. Reports go to
-    // the analytics manager unless a link is set.
+    // The screens and the analytics the drink reports to: the screen manager, its gameplay
+    // screen and the analytics manager unless a link is set.
     platform::Ref<UIManagerLink> uiManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<FirebaseManagerLink> firebaseManager;
@@ -65,6 +65,8 @@ protected:
 private:
     ModePlay Mode() const { return modePlayNormal ? ModePlay::Play : ModePlay::Diy; }
     FirebaseManagerLink* Analytics() const;
+    UIManagerLink* Screens() const;
+    GameplayPanelLink* Panel() const;
     void AddTopping(const platform::TemplateRef& _gameObject, int _id);
     void ResetRotations();
     void LogEndOfDrink(std::string_view complete);

@@ -10,6 +10,7 @@
 #include "gameplay/GameplayManager.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
+#include "screens/UIManager.h"
 
 using platform::Vector3;
 
@@ -47,6 +48,12 @@ GameplayManagerLink* WaterController::Gameplay() const {
 AudioManagerLink* WaterController::Audio() const {
     if (AudioManagerLink* link = audioManager.get()) return link;
     return AudioManager::Instance();
+}
+
+GameplayPanelLink* WaterController::Panel() const {
+    if (GameplayPanelLink* link = gameplayPanel.get()) return link;
+    UIManager* ui = UIManager::Instance();
+    return ui != nullptr ? ui->gameplayPanel.get() : nullptr;
 }
 
 AdManagerLink* WaterController::Ads() const {
@@ -152,7 +159,7 @@ void WaterController::StepFill(float& level) {
     // tilt is re-allowed every frame.
     if (std::fabs(level - MAX_HEIGHT_WATER) < FILL_DONE_TOLERANCE) {
         if (GameplayManagerLink* gameplay = Gameplay()) gameplay->StartAcceleration();
-        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->SetPanelCanHide(false);
+        if (GameplayPanelLink* panel = Panel()) panel->SetPanelCanHide(false);
     }
 }
 
@@ -189,13 +196,13 @@ void WaterController::StepTouchAndFill(float& level) {
     if (input.GetMouseButtonUp(0)) {
         inTouch = false;
     } else if (inTouch) {
-        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->HideHand();
+        if (GameplayPanelLink* panel = Panel()) panel->HideHand();
         level = Smooth(level, level + TOUCH_FILL_STEP, TOUCH_FILL_SMOOTH_TIME);
         zippyWater->height = level;
     }
     if (level > TOUCH_FILL_END_LEVEL) {
         stateWater = StateWater::None;
-        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->ShowStep3();
+        if (GameplayPanelLink* panel = Panel()) panel->ShowStep3();
     }
 }
 

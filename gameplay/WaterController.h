@@ -52,9 +52,8 @@ public:
     bool inTouch = false;
     StateWater stateWater = StateWater::None;
 
-    // The parts of the game the liquid reports to. The drink controller, the sound player and the
-    // ad manager are the game's managers unless a link is set; the screen link does nothing while
-    // unset.
+    // The parts of the game the liquid reports to: the drink controller, the gameplay screen,
+    // the sound player and the ad manager of the game unless a link is set.
     platform::Ref<GameplayManagerLink> gameplayManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<AudioManagerLink> audioManager;
@@ -78,6 +77,7 @@ private:
     GameplayManagerLink* Gameplay() const;
     AudioManagerLink* Audio() const;
     AdManagerLink* Ads() const;
+    GameplayPanelLink* Panel() const;
     void ReplaceBody(int _indexWater);
     float Smooth(float level, float target, float smoothTime);
     void StepFill(float& level);
