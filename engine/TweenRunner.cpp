@@ -71,12 +71,18 @@ public:
             started_ = true;
             from_ = read_();
         }
-        elapsed_ += unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
-        const float k = duration_ <= 0.0f ? 1.0f : platform::Evaluate(ease_, elapsed_ / duration_);
+        // Summed in double and compared with a little slack, as the timed sequences do: 1/60 s
+        // summed sixty times in single precision falls short of 1 s, and a one-second tween would
+        // take a 61st frame.
+        constexpr double kSlack = 1e-5;
+        const auto duration = static_cast<double>(duration_);
+        elapsed_ += static_cast<double>(unscaled_ ? time.unscaledDeltaTime : time.deltaTime);
+        const bool over = elapsed_ >= duration - kSlack;
+        const float k =
+            duration <= 0.0 ? 1.0f : platform::Evaluate(ease_, static_cast<float>(elapsed_ / duration));
         Values v{};
         for (std::size_t i = 0; i < v.size(); ++i) v[i] = from_[i] + (to_[i] - from_[i]) * k;
         // The last step lands exactly on the end value, whatever the curve.
-        const bool over = elapsed_ >= duration_;
         write_(over ? to_ : v);
         if (over && done_ && target_) done_();
         return over;
@@ -89,7 +95,7 @@ private:
     Values from_{};
     Values to_;
     float duration_;
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
     platform::Ease ease_ = platform::kDefaultEase;
     bool unscaled_ = false;
     bool started_ = false;

@@ -16,9 +16,11 @@ public:
 
     void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
     void Raise(Args... args) const {
-        const std::size_t count = handlers_.size();
-        for (std::size_t i = 0; i < count; ++i)
-            if (handlers_[i]) handlers_[i](args...);
+        // A handler may add to the list, clear it, or destroy the signal with its owner (a close
+        // button that takes its popup down): run copies, so the list can change under the raise.
+        const std::vector<Handler> subscribed = handlers_;
+        for (const Handler& handler : subscribed)
+            if (handler) handler(args...);
     }
     std::size_t size() const { return handlers_.size(); }
     void Clear() { handlers_.clear(); }
