@@ -23,8 +23,8 @@ void UIManager::ActiveSelectDrinkPanel() {
 void UIManager::ActiveGameplayPanel() {
     Show(gameplayPanel, true);
 }
-void UIManager::ActiveListWaterPanel(bool active) {
-    Show(listWaterPanel, active);
+void UIManager::ActiveListWaterPanel(bool _Active) {
+    Show(listWaterPanel, _Active);
 }
 void UIManager::ActiveShakePanel() {
     Show(shakePanel, true);
@@ -41,12 +41,13 @@ void UIManager::ChangeBGGameplay(const platform::SpriteRef& _sprite) {
 }
 
 void UIManager::Fit(platform::SpriteRenderer& renderer) {
-    if (!renderer.sprite) return;
+    // Nothing to fit without a picture, nor without a camera whose view it should cover.
+    const platform::Camera* camera = scene().mainCamera();
+    if (!renderer.sprite || camera == nullptr) return;
     const platform::Device& device = scene().device();
     const auto h = static_cast<float>(device.screenHeight());
     const auto w = static_cast<float>(device.screenWidth());
-    const platform::Camera* camera = scene().mainCamera();
-    const float o = camera != nullptr ? camera->orthographicSize : 0.0f;
+    const float o = camera->orthographicSize;
     const float sw = renderer.sprite->size.x;
     const float sh = renderer.sprite->size.y;
     // Exactly the view's height, and a hair more than its width so no seam shows at the sides.

@@ -33,7 +33,7 @@ public:
     void ActiveMainPanel();
     void ActiveSelectDrinkPanel();
     void ActiveGameplayPanel();
-    void ActiveListWaterPanel(bool active);
+    void ActiveListWaterPanel(bool _Active);
     void ActiveShakePanel() override;
     void ActiveDIYPanel();
     void ChangeBGGameplay(const platform::SpriteRef& _sprite);
