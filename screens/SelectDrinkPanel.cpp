@@ -1,0 +1,199 @@
+#include "screens/SelectDrinkPanel.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ads/IronSourceDemoScript.h"
+#include "foundation/DataManager.h"
+#include "gameplay/GameplayManager.h"
+#include "platform/Resources.h"
+#include "platform/Tween.h"
+#include "screens/UIManager.h"
+#include "telemetry/FirebaseManager.h"
+
+namespace {
+
+using Self = platform::Ref<SelectDrinkPanel>;
+using Image = platform::Ref<platform::UiImage>;
+
+constexpr float kScaleCentre = 2.0f;
+constexpr float kScaleSide = 0.2f;
+
+// The number of teas, read at every use: the catalogue belongs to the data manager.
+int TeaCount() {
+    const DataManager* data = DataManager::Instance();
+    return data != nullptr ? data->max_water : 0;
+}
+
+int PreviousTea(int index) {
+    return index == 0 ? TeaCount() - 1 : index - 1;
+}
+
+int NextTea(int index) {
+    return index == TeaCount() - 1 ? 0 : index + 1;
+}
+
+void ShowTea(const Image& image, int tea, platform::Scene& scene) {
+    if (platform::UiImage* i = image.get())
+        i->sprite = scene.resources().LoadSprite("Drink/Drink " + std::to_string(tea) + "/UI");
+}
+
+void FitToSprite(const Image& image) {
+    if (platform::UiImage* i = image.get()) i->SetNativeSize();
+}
+
+platform::Vector3 WorldPosition(const Image& image, platform::Vector3 otherwise) {
+    const platform::UiImage* i = image.get();
+    return i != nullptr ? i->transform().position() : otherwise;
+}
+
+// Every carousel animation runs for the same time, evenly, and on the real-time clock so a
+// slowed or paused game does not hold the carousel.
+platform::Tween& Shape(platform::Tween& tween) {
+    return tween.SetEase(platform::Ease::Linear).SetUpdate(true);
+}
+
+// Brings `incoming` to the centre and sends `outgoing` to `outgoingSlot`; `done` runs when the
+// incoming image has reached its full size.
+void Slide(platform::Scene& scene, platform::UiImage& incoming, platform::Vector3 centre,
+           platform::UiImage& outgoing, platform::Vector3 outgoingSlot, std::function<void()> done) {
+    platform::Tweens& tweens = scene.tweens();
+    const float t = SelectDrinkPanel::TIME_TRANSITION;
+    Shape(tweens.Move(incoming.transform(), centre, t));
+    Shape(tweens.Scale(incoming.transform(), {kScaleCentre, kScaleCentre, kScaleCentre}, t))
+        .OnComplete(std::move(done));
+    Shape(tweens.Move(outgoing.transform(), outgoingSlot, t));
+    Shape(tweens.Scale(outgoing.transform(), {kScaleSide, kScaleSide, kScaleSide}, t));
+}
+
+void RequestInterstitial(std::string_view placement) {
+    if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) ads->ShowInter(placement);
+}
+
+}  // namespace
+
+void SelectDrinkPanel::Awake() {
+    const Self self = platform::RefTo(*this);
+    if (platform::UiButton* b = buttonDrink.get())
+        b->onClick.Add([self] {
+            if (SelectDrinkPanel* p = self.get()) p->OnClickButtonDrink();
+        });
+    if (platform::UiButton* b = buttonNext.get())
+        b->onClick.Add([self] {
+            if (SelectDrinkPanel* p = self.get()) p->OnClickButtonNext();
+        });
+    if (platform::UiButton* b = buttonBack.get())
+        b->onClick.Add([self] {
+            if (SelectDrinkPanel* p = self.get()) p->OnClickButtonBack();
+        });
+    if (platform::UiButton* b = buttonBackToMain.get())
+        b->onClick.Add([self] {
+            if (SelectDrinkPanel* p = self.get()) p->OnClickButtonBackToMain();
+        });
+    // Once per process: later showings keep the carousel where the player left it.
+    indexCurrent = DataManager::INDEX_FIRST_TEA();
+}
+
+void SelectDrinkPanel::Start() {
+    posWaterBackRoot = WorldPosition(imageWaterBack, posWaterBackRoot);
+    posWaterRoot = WorldPosition(imageWater, posWaterRoot);
+    posWaterNextRoot = WorldPosition(imageWaterNext, posWaterNextRoot);
+    ChangeWater();
+}
+
+void SelectDrinkPanel::ChangeWater() {
+    ShowTea(imageWaterBack, PreviousTea(indexCurrent), scene());
+    ShowTea(imageWaterNext, NextTea(indexCurrent), scene());
+    ShowTea(imageWater, indexCurrent, scene());
+    FitToSprite(imageWater);
+    FitToSprite(imageWaterBack);
+    FitToSprite(imageWaterNext);
+}
+
+void SelectDrinkPanel::OnClickButtonNext() {
+    // Asked on every press, also one that a running transition swallows.
+    RequestInterstitial("ButtonNext");
+    if (!canSwitch) return;
+    platform::UiImage* back = imageWaterBack.get();
+    platform::UiImage* centre = imageWater.get();
+    platform::UiImage* next = imageWaterNext.get();
+    if (back == nullptr || centre == nullptr || next == nullptr) return;
+    canSwitch = false;
+
+    const Self self = platform::RefTo(*this);
+    const Image formerBack = imageWaterBack;
+    const Image formerCentre = imageWater;
+    const Image formerNext = imageWaterNext;
+    Slide(scene(), *next, posWaterRoot, *centre, posWaterBackRoot,
+          [self, formerBack, formerCentre, formerNext] {
+              SelectDrinkPanel* p = self.get();
+              if (p == nullptr) return;
+              p->imageWaterNext = formerBack;
+              p->imageWaterBack = formerCentre;
+              p->imageWater = formerNext;
+              p->canSwitch = true;
+              p->indexCurrent += 1;
+              if (p->indexCurrent == TeaCount()) p->indexCurrent = 0;
+              // Only the image that came round to the far side needs another tea.
+              ShowTea(p->imageWaterNext, NextTea(p->indexCurrent), p->scene());
+          });
+    // The image leaving the far side goes round at once, at its size, behind the others.
+    back->transform().SetPosition(posWaterNextRoot);
+}
+
+void SelectDrinkPanel::OnClickButtonBack() {
+    RequestInterstitial("ButtonPrevious");
+    if (!canSwitch) return;
+    platform::UiImage* back = imageWaterBack.get();
+    platform::UiImage* centre = imageWater.get();
+    platform::UiImage* next = imageWaterNext.get();
+    if (back == nullptr || centre == nullptr || next == nullptr) return;
+    canSwitch = false;
+
+    const Self self = platform::RefTo(*this);
+    const Image formerBack = imageWaterBack;
+    const Image formerCentre = imageWater;
+    const Image formerNext = imageWaterNext;
+    Slide(scene(), *back, posWaterRoot, *centre, posWaterNextRoot,
+          [self, formerBack, formerCentre, formerNext] {
+              SelectDrinkPanel* p = self.get();
+              if (p == nullptr) return;
+              p->imageWaterBack = formerNext;
+              p->imageWaterNext = formerCentre;
+              p->imageWater = formerBack;
+              p->canSwitch = true;
+              if (p->indexCurrent == 0)
+                  p->indexCurrent = TeaCount() - 1;
+              else
+                  p->indexCurrent -= 1;
+              ShowTea(p->imageWaterBack, PreviousTea(p->indexCurrent), p->scene());
+          });
+    next->transform().SetPosition(posWaterBackRoot);
+}
+
+void SelectDrinkPanel::OnClickButtonDrink() {
+    // Not held back by a running transition: the game takes the tea that was in the centre when
+    // it began, and the transition finishes while the screen is hidden.
+    if (UIManager* ui = UIManager::Instance()) ui->ActiveGameplayPanel();
+    gameObject().SetActive(false);
+    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->StartGame(indexCurrent);
+    FirebaseManager* firebase = FirebaseManager::Instance();
+    if (firebase != nullptr) firebase->SetUserPropertyLastDrink(indexCurrent);
+    DataManager::TOTAL_DRINK(DataManager::TOTAL_DRINK() + 1);
+    if (firebase != nullptr) {
+        firebase->Log_Make_Boba(ModePlay::Play, indexCurrent, "drink_button");
+        firebase->SetUserPropertyTotalDrink(DataManager::TOTAL_DRINK());
+    }
+    RequestInterstitial("StartNormalMode");
+    DataManager::LEVEL_START(DataManager::LEVEL_START() + 1);
+    if (firebase != nullptr) firebase->LogLevelStart(DataManager::LEVEL_START());
+    DataManager::LEVEL_START_PLAYMODE(DataManager::LEVEL_START_PLAYMODE() + 1);
+    if (firebase != nullptr) firebase->LogLevelStartPlayMode(DataManager::LEVEL_START_PLAYMODE());
+}
+
+void SelectDrinkPanel::OnClickButtonBackToMain() {
+    RequestInterstitial("ButtonBackToMain");
+    if (UIManager* ui = UIManager::Instance()) ui->ActiveMainPanel();
+    gameObject().SetActive(false);
+}
