@@ -23,8 +23,8 @@ void UIManager::ActiveSelectDrinkPanel() {
 void UIManager::ActiveGameplayPanel() {
     Show(gameplayPanel, true);
 }
-void UIManager::ActiveListWaterPanel(bool _Active) {
-    Show(listWaterPanel, _Active);
+void UIManager::ActiveListWaterPanel(bool _active) {
+    Show(listWaterPanel, _active);
 }
 void UIManager::ActiveShakePanel() {
     Show(shakePanel, true);

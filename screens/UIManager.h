@@ -33,7 +33,7 @@ public:
     void ActiveMainPanel();
     void ActiveSelectDrinkPanel();
     void ActiveGameplayPanel();
-    void ActiveListWaterPanel(bool _Active);
+    void ActiveListWaterPanel(bool _active);
     void ActiveShakePanel() override;
     void ActiveDIYPanel();
     void ChangeBGGameplay(const platform::SpriteRef& _sprite);
