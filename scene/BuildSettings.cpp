@@ -1,8 +1,8 @@
 #include "scene/BuildSettings.h"
 
+#include "scene/TextFile.h"
+
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -87,12 +87,7 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
 }
 
 std::optional<BuildSettings> BuildSettings::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    const std::optional<std::string> text = ReadTextFile(path, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, path, error);
 }

@@ -1,11 +1,11 @@
 #include "app/scenario/ScenarioParser.h"
 
+#include "scene/TextFile.h"
+
 #include "app/scenario/ServiceScript.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -233,12 +233,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
 }
 
 std::optional<Scenario> ScenarioParser::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    const std::optional<std::string> text = ReadTextFile(path, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, path, error);
 }
