@@ -81,6 +81,13 @@ void Scene::VisitComponents(const std::function<bool(Component&)>& visit) const 
     }
 }
 
+void Scene::VisitObjects(const std::function<bool(SceneObject&)>& visit) const {
+    for (std::size_t i = 0; i < impl_->objects.size(); ++i) {
+        SceneObject& o = *impl_->objects[i];
+        if (!o.destroyed() && !visit(o)) return;
+    }
+}
+
 const Time& Scene::time() const {
     return impl_->time;
 }

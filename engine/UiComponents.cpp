@@ -21,12 +21,23 @@ void UiRect::SetAnchoredPosition(Vector2 position) {
         {position.x / kCanvasPixelsPerUnit, position.y / kCanvasPixelsPerUnit, local.z});
 }
 
+namespace {
+
+// Whether `point` lies within `length` world units along an axis from the pivot at `origin`, the
+// pivot `fraction` of the way along; a mirrored axis (negative scale) mirrors the pivot too.
+bool WithinSpan(float point, float origin, float length, float fraction) {
+    const float before = length >= 0.0f ? length * fraction : -length * (1.0f - fraction);
+    const float after = std::fabs(length) - before;
+    return point >= origin - before && point <= origin + after;
+}
+
+}  // namespace
+
 bool UiRect::Contains(Vector2 world) const {
-    const Vector3 centre = transform().position();
+    const Vector3 origin = transform().position();
     const Vector3 scale = transform().lossyScale();
-    const float halfWidth = std::fabs(sizeDelta.x * scale.x) / (2.0f * kCanvasPixelsPerUnit);
-    const float halfHeight = std::fabs(sizeDelta.y * scale.y) / (2.0f * kCanvasPixelsPerUnit);
-    return std::fabs(world.x - centre.x) <= halfWidth && std::fabs(world.y - centre.y) <= halfHeight;
+    return WithinSpan(world.x, origin.x, sizeDelta.x * scale.x / kCanvasPixelsPerUnit, pivot.x) &&
+           WithinSpan(world.y, origin.y, sizeDelta.y * scale.y / kCanvasPixelsPerUnit, pivot.y);
 }
 
 void UiImage::SetNativeSize() {
@@ -40,9 +51,31 @@ void UiColumn::Update() {
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         Transform& child = t.GetChild(i);
         const Vector3 local = child.localPosition();
-        const float y = -spacing * static_cast<float>(i) / kCanvasPixelsPerUnit;
+        const float y = -spacing * (static_cast<float>(i) + 0.5f) / kCanvasPixelsPerUnit;
         if (local.x != 0.0f || local.y != y) child.SetLocalPosition({0.0f, y, local.z});
     }
+    if (auto* rect = gameObject().GetComponent<UiRect>())
+        rect->sizeDelta.y = spacing * static_cast<float>(t.childCount());
+}
+
+void UiScrollView::Update() {
+    const Input& input = scene().input();
+    UiRect* contentRect = content.get();
+    const auto* window = gameObject().GetComponent<UiRect>();
+    if (contentRect == nullptr || window == nullptr) return;
+    const float fingerY = UiEventSystem::ScreenToWorld(scene(), input.mousePosition()).y;
+    if (input.GetMouseButtonDown(0)) {
+        dragging_ = window->Contains(UiEventSystem::ScreenToWorld(scene(), input.mousePosition()));
+        grabbedAt_ = contentRect->anchoredPosition().y;
+        fingerAt_ = fingerY;
+    }
+    if (!input.GetMouseButton(0)) dragging_ = false;
+    if (!dragging_) return;
+    // The content moves with the finger and stops where its last row reaches the window's bottom.
+    const float room = std::fmax(0.0f, contentRect->sizeDelta.y - window->sizeDelta.y);
+    const float wanted = grabbedAt_ + (fingerY - fingerAt_) * kCanvasPixelsPerUnit;
+    const Vector2 at = contentRect->anchoredPosition();
+    contentRect->SetAnchoredPosition({at.x, std::fmin(room, std::fmax(0.0f, wanted))});
 }
 
 bool UiButton::Click() {
@@ -72,8 +105,19 @@ Vector2 UiEventSystem::WorldToScreen(Scene& scene, Vector3 world) {
 
 namespace {
 
+// Whether the element is inside every list window above it, where it can be seen.
+bool InsideWindows(const SceneObject& o, Vector2 world) {
+    for (const Transform* t = o.transform().parent(); t != nullptr; t = t->parent()) {
+        const SceneObject& holder = t->gameObject();
+        if (holder.GetComponent<UiScrollView>() == nullptr) continue;
+        const auto* window = holder.GetComponent<UiRect>();
+        if (window != nullptr && !window->Contains(world)) return false;
+    }
+    return true;
+}
+
 // Whether an element that takes the pointer sits at `world`: an enabled image or text marked as a
-// ray target, or a button, inside its rectangle.
+// ray target, or a button, inside its rectangle and inside the list windows it is in.
 bool TakesPointer(const Component& c, Vector2 world) {
     const SceneObject& o = c.gameObject();
     if (!o.activeInHierarchy()) return false;
@@ -83,7 +127,46 @@ bool TakesPointer(const Component& c, Vector2 world) {
     if (dynamic_cast<const UiButton*>(&c) != nullptr) target = true;
     if (!target) return false;
     const UiRect* rect = o.GetComponent<UiRect>();
-    return rect != nullptr && rect->Contains(world);
+    return rect != nullptr && rect->Contains(world) && InsideWindows(o, world);
+}
+
+bool TakesPointer(const SceneObject& o, Vector2 world) {
+    for (std::size_t k = 0; k < o.componentCount(); ++k) {
+        const Component& c = o.GetComponentAt(k);
+        if (!c.destroyed() && TakesPointer(c, world)) return true;
+    }
+    return false;
+}
+
+// The UI is drawn as the hierarchy reads: roots in creation order, each before its children, and
+// children in sibling order; the last element drawn under the finger is the one on top.
+void FindTop(const Transform& t, Vector2 world, SceneObject*& top) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    if (TakesPointer(t.gameObject(), world)) top = &t.gameObject();
+    for (std::size_t i = 0; i < t.childCount(); ++i) FindTop(t.GetChild(i), world, top);
+}
+
+SceneObject* TopUnder(Scene& scene, Vector2 world) {
+    SceneObject* top = nullptr;
+    scene.VisitObjects([world, &top](SceneObject& o) {
+        if (o.transform().parent() == nullptr) FindTop(o.transform(), world, top);
+        return true;
+    });
+    return top;
+}
+
+// A button in a list: a finger dragged on it scrolls the list instead of pressing the button.
+bool InsideList(const Component& c) {
+    for (const Transform* t = c.transform().parent(); t != nullptr; t = t->parent())
+        if (t->gameObject().GetComponent<UiScrollView>() != nullptr) return true;
+    return false;
+}
+
+// The button a tap on `o` belongs to: its own, or that of the nearest parent that has one.
+UiButton* ButtonOf(SceneObject* o) {
+    for (Transform* t = o != nullptr ? &o->transform() : nullptr; t != nullptr; t = t->parent())
+        if (auto* button = t->gameObject().GetComponent<UiButton>()) return button;
+    return nullptr;
 }
 
 }  // namespace
@@ -101,21 +184,21 @@ bool UiEventSystem::IsPointerOverUI(Scene& scene, Vector2 screen) {
 
 void UiEventSystem::Update() {
     const Input& input = scene().input();
-    if (!input.GetMouseButtonDown(0) && !input.GetMouseButtonUp(0)) return;
-    const Vector2 world = ScreenToWorld(scene(), input.mousePosition());
-    // The button drawn last, on top of the others, takes the pointer.
-    UiButton* top = nullptr;
-    scene().VisitComponents([&top, world](Component& c) {
-        if (auto* button = dynamic_cast<UiButton*>(&c); button != nullptr && TakesPointer(c, world))
-            top = button;
-        return true;
-    });
-    if (input.GetMouseButtonDown(0)) pressed_ = top != nullptr ? RefTo(*top) : Ref<UiButton>();
-    if (input.GetMouseButtonUp(0)) {
-        UiButton* pressed = pressed_.get();
-        pressed_.reset();
-        if (pressed != nullptr && pressed == top) pressed->Click();
+    const Vector2 screen = input.mousePosition();
+    if (input.GetMouseButtonDown(0)) {
+        UiButton* button = ButtonOf(TopUnder(scene(), ScreenToWorld(scene(), screen)));
+        pressed_ = button != nullptr ? RefTo(*button) : Ref<UiButton>();
+        pressedAt_ = screen;
     }
+    if (UiButton* held = pressed_.get(); held != nullptr && input.GetMouseButton(0) && InsideList(*held)) {
+        const Vector2 moved = screen - pressedAt_;
+        if (std::hypot(moved.x, moved.y) > kDragThreshold) pressed_.reset();
+    }
+    if (!input.GetMouseButtonUp(0)) return;
+    UiButton* pressed = pressed_.get();
+    pressed_.reset();
+    if (pressed != nullptr && pressed == ButtonOf(TopUnder(scene(), ScreenToWorld(scene(), screen))))
+        pressed->Click();
 }
 
 }  // namespace platform

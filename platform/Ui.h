@@ -18,10 +18,13 @@ class Scene;
 // 96 pixels to a world unit.
 constexpr float kCanvasPixelsPerUnit = 96.0f;
 
-// The rectangle of a UI element, centred on its object's position.
+// The rectangle of a UI element. Its pivot, in fractions of its size from the bottom-left
+// corner, sits at the object's position: (0.5, 0.5) centres it, (0.5, 1) hangs it from its top
+// edge so that a growing height extends it downwards.
 class UiRect final : public Component {
 public:
     Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 pivot{0.5f, 0.5f};
 
     // The offset from the parent in canvas pixels; it moves the object.
     Vector2 anchoredPosition() const;
@@ -59,14 +62,25 @@ public:
     bool Click();
 };
 
-// A window onto its content: showing and hiding a list animates the window's height.
+// A window onto its content: showing and hiding a list animates the window's height. Only what
+// lies inside the window takes the pointer. A finger dragged up or down from inside the window
+// scrolls the content, within its height; the content's anchored y is how far it is scrolled.
 class UiScrollView final : public Component {
 public:
     Ref<UiRect> content;
+
+protected:
+    void Update() override;
+
+private:
+    bool dragging_ = false;
+    float grabbedAt_ = 0.0f;  // the content's anchored y when the finger went down
+    float fingerAt_ = 0.0f;   // the finger's world y when it went down
 };
 
-// Lays its children out in a column going down from its own position, `spacing` canvas pixels
-// apart, as a list's content does; children added later join the column.
+// Lays its children out in a column going down from its own position, each centred in a slot
+// `spacing` canvas pixels tall, as a list's content does; children added later join the column.
+// The content's rectangle takes the column's height.
 class UiColumn final : public Component {
 public:
     float spacing = 160.0f;
@@ -75,8 +89,10 @@ protected:
     void Update() override;
 };
 
-// Routes the primary pointer to the UI: a press and a release over the same interactable button
-// click it. One sits in the scene.
+// Routes the primary pointer to the UI. The element on top under the finger takes it; a press
+// and a release there click the button it belongs to (its own or its nearest parent's), unless
+// the button is in a list and the finger was dragged in between (that scrolled the list). One
+// sits in the scene.
 class UiEventSystem final : public Component {
 public:
     // The world point under the pointer at `screen` pixels, seen through the main camera.
@@ -86,11 +102,15 @@ public:
     // Whether a UI element that takes the pointer lies under `screen`.
     static bool IsPointerOverUI(Scene& scene, Vector2 screen);
 
+    // A finger moved this many screen pixels from where it went down on a list is scrolling it.
+    static constexpr float kDragThreshold = 24.0f;
+
 protected:
     void Update() override;
 
 private:
     Ref<UiButton> pressed_;
+    Vector2 pressedAt_{};
 };
 
 }  // namespace platform

@@ -89,6 +89,8 @@ public:
     std::size_t objectCount() const;
     // Calls `visit` for every component, in creation order, until it returns false.
     void VisitComponents(const std::function<bool(Component&)>& visit) const;
+    // Calls `visit` for every object, in creation order, until it returns false.
+    void VisitObjects(const std::function<bool(SceneObject&)>& visit) const;
     // Unique within the process for every scene ever loaded: lets static per-type state tell
     // the scene it was made in from a newer one.
     std::uint64_t serial() const;

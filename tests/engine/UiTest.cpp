@@ -377,6 +377,138 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OverCase>& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------------------------
+// Layers and lists
+
+TEST_F(UiTest, ARectHungFromItsTopEdgeGrowsDownwards) {
+    auto& rect = *Element(scene(), "Window").GetComponent<UiRect>();
+    rect.pivot = {0.5f, 1.0f};
+    rect.sizeDelta = {96.0f, 192.0f};  // 1 by 2 units below the origin
+    for (const auto& [world, inside] : std::vector<std::pair<Vector2, bool>>{{{0.0f, -0.1f}, true},
+                                                                             {{0.0f, -1.9f}, true},
+                                                                             {{0.0f, 0.1f}, false},
+                                                                             {{0.0f, -2.1f}, false},
+                                                                             {{0.45f, -1.0f}, true},
+                                                                             {{0.55f, -1.0f}, false}}) {
+        SCOPED_TRACE(::testing::Message() << "(" << world.x << ", " << world.y << ")");
+        EXPECT_EQ(rect.Contains(world), inside);
+    }
+}
+
+TEST_F(UiTest, TheElementDrawnOnTopTakesTheTapInHierarchyOrder) {
+    int playClicks = 0;
+    int lateClicks = 0;
+    SceneObject& panel = scene().CreateObject("Panel");
+    UiButton& play = AddButton("Play", {}, {96.0f, 96.0f}, playClicks);
+    // A picture on the button, drawn over it, passes the tap on to it.
+    SceneObject& icon = Element(scene(), "Icon");
+    icon.transform().SetParent(&play.transform(), false);
+    icon.AddComponent<UiImage>();
+    // A popup's backdrop covers everything before it.
+    SceneObject& popup = Element(scene(), "Popup");
+    popup.AddComponent<UiImage>();
+    popup.SetActive(false);
+    // Made last, but inside the first panel: drawn under the others.
+    UiButton& late = AddButton("Late", {}, {96.0f, 96.0f}, lateClicks);
+    late.transform().SetParent(&panel.transform(), true);
+    engine.Frame();
+
+    Press(kOnMiddle);
+    Release(kOnMiddle);
+    EXPECT_EQ(playClicks, 1) << "through its icon, on top of the later button";
+    EXPECT_EQ(lateClicks, 0);
+    popup.SetActive(true);
+    Press(kOnMiddle);
+    Release(kOnMiddle);
+    EXPECT_EQ(playClicks + lateClicks, 1) << "the backdrop takes the tap";
+    EXPECT_TRUE(UiEventSystem::IsPointerOverUI(scene(), kOnMiddle));
+    popup.SetActive(false);
+    play.gameObject().SetActive(false);
+    Press(kOnMiddle);
+    Release(kOnMiddle);
+    EXPECT_EQ(lateClicks, 1);
+}
+
+// A list as the screens build one: a window hanging from (0, 2) world units, 96 pixels wide,
+// showing a column of ten buttons 96 pixels apart.
+class UiListTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        SceneObject& view = scene().CreateObject("ScrollView");
+        view.transform().SetPosition({0.0f, 2.0f, 0.0f});
+        window = &view.AddComponent<UiRect>();
+        window->pivot = {0.5f, 1.0f};
+        window->sizeDelta = {96.0f, 0.0f};
+        SceneObject& holder = scene().CreateObject("Content", &view.transform());
+        content = &holder.AddComponent<UiRect>();
+        holder.AddComponent<platform::UiColumn>().spacing = 96.0f;
+        view.AddComponent<platform::UiScrollView>().content = platform::RefTo(*content);
+        clicks.assign(10, 0);
+        for (int i = 0; i < 10; ++i)
+            AddButton("Item", {}, {96.0f, 96.0f}, clicks[static_cast<std::size_t>(i)])
+                .transform()
+                .SetParent(&holder.transform(), false);
+        engine.Frame();
+    }
+    // The screen pixel of the centre of row `row` as laid out now.
+    Vector2 Row(int row) {
+        const Vector3 at = content->transform().GetChild(static_cast<std::size_t>(row)).position();
+        return UiEventSystem::WorldToScreen(scene(), at);
+    }
+
+    UiRect* window = nullptr;
+    UiRect* content = nullptr;
+    std::vector<int> clicks;
+};
+
+TEST_F(UiListTest, RowsStackDownFromTheTopAndOnlyThoseInTheOpenWindowTakeTaps) {
+    EXPECT_TRUE(Near(content->transform().GetChild(0).position(), {0.0f, 1.5f, 0.0f}));
+    EXPECT_TRUE(Near(content->transform().GetChild(3).position(), {0.0f, -1.5f, 0.0f}));
+    EXPECT_EQ(content->sizeDelta.y, 960.0f);
+
+    // Closed: nothing in it takes the pointer.
+    EXPECT_FALSE(UiEventSystem::IsPointerOverUI(scene(), Row(0)));
+    Press(Row(0));
+    Release(Row(0));
+    EXPECT_EQ(clicks[0], 0);
+
+    // Open three rows high: the first three take taps, the fourth is below the window.
+    window->sizeDelta.y = 288.0f;
+    Press(Row(2));
+    Release(Row(2));
+    EXPECT_EQ(clicks[2], 1);
+    Press(Row(3));
+    Release(Row(3));
+    EXPECT_EQ(clicks[3], 0);
+}
+
+TEST_F(UiListTest, DraggingScrollsWithinTheContentAndClicksNothing) {
+    window->sizeDelta.y = 288.0f;
+    const Vector2 start = Row(1);
+    Press(start);
+    platform.input.PointerMove({start.x, start.y + 96.0f * 2.0f});  // two rows up
+    engine.Frame();
+    Release({start.x, start.y + 96.0f * 2.0f});
+    EXPECT_TRUE(Near2(content->anchoredPosition(), {0.0f, 192.0f}));
+    EXPECT_EQ(clicks[1], 0) << "a drag is not a tap";
+    Press(Row(4));
+    Release(Row(4));
+    EXPECT_EQ(clicks[4], 1) << "the row scrolled into the window takes taps";
+
+    // Pushed far up: it stops with the last row at the window's bottom; pulled far down, at the top.
+    Press(Row(4));
+    platform.input.PointerMove({start.x, start.y + 96.0f * 40.0f});
+    engine.Frame();
+    Release({start.x, start.y + 96.0f * 40.0f});
+    EXPECT_TRUE(Near2(content->anchoredPosition(), {0.0f, 960.0f - 288.0f}));
+    Press(Row(9));
+    platform.input.PointerMove({start.x, -2000.0f});
+    engine.Frame();
+    Release({start.x, -2000.0f});
+    EXPECT_TRUE(Near2(content->anchoredPosition(), {0.0f, 0.0f}));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Signals
 
 TEST(Signal, HandlersRunInOrderAndOneAddedDuringARaiseHearsOnlyTheNextRaise) {
