@@ -7,13 +7,12 @@
 #include "foundation/SmartPool.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakeDetectControll.h"
-#include "gameplay/ShakePanel.h"
 #include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "notifications/MobileNotificationManager.h"
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
-#include "scene/HintScreens.h"
+#include "scene/GameScreens.h"
 #include "services/LocalNotifications.h"
 #include "telemetry/FirebaseManager.h"
 
@@ -37,10 +36,13 @@ void GameScene::Build(platform::Scene& scene, const GameContent& content) {
     BuildCamera(scene);
     BuildData(scene, catalogue);
     scene.CreateObject("SmartPool").AddComponent<SmartPool>();
-    BuildAudio(scene);
-    WaterController& water = BuildLiquid(scene, catalogue);
-    BuildCupAndDrink(scene, water);
+    AudioManager& audio = BuildAudio(scene);
+    BuildLiquid(scene, catalogue);
+    GameplayManager& gameplay = BuildCupAndDrink(scene);
     BuildServices(scene, content.settings);
+    GameScreens::Wiring wiring{audio.audioMixer, gameplay.bgCurrent, {}};
+    GameScreens::Build(scene, catalogue, wiring);
+    gameplay.shakeToFillImage = wiring.shakeToFillImage;
 }
 
 void GameScene::BuildServices(platform::Scene& scene, const BuildSettings& settings) {
@@ -77,7 +79,7 @@ void GameScene::BuildData(platform::Scene& scene, const Catalogue& catalogue) {
     data.max_bg = static_cast<std::int32_t>(catalogue.backgrounds().size());
 }
 
-void GameScene::BuildAudio(platform::Scene& scene) {
+AudioManager& GameScene::BuildAudio(platform::Scene& scene) {
     platform::SceneObject& holder = scene.CreateObject("AudioManager");
     auto& audio = holder.AddComponent<AudioManager>();
     audio.audioMixer =
@@ -100,9 +102,10 @@ void GameScene::BuildAudio(platform::Scene& scene) {
     audio.audioClick = platform::RefTo(click);
     audio.audioSourceDrink = platform::RefTo(Source(scene, "Drink", holder));
     audio.audioSourceShakeDrink = platform::RefTo(Source(scene, "Shake Drink", holder));
+    return audio;
 }
 
-WaterController& GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
+void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
     platform::SceneObject& holder = scene.CreateObject("WaterController");
     auto& water = holder.AddComponent<WaterController>();
 
@@ -118,10 +121,9 @@ WaterController& GameScene::BuildLiquid(platform::Scene& scene, const Catalogue&
     water.audioFill = resources.LoadAudioClip("Audio/Fill");
     water.audioDrink = resources.LoadAudioClip("Audio/Drink");
     water.audioDrinkDone = resources.LoadAudioClip("Audio/DrinkDone");
-    return water;
 }
 
-void GameScene::BuildCupAndDrink(platform::Scene& scene, WaterController& water) {
+GameplayManager& GameScene::BuildCupAndDrink(platform::Scene& scene) {
     // The cup turns about the view's centre; its rim points and the toppings turn with it.
     platform::SceneObject& cupObject = scene.CreateObject("Spaceship");
     auto& cup = cupObject.AddComponent<Spaceship>();
@@ -140,24 +142,8 @@ void GameScene::BuildCupAndDrink(platform::Scene& scene, WaterController& water)
     bg.sprite = scene.resources().LoadSprite("BG/BG1");
     bg.sortingOrder = -10;
 
-    platform::SceneObject& screensObject = scene.CreateObject("Screens");
-    auto& screens = screensObject.AddComponent<HintScreens>();
-    screens.panelCanHide = Child(scene, "PanelCanHide", screensObject).ref();
-    screens.hand = Child(scene, "Hand", screensObject, false).ref();
-    screens.textStep2 = Child(scene, "TextStep2", screensObject, false).ref();
-    screens.textStep3 = Child(scene, "TextStep3", screensObject, false).ref();
-    screens.buttonSelectTopping = Child(scene, "ButtonSelectTopping", screensObject).ref();
-    platform::SceneObject& shakeObject = Child(scene, "ShakePanel", screensObject, false);
-    auto& shakePanel = shakeObject.AddComponent<ShakePanel>();
-    shakePanel.audioShake = scene.resources().LoadAudioClip("Audio/Shake");
-    screens.shakePanel = shakeObject.ref();
-
-    platform::SceneObject& gameplayObject = scene.CreateObject("GameplayManager");
-    auto& gameplay = gameplayObject.AddComponent<GameplayManager>();
+    auto& gameplay = scene.CreateObject("GameplayManager").AddComponent<GameplayManager>();
     gameplay.inputTopping = input.transform().ref();
-    gameplay.shakeToFillImage = Child(scene, "ShakeToFillImage", screensObject, false).ref();
     gameplay.bgCurrent = platform::RefTo(bg);
-    gameplay.uiManager = platform::Ref<UIManagerLink>(screens, &screens);
-    gameplay.gameplayPanel = platform::Ref<GameplayPanelLink>(screens, &screens);
-    water.gameplayPanel = platform::Ref<GameplayPanelLink>(screens, &screens);
+    return gameplay;
 }

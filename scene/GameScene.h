@@ -4,7 +4,8 @@
 #include "scene/Catalogue.h"
 #include "scene/GameContent.h"
 
-class WaterController;
+class AudioManager;
+class GameplayManager;
 
 // The composition root: builds the game's one scene (objects, references, scene values) from
 // the catalogue. The only place that knows the whole wiring.
@@ -20,8 +21,8 @@ public:
 private:
     static void BuildCamera(platform::Scene& scene);
     static void BuildData(platform::Scene& scene, const Catalogue& catalogue);
-    static void BuildAudio(platform::Scene& scene);
-    static WaterController& BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
-    static void BuildCupAndDrink(platform::Scene& scene, WaterController& water);
+    static AudioManager& BuildAudio(platform::Scene& scene);
+    static void BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
+    static GameplayManager& BuildCupAndDrink(platform::Scene& scene);
     static void BuildServices(platform::Scene& scene, const BuildSettings& settings);
 };

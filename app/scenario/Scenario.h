@@ -35,7 +35,6 @@ struct ScenarioStep {
         Interstitial,  // a screen asks for an interstitial at placement `name`
         RewardVideo,   // the unlock popup asks for a rewarded video at placement `name`
         Banner,        // a screen shows (`count` 1) or removes (0) the banner
-        LoadingDone,   // the loading screen's fill has ended: it offers an app-open ad
         TapName,       // tap the shown button named `name` (the `count`-th of that name)
         TapAt,         // press and release the pointer at `vector` (pixels), a frame apart
         TapEmpty,      // tap where no UI element is

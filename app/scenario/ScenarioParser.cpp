@@ -210,9 +210,6 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
                 return fail("banner show or banner hide");
             step.count = w[1] == "show" ? 1 : 0;
             step.kind = Kind::Banner;
-        } else if (verb == "loading") {
-            if (w.size() != 2 || w[1] != "done") return fail("loading done");
-            step.kind = Kind::LoadingDone;
         } else if (ServiceScript::Recognises(w)) {
             const std::string expected = ServiceScript::Check(w);
             if (!expected.empty()) return fail(expected);
@@ -222,7 +219,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             return fail(
                 "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, pause, "
                 "resume, "
-                "focus, quit, date, start, topping, back, interstitial, reward video, banner, loading), a "
+                "focus, quit, date, start, topping, back, interstitial, reward video, banner), a "
                 "service "
                 "line (analytics, remote, ads, app-open, network, push) or seed");
         }

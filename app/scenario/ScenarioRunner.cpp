@@ -189,7 +189,6 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::Interstitial:
         case Kind::RewardVideo:
         case Kind::Banner:
-        case Kind::LoadingDone:
             PlayScreenRequest(step);
             break;
         case Kind::TapName:
@@ -265,7 +264,6 @@ bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std:
 // The requests the screens make of the ad managers, with the continuations the screens give.
 void Session::PlayScreenRequest(const ScenarioStep& step) {
     IronSourceDemoScript* ads = IronSourceDemoScript::Instance();
-    OpenAdsManager* openAds = OpenAdsManager::Instance();
     const platform::Ref<TraceRecorder> recorder = recorder_;
     switch (step.kind) {
         case Kind::Interstitial:
@@ -286,16 +284,6 @@ void Session::PlayScreenRequest(const ScenarioStep& step) {
                 ads->ShowBannerBottom();
             else
                 ads->HideBanner();
-            break;
-        case Kind::LoadingDone:
-            // As the loading screen does: the main menu opens once the ad is closed or when
-            // none shows, and from then on pause changes may show app-open ads.
-            if (openAds != nullptr)
-                openAds->ShowAdIfAvailable([recorder] {
-                    if (TraceRecorder* r = recorder.get()) r->Write("loading_done");
-                    if (OpenAdsManager* manager = OpenAdsManager::Instance())
-                        manager->canShowOpenAdsPauseGame = true;
-                });
             break;
         default:
             break;

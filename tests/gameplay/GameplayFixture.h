@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
+#include "screens/UIManager.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace gameplaytest {
@@ -160,7 +161,8 @@ protected:
         input = &s.FindObject("InputTopping")->transform();
         hint = s.FindObject("ShakeToFillImage");
 
-        rec->screens = gameplay->uiManager;
+        auto* screens = s.FindObject("UIManager")->GetComponent<UIManager>();
+        rec->screens = platform::Ref<UIManagerLink>(*screens, screens);
         gameplay->uiManager = platform::Ref<UIManagerLink>(*rec, rec);
         gameplay->gameplayPanel = platform::Ref<GameplayPanelLink>(*rec, rec);
         gameplay->firebaseManager = platform::Ref<FirebaseManagerLink>(*rec, rec);

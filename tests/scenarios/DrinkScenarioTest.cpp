@@ -7,6 +7,7 @@ namespace scenariotest {
 namespace {
 
 constexpr const char* kNormalDrink = R"(seed 3
+app-open load fails no-fill   # no app-open ad after loading: the drink's interstitial may show
 start normal 7
 topping 0
 topping 3

@@ -91,8 +91,8 @@ TEST(ScenarioParserTest, BadLinesNameFileLineAndExpectation) {
         {"pause now", "s.txt:1: expected pause alone on its line, got 'pause now'"},
         {"dance",
          "s.txt:1: expected a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, "
-         "pause, resume, focus, quit, date, start, topping, back, interstitial, reward video, banner, "
-         "loading), a service line (analytics, remote, ads, app-open, network, push) or seed, got 'dance'"},
+         "pause, resume, focus, quit, date, start, topping, back, interstitial, reward video, banner), "
+         "a service line (analytics, remote, ads, app-open, network, push) or seed, got 'dance'"},
         {"remote fetch slowly",
          "s.txt:1: expected remote value <key> <text>, remote missing <key>, remote fetch "
          "success|canceled|error|throttled|pending|other-failure or remote activation "

@@ -76,21 +76,22 @@ TEST_F(ScenarioTest, TheRewardIsGrantedOnceThoughBothNotificationFamiliesReportI
 }
 
 TEST_F(ScenarioTest, AnAppOpenAdShowsAtTheEndOfLoadingAndOnAPauseChange) {
-    ASSERT_TRUE(Play(R"(seconds 2             # the app-open ad has loaded
-loading done          # shows it; the menu opens when it is closed
-seconds 6
-pause                 # 6 s after it closed: inside the interval, nothing
+    ASSERT_TRUE(Play(R"(seconds 12            # the cup fills for 5.5 s, then the loaded ad shows
+pause                 # 2.5 s after it closed: inside the interval, nothing
 resume
 seconds 14
-pause                 # 16 s after: the reloaded ad shows
+pause                 # 16.5 s after: the reloaded ad shows
 seconds 1
 )"));
     const auto shows = Of("app_open_show");
     ASSERT_EQ(shows.size(), 2u);
+    EXPECT_NEAR(shows[0].time(), 5.5, 0.02);
     const auto closed = Where("app_open_notification", "event", "closed");
     ASSERT_FALSE(closed.empty());
-    const auto menu = Of("loading_done");
-    ASSERT_EQ(menu.size(), 1u) << "the loading screen's continuation runs once";
+    std::vector<TraceRecord> menu;
+    for (const TraceRecord& r : Where("screen", "screen", "MainPanel"))
+        if (r["shown"] == "true") menu.push_back(r);
+    ASSERT_EQ(menu.size(), 1u) << "the loading screen hands over once";
     EXPECT_EQ(menu[0].time(), closed[0].time());
     const auto paid = Where("ad_revenue", "source", "admob_sdk");
     ASSERT_FALSE(paid.empty());

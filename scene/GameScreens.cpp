@@ -1,0 +1,62 @@
+#include "scene/GameScreens.h"
+
+#include "gameplay/ShakePanel.h"
+#include "platform/Resources.h"
+#include "platform/Ui.h"
+#include "scene/DiyScreens.h"
+#include "scene/DrinkSelectionScreen.h"
+#include "scene/GameplayScreen.h"
+#include "scene/MenuScreens.h"
+#include "scene/UiBuilder.h"
+#include "screens/DIYPanel.h"
+#include "screens/GameplayPanel.h"
+#include "screens/ListWaterPanel.h"
+#include "screens/LoaddingPanel.h"
+#include "screens/MainPanel.h"
+#include "screens/SelectDrinkPanel.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+// Shown over the gameplay screen when a DIY cup is full; its backdrop holds the taps.
+ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
+    platform::SceneObject& screen = ui.Screen("ShakePanel", canvas, false, "UI/Shake/Backdrop");
+    ui.Image("Phone", screen, {0.0f, 1.5f, 0.0f}, "UI/Shake/Phone");
+    ui.Text("Text", screen, {0.0f, -2.5f, 0.0f}, "Shake your phone to finish the drink!");
+    auto& panel = screen.AddComponent<ShakePanel>();
+    panel.audioShake = ui.scene().resources().LoadAudioClip("Audio/Shake");
+    return panel;
+}
+
+}  // namespace
+
+void GameScreens::Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring) {
+    scene.CreateObject("EventSystem").AddComponent<platform::UiEventSystem>();
+    UiBuilder ui(scene);
+    platform::SceneObject& canvas = ui.Group("Canvas", nullptr);
+    canvas.AddComponent<platform::UiRect>().sizeDelta = {1080.0f, 1920.0f};
+
+    platform::SceneObject& managerObject = scene.CreateObject("UIManager");
+    auto& manager = managerObject.AddComponent<UIManager>();
+    // Drawn in this order: each screen over those before it, the loading screen over them all.
+    manager.mainPanel = platform::RefTo(MenuScreens::BuildMain(ui, canvas, wiring.mixer));
+    platform::Ref<platform::UiImage> mirror;
+    manager.selectDrinkPanel = platform::RefTo(DrinkSelectionScreen::Build(ui, canvas, mirror));
+    manager.listBGGameplay.push_back(mirror);
+    manager.gameplayPanel = platform::RefTo(GameplayScreen::Build(ui, canvas, wiring.shakeToFillImage));
+    manager.listWaterPanel =
+        platform::RefTo(DiyScreens::BuildLiquidList(ui, canvas, catalogue.teas().size()));
+    manager.dIYPanel = platform::RefTo(DiyScreens::BuildSlots(ui, canvas));
+    manager.shakePanel = platform::RefTo(BuildShakeScreen(ui, canvas));
+    MenuScreens::BuildLoading(ui, canvas);
+    manager.bgGameplay = wiring.background;
+    manager.steam = BuildSteam(scene);
+}
+
+platform::Ref<platform::SpriteRenderer> GameScreens::BuildSteam(platform::Scene& scene) {
+    // Over the background, behind the cup.
+    auto& steam = scene.CreateObject("Steam").AddComponent<platform::SpriteRenderer>();
+    steam.sprite = scene.resources().LoadSprite("Effect/Steam");
+    steam.sortingOrder = -9;
+    return platform::RefTo(steam);
+}

@@ -1,0 +1,156 @@
+#include "scene/GameplayScreen.h"
+
+#include <memory>
+#include <type_traits>
+
+#include "platform/Resources.h"
+#include "screens/ButtonBGInGameplay.h"
+#include "screens/ButtonToppingGameplay.h"
+#include "screens/GameplayPanel.h"
+#include "screens/PlayClickAudio.h"
+#include "screens/PopupUnlockToppings.h"
+
+namespace {
+
+using Screen = DataManager::ScreenName;
+
+constexpr platform::Vector2 kToppingButton{140.0f, 140.0f};
+constexpr platform::Vector2 kBackgroundButton{110.0f, 196.0f};  // the display's proportions
+
+// One button of a list: its picture, the list button component and a lock in its corner that
+// lets taps through to the button.
+template <class ListButton>
+platform::TemplateRef ListButtonTemplate(const char* name, platform::Vector2 size, platform::SpriteRef lock) {
+    return std::make_shared<const platform::Template>(name, [size, lock](platform::SceneObject& o) {
+        o.AddComponent<platform::UiRect>().sizeDelta = size;
+        auto& picture = o.AddComponent<platform::UiImage>();
+        o.AddComponent<platform::UiButton>();
+        o.AddComponent<PlayClickAudio>().screenName = Screen::Gameplay;
+        auto& button = o.AddComponent<ListButton>();
+        platform::SceneObject& corner = o.scene().CreateObject("IconLock", &o.transform());
+        corner.transform().SetLocalPosition({size.x * 0.3f / platform::kCanvasPixelsPerUnit,
+                                             -size.y * 0.3f / platform::kCanvasPixelsPerUnit, 0.0f});
+        corner.AddComponent<platform::UiRect>();
+        auto& icon = corner.AddComponent<platform::UiImage>();
+        icon.sprite = lock;
+        icon.raycastTarget = false;
+        icon.SetNativeSize();
+        button.iconLock = platform::RefTo(icon);
+        if constexpr (std::is_same_v<ListButton, ButtonToppingGameplay>)
+            button.imageTopping = platform::RefTo(picture);
+        else
+            button.spriteDemo = platform::RefTo(picture);
+    });
+}
+
+// A list window hanging from `at`, closed, with its content at the window's top.
+struct List {
+    platform::SceneObject* view;
+    platform::SceneObject* content;
+};
+
+List MakeList(UiBuilder& ui, const char* name, platform::SceneObject& parent, platform::Vector3 at,
+              float spacing) {
+    platform::UiImage& window =
+        ui.Image(name, parent, at, "UI/List/Window", {GameplayScreen::kListWidth, 0.0f}, true);
+    platform::SceneObject& view = window.gameObject();
+    view.GetComponent<platform::UiRect>()->pivot = {0.5f, 1.0f};
+    platform::SceneObject& content = ui.Group("Content", &view);
+    content.AddComponent<platform::UiRect>().sizeDelta = {GameplayScreen::kListWidth, 0.0f};
+    content.AddComponent<platform::UiColumn>().spacing = spacing;
+    view.AddComponent<platform::UiScrollView>().content =
+        platform::RefTo(*content.GetComponent<platform::UiRect>());
+    return {&view, &content};
+}
+
+}  // namespace
+
+GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canvas,
+                                     platform::Ref<platform::SceneObject>& shakeToFillImage) {
+    // The screen's own position is where the hold-to-pour hint points: the middle of the cup.
+    platform::SceneObject& screen = ui.Screen("GameplayPanel", canvas, false);
+    auto& panel = screen.AddComponent<GameplayPanel>();
+
+    platform::SceneObject& controls = ui.Group("PanelCanHide", &screen);
+    panel.panelCanHide = controls.ref();
+    panel.buttonBackToSelectLevel = platform::RefTo(ui.Button(
+        "ButtonBackToSelectLevel", controls, {-4.6f, 9.1f, 0.0f}, "UI/Icon/Back", Screen::Gameplay));
+    BuildLists(ui, controls, panel);
+
+    platform::SceneObject& prompt = ui.Group("ShakeToFillImage", &screen, {0.0f, 4.0f, 0.0f}, false);
+    ui.Image("Phone", prompt, {0.0f, 0.9f, 0.0f}, "UI/Shake/Phone");
+    ui.Text("Text", prompt, {0.0f, -1.2f, 0.0f}, "Shake to make another one!");
+    panel.shakeToFillImage = prompt.ref();
+    shakeToFillImage = prompt.ref();
+
+    BuildHints(ui, screen, panel);
+    BuildPopup(ui, screen, panel);
+    return panel;
+}
+
+void GameplayScreen::BuildLists(UiBuilder& ui, platform::SceneObject& controls, GameplayPanel& panel) {
+    platform::UiButton& toppings =
+        ui.Button("ButtonSelectTopping", controls, {4.5f, 7.1f, 0.0f}, "UI/Button/Topping", Screen::Gameplay);
+    platform::UiButton& backgrounds =
+        ui.Button("ButtonSelectBG", controls, {-4.5f, 7.1f, 0.0f}, "UI/Button/BG", Screen::Gameplay);
+    panel.buttonSelectTopping = platform::RefTo(toppings);
+    panel.buttonSelectBG = platform::RefTo(backgrounds);
+
+    const platform::SpriteRef lock = ui.scene().resources().LoadSprite("UI/Icon/Lock");
+    const List toppingList = MakeList(ui, "ScrollViewTopping", controls, {4.5f, 6.2f, 0.0f}, kToppingSpacing);
+    panel.scrollviewTopping = toppingList.view->transform().ref();
+    panel.contentParrent = toppingList.content->transform().ref();
+    panel.prefabButtonTopping =
+        ListButtonTemplate<ButtonToppingGameplay>("ButtonTopping", kToppingButton, lock);
+
+    const List backgroundList =
+        MakeList(ui, "ScrollViewBG", controls, {-4.5f, 6.2f, 0.0f}, kBackgroundSpacing);
+    panel.scrollviewBG = backgroundList.view->transform().ref();
+    panel.contentParrentBG = backgroundList.content->transform().ref();
+    panel.prefabButtonBG = ListButtonTemplate<ButtonBGInGameplay>("ButtonBG", kBackgroundButton, lock);
+}
+
+void GameplayScreen::BuildHints(UiBuilder& ui, platform::SceneObject& screen, GameplayPanel& panel) {
+    platform::SceneObject& step2 =
+        ui.Text("TextStep2", screen, {0.0f, 5.5f, 0.0f}, "Hold your finger down to pour").gameObject();
+    step2.SetActive(false);
+    platform::SceneObject& step3 =
+        ui.Text("TextStep3", screen, {0.0f, 5.5f, 0.0f}, "Tap the toppings to drop them in").gameObject();
+    step3.SetActive(false);
+    panel.textStep2 = step2.ref();
+    panel.textStep3 = step3.ref();
+    // The hand points; it never takes a tap meant for what it points at.
+    platform::SceneObject& hand = ui.Image("Hand", screen, {}, "UI/Hand").gameObject();
+    hand.SetActive(false);
+    panel.hand = hand.ref();
+}
+
+void GameplayScreen::BuildPopup(UiBuilder& ui, platform::SceneObject& screen, GameplayPanel& panel) {
+    platform::SceneObject& holder = ui.Group("PopupUnlockToppings", &screen, {}, false);
+    auto& popup = holder.AddComponent<PopupUnlockToppings>();
+    // The backdrop holds every tap while the popup is up.
+    platform::UiImage& black = ui.Image("BgBlack", holder, {}, "UI/Popup/Black", true);
+    black.alpha = 0.6f;
+    popup.bgBlack = platform::RefTo(black);
+
+    platform::SceneObject& window =
+        ui.Image("Popup", holder, {0.0f, 0.5f, 0.0f}, "UI/Popup/Window", true).gameObject();
+    popup.popup = window.transform().ref();
+    platform::SceneObject& topping = ui.Group("Topping", &window);
+    ui.Text("Title", topping, {0.0f, 3.4f, 0.0f}, "Unlock this topping?");
+    popup.iconTopping =
+        platform::RefTo(ui.Image("IconTopping", topping, {0.0f, 0.8f, 0.0f}, "", {288.0f, 288.0f}));
+    popup.topping = topping.ref();
+    platform::SceneObject& background = ui.Group("BG", &window);
+    ui.Text("Title", background, {0.0f, 3.4f, 0.0f}, "Unlock this background?");
+    popup.iconBG = platform::RefTo(ui.Image("IconBG", background, {0.0f, 0.6f, 0.0f}, "", {216.0f, 384.0f}));
+    popup.bg = background.ref();
+
+    platform::UiButton& video =
+        ui.Button("ButtonWatchVideo", window, {0.0f, -2.9f, 0.0f}, "UI/Button/WatchVideo", Screen::Gameplay);
+    ui.Text("Label", video.gameObject(), {}, "Watch a video");
+    popup.button = platform::RefTo(video);
+    popup.buttonX =
+        platform::RefTo(ui.Button("ButtonX", window, {3.4f, 3.9f, 0.0f}, "UI/Icon/Close", Screen::Gameplay));
+    panel.popupUnlockToppings = platform::RefTo(popup);
+}

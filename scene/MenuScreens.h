@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/EngineHost.h"
+#include "scene/UiBuilder.h"
+
+class LoaddingPanel;
+class MainPanel;
+
+// The loading screen, shown at launch, and the main menu.
+class MenuScreens {
+public:
+    // How long each step of the loading label's dots lasts.
+    static constexpr float kDotSeconds = 0.4f;
+
+    static LoaddingPanel& BuildLoading(UiBuilder& ui, platform::SceneObject& canvas);
+    // `mixer` is the game's audio mixer, whose snapshots the menu moves between.
+    static MainPanel& BuildMain(UiBuilder& ui, platform::SceneObject& canvas,
+                                const platform::Ref<platform::AudioMixer>& mixer);
+};

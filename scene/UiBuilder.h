@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/DataManager.h"
+#include "platform/EngineHost.h"
+#include "platform/Ui.h"
+
+// Makes the UI elements of the screens the way the game's art is laid out: every element at a
+// local position in world units under its parent, sized by its picture ("UI/..." in the
+// resources) unless a size in canvas pixels is given, every button with its click feedback.
+class UiBuilder {
+public:
+    explicit UiBuilder(platform::Scene& scene) : scene_(scene) {}
+
+    // An object without UI of its own: a group, a screen's holder.
+    platform::SceneObject& Group(const std::string& name, platform::SceneObject* parent,
+                                 platform::Vector3 at = {}, bool active = true);
+    // A picture; decoration unless `takesPointer`.
+    platform::UiImage& Image(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
+                             const std::string& picture, bool takesPointer = false);
+    platform::UiImage& Image(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
+                             const std::string& picture, platform::Vector2 size, bool takesPointer = false);
+    // A button on its picture, which clicks with the click sound and reports the click as made on
+    // `screen`.
+    platform::UiButton& Button(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
+                               const std::string& picture, DataManager::ScreenName screen);
+    platform::UiText& Text(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
+                           const std::string& text, platform::Vector2 size = {900.0f, 120.0f});
+
+    // A full-screen screen, hidden unless `shown`, on its own backdrop picture when one is named.
+    platform::SceneObject& Screen(const std::string& name, platform::SceneObject& canvas, bool shown,
+                                  const std::string& backdrop = {});
+
+    platform::Scene& scene() const { return scene_; }
+
+private:
+    platform::Scene& scene_;
+};
