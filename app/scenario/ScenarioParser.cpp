@@ -60,6 +60,14 @@ bool DateTime(const std::vector<std::string>& w, platform::LocalTime& date, std:
     return true;
 }
 
+// Where the line's comment starts: at a '#' not followed by a digit, since "#2" picks the third
+// button of a name.
+std::size_t CommentStart(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i + 1 == line.size() || line[i + 1] < '0' || line[i + 1] > '9')) return i;
+    return line.size();
+}
+
 }  // namespace
 
 std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string_view file,
@@ -74,7 +82,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
         const auto newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = line.substr(0, CommentStart(line));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::vector<std::string> w = Words(line);
         if (w.empty()) continue;

@@ -8,6 +8,11 @@
 #include "foundation/SmartPool.h"
 #include "gameplay/WaterController.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
+#include "screens/GameplayPanel.h"
+#include "screens/ListWaterPanel.h"
+#include "screens/SelectDrinkPanel.h"
+#include "screens/UIManager.h"
 #include "services/LocalNotifications.h"
 
 namespace {
@@ -207,6 +212,57 @@ void TraceRecorder::CheckScreens() {
         if (w.shown == shown) continue;
         w.shown = shown;
         Write("screen").Text("screen", screen != nullptr ? screen->name() : "?").Bool("shown", shown);
+    }
+    CheckShownValues();
+}
+
+namespace {
+
+// A value a screen shows, read only while the screen is shown; none otherwise.
+template <class Screen, class Read>
+auto WhileShown(const platform::Ref<Screen>& screen, Read read)
+    -> std::optional<decltype(read(*screen.get()))> {
+    const Screen* s = screen.get();
+    if (s == nullptr || !s->gameObject().activeInHierarchy()) return std::nullopt;
+    return read(*s);
+}
+
+bool Open(const platform::Ref<platform::Transform>& view) {
+    const platform::Transform* t = view.get();
+    const auto* window = t != nullptr ? t->gameObject().GetComponent<platform::UiRect>() : nullptr;
+    return window != nullptr && window->sizeDelta.y >= 1.0f;
+}
+
+// Writes `now` under `write` when it differs from what was last written.
+template <class T, class Write>
+void OnChange(std::optional<T>& last, const std::optional<T>& now, Write write) {
+    if (!now || now == last) return;
+    last = now;
+    write(*now);
+}
+
+}  // namespace
+
+void TraceRecorder::CheckShownValues() {
+    const UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return;
+    OnChange(toppingListOpen_,
+             WhileShown(ui->gameplayPanel, [](const GameplayPanel& p) { return Open(p.scrollviewTopping); }),
+             [this](bool open) { Write("list").Text("list", "topping").Bool("open", open); });
+    OnChange(backgroundListOpen_,
+             WhileShown(ui->gameplayPanel, [](const GameplayPanel& p) { return Open(p.scrollviewBG); }),
+             [this](bool open) { Write("list").Text("list", "background").Bool("open", open); });
+    OnChange(carouselTea_,
+             WhileShown(ui->selectDrinkPanel, [](const SelectDrinkPanel& p) { return p.indexCurrent; }),
+             [this](int tea) { Write("carousel").Int("tea", tea); });
+    OnChange(liquidChosen_,
+             WhileShown(ui->listWaterPanel, [](const ListWaterPanel& p) { return p.indexChose; }),
+             [this](int liquid) { Write("liquid_choice").Int("liquid", liquid); });
+    const platform::SpriteRenderer* bg = ui->bgGameplay.get();
+    const std::string background = bg != nullptr && bg->sprite ? bg->sprite->name : std::string();
+    if (background != background_) {
+        background_ = background;
+        Write("background").Text("sprite", background);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     void AfterFrame();
     // Called after every step, which may have changed the liquid's state between frames.
     void CheckLiquid();
+    // Screens and popups shown and hidden, and what the screens show: the lists open or closed,
+    // the carousel's tea, the liquid marked on the DIY list, the gameplay background.
     void CheckScreens();
     TraceWriter::Record Write(std::string_view type);
 
@@ -47,6 +50,7 @@ protected:
 
 private:
     void WriteLiquid(std::string_view type);
+    void CheckShownValues();
     void WriteService(std::string_view type, const services::ServiceFields& fields);
 
     // Both outlive the scene: the session declares them before its engine.
@@ -58,6 +62,11 @@ private:
         std::optional<bool> shown;
     };
     std::vector<Watched> screens_;
+    std::optional<bool> toppingListOpen_;
+    std::optional<bool> backgroundListOpen_;
+    std::optional<int> carouselTea_;
+    std::optional<int> liquidChosen_;
+    std::string background_;
     platform::Ref<services::LocalNotifications> notifications_;
     int lastState_ = -1;
     double probeInterval_ = 0.0;

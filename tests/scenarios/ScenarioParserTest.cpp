@@ -67,6 +67,34 @@ quit
     EXPECT_EQ(s->steps[19].id, 13);
 }
 
+TEST(ScenarioParserTest, TapsPickButtonsByNameAndIndexBesideComments) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        const char* name;
+        std::int64_t index;
+    };
+    for (const Case& c : {
+             Case{"tap ButtonPlay", Kind::TapName, "ButtonPlay", 0},
+             Case{"tap Water 3   # the fourth liquid", Kind::TapName, "Water 3", 0},
+             Case{"tap ButtonTopping(Clone) #2", Kind::TapName, "ButtonTopping(Clone)", 2},
+             Case{"tap ButtonBG(Clone) #11 # the last background", Kind::TapName, "ButtonBG(Clone)", 11},
+             Case{"tap empty#over the cup", Kind::TapEmpty, "", 0},
+             Case{"tap 540 960", Kind::TapAt, "", 0},
+         }) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        const auto s = ScenarioParser::Parse(c.line, "tap.txt", error);
+        ASSERT_TRUE(s) << error;
+        ASSERT_EQ(s->steps.size(), 1u);
+        EXPECT_EQ(s->steps[0].kind, c.kind);
+        EXPECT_EQ(s->steps[0].name, c.name);
+        if (c.kind == Kind::TapName) {
+            EXPECT_EQ(s->steps[0].count, c.index);
+        }
+    }
+}
+
 TEST(ScenarioParserTest, BadLinesNameFileLineAndExpectation) {
     struct Case {
         const char* text;
