@@ -26,6 +26,7 @@ struct ScenarioStep {
         FocusGained,
         FocusLost,
         Quit,
+        Restart,       // the game is closed and opened again on the same phone
         Date,          // the device's clocks read `date` (local) with `utcOffset` from here on
         StartNormal,   // what the Drink button does: a normal game with tea `id`
         StartDiy,      // what the liquid list's OK does: a DIY game with liquid `id`

@@ -155,12 +155,14 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             } else {
                 return fail("pointer down <x> <y>, pointer move <x> <y> or pointer up");
             }
-        } else if (verb == "pause" || verb == "resume" || verb == "quit" || verb == "back") {
+        } else if (verb == "pause" || verb == "resume" || verb == "quit" || verb == "back" ||
+                   verb == "restart") {
             if (w.size() != 1) return fail(verb + " alone on its line");
-            step.kind = verb == "pause"    ? Kind::Pause
-                        : verb == "resume" ? Kind::Resume
-                        : verb == "quit"   ? Kind::Quit
-                                           : Kind::Back;
+            step.kind = verb == "pause"     ? Kind::Pause
+                        : verb == "resume"  ? Kind::Resume
+                        : verb == "quit"    ? Kind::Quit
+                        : verb == "restart" ? Kind::Restart
+                                            : Kind::Back;
         } else if (verb == "focus") {
             if (w.size() != 2 || (w[1] != "gained" && w[1] != "lost"))
                 return fail("focus gained or focus lost");

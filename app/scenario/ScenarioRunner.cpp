@@ -30,20 +30,8 @@ std::string Where(const Scenario& scenario, const ScenarioStep& step) {
 class Session {
 public:
     Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace)
-        : platform_(scenario.framesPerSecond), fps_(scenario.framesPerSecond) {
-        GameResources::Register(content.catalogue, platform_.resources);
-        platform_.remoteConfig.serverTemplate = content.remoteTemplate;
-        engine_ = std::make_unique<engine::Engine>(platform_.backends(), scenario.seed);
-        engine_->Load([&](platform::Scene& scene) {
-            recorder_ = platform::RefTo(scene.CreateObject("Trace").AddComponent<TraceRecorder>());
-            recorder_->AttachBackends(platform_, trace);
-            GameScene::Build(scene, content);
-        });
-        recorder_->AttachGame();
-        engine_->SetRenderHook([this](platform::Scene&) {
-            if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
-        });
-        engine_->SetQuitHook([this](platform::Scene&) { End(); });
+        : content_(content), trace_(trace), seed_(scenario.seed), fps_(scenario.framesPerSecond) {
+        Launch(std::make_unique<headless::HeadlessPlatform>(fps_));
     }
 
     // The game's first frame (every first-frame step, the services' start-up calls) runs after
@@ -62,19 +50,41 @@ public:
     }
 
 private:
+    // Builds the game's scene on `platform`, with the recorder in it.
+    void Launch(std::unique_ptr<headless::HeadlessPlatform> platform) {
+        platform_ = std::move(platform);
+        GameResources::Register(content_.catalogue, platform_->resources);
+        platform_->remoteConfig.serverTemplate = content_.remoteTemplate;
+        for (const std::vector<std::string>& words : scripted_) ServiceScript::Apply(words, *platform_);
+        engine_ = std::make_unique<engine::Engine>(platform_->backends(), seed_);
+        engine_->Load([&](platform::Scene& scene) {
+            recorder_ = platform::RefTo(scene.CreateObject("Trace").AddComponent<TraceRecorder>());
+            recorder_->AttachBackends(*platform_, trace_);
+            GameScene::Build(scene, content_);
+        });
+        recorder_->AttachGame();
+        engine_->SetRenderHook([this](platform::Scene&) {
+            if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
+        });
+        engine_->SetQuitHook([this](platform::Scene&) { End(); });
+    }
+    // The player closes the game and opens it again on the same phone: the game quits, and a new
+    // scene starts on a new platform with what the preference store held, the phone's date and
+    // the services scripted so far. The game's clock starts again from zero.
+    void Restart();
     void PlayScreenRequest(const ScenarioStep& step);
     bool TapButton(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     // A finger down in one frame and up in the next, where the screen's event system sees them.
     void Tap(platform::Vector2 screen) {
-        platform_.input.PointerDown(screen);
+        platform_->input.PointerDown(screen);
         Frames(1);
-        platform_.input.PointerUp();
+        platform_->input.PointerUp();
         Frames(1);
     }
     // Over the cup, below the screens' buttons.
     platform::Vector2 EmptySpot() const {
-        return {static_cast<float>(platform_.device.screenWidth()) * 0.5f,
-                static_cast<float>(platform_.device.screenHeight()) * 0.35f};
+        return {static_cast<float>(platform_->device.screenWidth()) * 0.5f,
+                static_cast<float>(platform_->device.screenHeight()) * 0.35f};
     }
 
     std::int64_t FramesFor(double seconds) const {
@@ -82,7 +92,13 @@ private:
     }
     void Frames(std::int64_t n) { engine_->RunFrames(n); }
 
-    headless::HeadlessPlatform platform_;
+    const GameContent& content_;
+    TraceWriter& trace_;
+    std::uint64_t seed_;
+    // Every service line played, so that a restarted game meets the same services.
+    std::vector<std::vector<std::string>> scripted_;
+    // Declared before the engine, which runs on it.
+    std::unique_ptr<headless::HeadlessPlatform> platform_;
     std::unique_ptr<engine::Engine> engine_;
     platform::Ref<TraceRecorder> recorder_;
     platform::Vector3 held_{0.0f, -1.0f, 0.0f};
@@ -101,21 +117,21 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
             break;
         case Kind::Rate:
             fps_ = step.amount;
-            platform_.clock.SetRate(step.amount);
+            platform_->clock.SetRate(step.amount);
             break;
         case Kind::Probe:
             recorder_->SetProbeInterval(step.amount);
             break;
         case Kind::Accel:
             held_ = step.vector;
-            platform_.input.SetAcceleration(held_);
+            platform_->input.SetAcceleration(held_);
             break;
         case Kind::Ramp: {
             const platform::Vector3 from = held_;
             const std::int64_t n = std::max<std::int64_t>(1, FramesFor(step.amount));
             for (std::int64_t i = 1; i <= n && !quit(); ++i) {
                 const float k = static_cast<float>(i) / static_cast<float>(n);
-                platform_.input.SetAcceleration(from + (step.vector - from) * k);
+                platform_->input.SetAcceleration(from + (step.vector - from) * k);
                 Frames(1);
             }
             held_ = step.vector;
@@ -125,19 +141,19 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
             // Six frames of a hard sideways swing, then the phone is held as before.
             for (int i = 0; i < 6 && !quit(); ++i) {
                 const float swing = static_cast<float>(i % 2 == 0 ? step.amount : -step.amount);
-                platform_.input.SetAcceleration({held_.x + swing, held_.y, held_.z});
+                platform_->input.SetAcceleration({held_.x + swing, held_.y, held_.z});
                 Frames(1);
             }
-            platform_.input.SetAcceleration(held_);
+            platform_->input.SetAcceleration(held_);
             break;
         case Kind::PointerDown:
-            platform_.input.PointerDown(step.vector.xy());
+            platform_->input.PointerDown(step.vector.xy());
             break;
         case Kind::PointerMove:
-            platform_.input.PointerMove(step.vector.xy());
+            platform_->input.PointerMove(step.vector.xy());
             break;
         case Kind::PointerUp:
-            platform_.input.PointerUp();
+            platform_->input.PointerUp();
             break;
         case Kind::Pause:
             engine_->Pause(true);
@@ -154,8 +170,11 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::Quit:
             engine_->Quit();
             break;
+        case Kind::Restart:
+            Restart();
+            break;
         case Kind::Date:
-            platform_.device.SetLocalTime(step.date, step.utcOffset);
+            platform_->device.SetLocalTime(step.date, step.utcOffset);
             break;
         case Kind::StartNormal:
             if (gameplay == nullptr) break;
@@ -184,7 +203,8 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
             break;
         }
         case Kind::Service:
-            ServiceScript::Apply(step.words, platform_);
+            ServiceScript::Apply(step.words, *platform_);
+            scripted_.push_back(step.words);
             break;
         case Kind::Interstitial:
         case Kind::RewardVideo:
@@ -208,14 +228,14 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         }
         case Kind::Drag: {
             const std::int64_t n = std::max<std::int64_t>(1, FramesFor(step.amount));
-            platform_.input.PointerDown(step.vector.xy());
+            platform_->input.PointerDown(step.vector.xy());
             Frames(1);
             for (std::int64_t i = 1; i <= n && !quit(); ++i) {
                 const float k = static_cast<float>(i) / static_cast<float>(n);
-                platform_.input.PointerMove((step.vector + (step.to - step.vector) * k).xy());
+                platform_->input.PointerMove((step.vector + (step.to - step.vector) * k).xy());
                 Frames(1);
             }
-            platform_.input.PointerUp();
+            platform_->input.PointerUp();
             Frames(1);
             break;
         }
@@ -225,6 +245,23 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         recorder_->CheckLiquid();
     }
     return true;
+}
+
+void Session::Restart() {
+    recorder_->Write("restart");
+    engine_->SetQuitHook({});
+    engine_->Quit();
+    if (TraceRecorder* recorder = recorder_.get()) recorder->Detach();
+    auto next = std::make_unique<headless::HeadlessPlatform>(fps_);
+    next->preferences.Restore(platform_->preferences.values());
+    const headless::HeadlessDevice& phone = platform_->device;
+    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(phone.LocalNow().time_since_epoch() -
+                                                                         phone.UtcNow().time_since_epoch());
+    next->device.SetLocalTime(phone.LocalNow(), offset);
+    next->input.SetAcceleration(held_);
+    engine_.reset();
+    Launch(std::move(next));
+    Begin();
 }
 
 // Whether a UI object can be seen: shown, and not inside a list window that is closed.

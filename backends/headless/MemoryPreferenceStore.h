@@ -29,6 +29,9 @@ public:
     void Save() override;
 
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
+    // Starts from what an earlier run of the game left in its store, as an app relaunched on the
+    // same phone does; the observer hears nothing of it.
+    void Restore(const std::map<std::string, Value, std::less<>>& values) { values_ = values; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     const std::map<std::string, Value, std::less<>>& saved() const { return saved_; }
     int saveCount() const { return saves_; }
