@@ -43,7 +43,7 @@ protected:
     //   "background Neon City"              the gameplay background
     std::vector<std::string> ScreenEvents(int fromLine) const {
         std::vector<std::string> out;
-        bool on = false;
+        bool on = fromLine <= 0;  // from 0: also what the first frame did, before any step
         for (const TraceRecord& r : records) {
             if (r.type() == "step") on = std::stoi(r["line"]) >= fromLine;
             if (!on) continue;
@@ -264,6 +264,23 @@ TEST_F(ScreensScenario, TheMarkedLiquidStaysMarkedAfterBackAndStartsTheNextDiyGa
               (std::vector<std::string>{MadeParameters("Diy", "0003"), MadeParameters("Diy", "0003")}));
     EXPECT_EQ(Where("screen", "screen", "ListWaterPanel").size(), 5u)
         << "hidden, shown, hidden, shown, hidden";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Quick start's demo
+
+TEST_F(ScreensScenario, TheDemoGoesThroughTheScreensFromTheLoadingScreenOn) {
+    ASSERT_TRUE(PlayFile("demo.txt"));
+    EXPECT_EQ(Made(), (std::vector<std::string>{
+                          MadeParameters("Diy", "0002"), MadeParameters("Play", "0008"),
+                          "[[\"Mode\",\"Play\"],[\"Type\",\"0008\"],[\"Method\",\"shake_remake\"]]"}));
+    std::vector<std::string> shown;
+    for (const std::string& e : ScreenEvents(0))
+        if (e.starts_with("+")) shown.push_back(e);
+    EXPECT_EQ(shown, (std::vector<std::string>{"+LoaddingPanel", "+MainPanel", "+ListWaterPanel",
+                                               "+GameplayPanel", "+ShakePanel", "+ListWaterPanel",
+                                               "+MainPanel", "+SelectDrinkPanel", "+GameplayPanel"}));
+    EXPECT_EQ(Where("analytics_event", "event", "End_Making_Boba").size(), 4u);
 }
 
 }  // namespace
