@@ -21,7 +21,7 @@ struct BenchGame {
         auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         if (!content) throw std::runtime_error(error);
         platform.audio.SetRecording(false);
-        GameResources::Register(content->catalogue, platform.resources);
+        GameResources::Register(*content, platform.resources);
         engine = std::make_unique<engine::Engine>(platform.backends());
         engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });
         engine->Frame();

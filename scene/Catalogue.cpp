@@ -1,60 +1,12 @@
 #include "scene/Catalogue.h"
 
+#include "scene/LineFields.h"
 #include "scene/TextFile.h"
-
-#include <charconv>
 
 namespace {
 
-// Splits one line into fields: blank-separated words and double-quoted names.
-class LineReader {
-public:
-    explicit LineReader(std::string_view line) : rest_(line) {}
-
-    bool Next(std::string& field) {
-        while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
-        if (rest_.empty()) return false;
-        if (rest_.front() == '"') {
-            const auto close = rest_.find('"', 1);
-            if (close == std::string_view::npos) {
-                unterminated_ = true;
-                return false;
-            }
-            field.assign(rest_.substr(1, close - 1));
-            rest_.remove_prefix(close + 1);
-            return true;
-        }
-        const auto end = rest_.find_first_of(" \t");
-        field.assign(rest_.substr(0, end));
-        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end);
-        return true;
-    }
-    bool unterminated() const { return unterminated_; }
-
-private:
-    std::string_view rest_;
-    bool unterminated_ = false;
-};
-
-bool ParseInt(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
 bool ParseSize(const std::string& text, float& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value > 0.0f && value < 5.0f;
-}
-
-bool ParseColour(const std::string& text, std::uint32_t& colour) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    std::uint32_t rgb = 0;
-    auto [ptr, ec] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
-    if (ec != std::errc() || ptr != text.data() + 7) return false;
-    colour = (rgb << 8u) | 0xffu;
-    return true;
+    return LineFields::Float(text, value) && value > 0.0f && value < 5.0f;
 }
 
 }  // namespace
@@ -71,19 +23,12 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
     while (!text.empty()) {
         ++lineNumber;
         const auto newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
+        const LineFields line(text.substr(0, newline));
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-        LineReader reader(line);
-        std::string kind;
-        if (!reader.Next(kind) || kind.front() == '#') {
-            if (reader.unterminated()) return fail("expected a closing \" after the name");
-            continue;
-        }
-        std::vector<std::string> fields;
-        for (std::string field; reader.Next(field);) fields.push_back(field);
-        if (reader.unterminated()) return fail("expected a closing \" after the name");
+        if (line.unterminated()) return fail("expected a closing \" after the name");
+        if (line.empty()) continue;
+        const std::string& kind = line.fields().front();
+        const std::vector<std::string> fields(line.fields().begin() + 1, line.fields().end());
 
         int id = 0;
         std::uint32_t colour = 0;
@@ -95,8 +40,9 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
         } else {
             return fail("expected tea, topping or background, got '" + kind + "'");
         }
-        if (!ParseInt(fields[0], id)) return fail("expected a whole number id, got '" + fields[0] + "'");
-        if (!ParseColour(fields[2], colour))
+        if (!LineFields::Int(fields[0], id))
+            return fail("expected a whole number id, got '" + fields[0] + "'");
+        if (!LineFields::Colour(fields[2], colour))
             return fail("expected a colour like #C8A27C, got '" + fields[2] + "'");
 
         if (kind == "tea") {

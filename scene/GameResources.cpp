@@ -17,48 +17,11 @@ platform::AudioClipRef MakeClip(std::string name, float length) {
     return std::make_shared<const platform::AudioClip>(platform::AudioClip{std::move(name), length});
 }
 
-// The screens' art, in world units (96 canvas pixels each): backdrops the size of the display,
-// buttons, icons and the popup's parts.
-struct UiArt {
-    const char* path;
-    platform::Vector2 size;
-    std::uint32_t colour;
-};
-
-constexpr UiArt kUiArt[] = {
-    {"UI/Loading/Background", {11.25f, 20.0f}, 0xfce4ecffu},
-    {"UI/Loading/Cup", {3.0f, 4.2f}, 0xc8a27cffu},
-    {"UI/Menu/Background", {11.25f, 20.0f}, 0xfff3e0ffu},
-    {"UI/Menu/Logo", {8.0f, 3.0f}, 0x8b5a2bffu},
-    {"UI/Button/Play", {5.0f, 1.8f}, 0xf48fb1ffu},
-    {"UI/Button/DIY", {5.0f, 1.8f}, 0xb39ddbffu},
-    {"UI/Button/Drink", {4.5f, 1.6f}, 0xf48fb1ffu},
-    {"UI/Button/Ok", {4.0f, 1.6f}, 0x8db86bffu},
-    {"UI/Button/Add", {4.0f, 1.6f}, 0x8db86bffu},
-    {"UI/Button/WatchVideo", {5.0f, 1.5f}, 0xffb74dffu},
-    {"UI/Button/Round", {1.4f, 1.4f}, 0xffffffffu},
-    {"UI/Button/Topping", {1.6f, 1.6f}, 0xffffffffu},
-    {"UI/Button/BG", {1.6f, 1.6f}, 0xffffffffu},
-    {"UI/Icon/MusicOn", {0.9f, 0.9f}, 0x5d4037ffu},
-    {"UI/Icon/MusicOff", {0.9f, 0.9f}, 0xbdbdbdffu},
-    {"UI/Icon/VibrationOn", {0.9f, 0.9f}, 0x5d4037ffu},
-    {"UI/Icon/VibrationOff", {0.9f, 0.9f}, 0xbdbdbdffu},
-    {"UI/Icon/Back", {1.3f, 1.3f}, 0xffffffffu},
-    {"UI/Icon/Previous", {1.4f, 1.4f}, 0xffffffffu},
-    {"UI/Icon/Next", {1.4f, 1.4f}, 0xffffffffu},
-    {"UI/Icon/Close", {1.0f, 1.0f}, 0xe53950ffu},
-    {"UI/Icon/Lock", {0.6f, 0.6f}, 0x424242ffu},
-    {"UI/Icon/Check", {0.7f, 0.7f}, 0x43a047ffu},
-    {"UI/List/Window", {1.8f, 1.8f}, 0xffffffb0u},
-    {"UI/List/Liquid", {1.9f, 3.0f}, 0xffffffffu},
-    {"UI/DIY/Slot", {3.6f, 4.0f}, 0xffffffffu},
-    {"UI/Hand", {1.4f, 1.4f}, 0xffe0b2ffu},
-    {"UI/Popup/Black", {11.25f, 20.0f}, 0x000000ffu},
-    {"UI/Popup/Window", {8.0f, 9.0f}, 0xfff8e1ffu},
-    {"UI/Shake/Backdrop", {11.25f, 20.0f}, 0x00000080u},
-    {"UI/Shake/Phone", {2.0f, 3.4f}, 0x424242ffu},
-    {"Effect/Steam", {10.8f, 19.2f}, 0xffffff30u},
-};
+// Art is named after the last part of its path ("Audio/DrinkDone" is the clip "DrinkDone").
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
 
@@ -94,7 +57,9 @@ platform::TemplateRef GameResources::ToppingTemplate(const Catalogue::Topping& t
         });
 }
 
-void GameResources::Register(const Catalogue& catalogue, engine::ResourceRegistry& registry) {
+void GameResources::Register(const GameContent& content, engine::ResourceRegistry& registry) {
+    const Catalogue& catalogue = content.catalogue;
+    const ArtManifest& art = content.art;
     for (const Catalogue::Tea& tea : catalogue.teas()) {
         const std::string base = "Drink/Drink " + std::to_string(tea.index);
         registry.Add(base + "/UI", MakeSprite(tea.name, {2.6f, 3.9f}, tea.colour));
@@ -109,13 +74,9 @@ void GameResources::Register(const Catalogue& catalogue, engine::ResourceRegistr
     for (const Catalogue::Background& bg : catalogue.backgrounds())
         registry.Add("BG/BG" + std::to_string(bg.id),
                      MakeSprite(bg.name, {kBackgroundWidth, kBackgroundHeight}, bg.colour));
-    registry.Add("Audio/Fill", MakeClip("Fill", 1.8f));
-    registry.Add("Audio/Drink", MakeClip("Drink", 1.2f));
-    registry.Add("Audio/DrinkDone", MakeClip("DrinkDone", 1.0f));
-    registry.Add("Audio/Shake", MakeClip("Shake", 2.5f));
-    registry.Add("Audio/Click", MakeClip("Click", 0.1f));
-    registry.Add("Audio/MusicMain", MakeClip("MusicMain", 96.0f));
-    registry.Add("Audio/MusicGameplay", MakeClip("MusicGameplay", 120.0f));
-    registry.Add("Cup/Cup", MakeSprite("Cup", {11.25f, 15.0f}, 0xffffff80u));
-    for (const UiArt& art : kUiArt) registry.Add(art.path, MakeSprite(art.path, art.size, art.colour));
+    for (const ArtManifest::Picture& picture : art.pictures())
+        registry.Add(picture.path, std::make_shared<const platform::Sprite>(platform::Sprite{
+                                       NameOf(picture.path), picture.size, picture.colour, picture.image}));
+    for (const ArtManifest::Sound& sound : art.sounds())
+        registry.Add(sound.path, MakeClip(NameOf(sound.path), sound.seconds));
 }

@@ -53,7 +53,7 @@ private:
     // Builds the game's scene on `platform`, with the recorder in it.
     void Launch(std::unique_ptr<headless::HeadlessPlatform> platform) {
         platform_ = std::move(platform);
-        GameResources::Register(content_.catalogue, platform_->resources);
+        GameResources::Register(content_, platform_->resources);
         platform_->remoteConfig.serverTemplate = content_.remoteTemplate;
         for (const std::vector<std::string>& words : scripted_) ServiceScript::Apply(words, *platform_);
         engine_ = std::make_unique<engine::Engine>(platform_->backends(), seed_);

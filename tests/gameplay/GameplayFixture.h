@@ -128,7 +128,7 @@ protected:
         auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         ASSERT_TRUE(loaded) << error;
         content = *loaded;
-        GameResources::Register(content.catalogue, game.platform.resources);
+        GameResources::Register(content, game.platform.resources);
         game.Load([this](platform::Scene& s) { Build(s); });
 
         game.platform.physics.SetGravityObserver([this](platform::Vector2 g) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "foundation/SmartPool.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
+#include "platform/Ui.h"
 #include "scene/GameResources.h"
+#include "screens/UIManager.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -17,7 +22,7 @@ protected:
         auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         ASSERT_TRUE(loaded) << error;
         content = *loaded;
-        GameResources::Register(content.catalogue, game.platform.resources);
+        GameResources::Register(content, game.platform.resources);
         game.Load([&](platform::Scene& s) { GameScene::Build(s, content); });
     }
 
@@ -60,6 +65,42 @@ TEST_F(GameSceneTest, ATeaPoursIntoTheCupFromThePool) {
     EXPECT_FLOAT_EQ(body.transform().position().x, -13.26f);
     EXPECT_EQ(water->spriteWater->sprite, game.scene().resources().LoadSprite("Drink/Drink 7/texture"));
     EXPECT_TRUE(game.scene().FindObject("Tea 7_pool"));
+}
+
+TEST_F(GameSceneTest, TheGameOpensOnTheLoadingScreenWithEveryOtherScreenHidden) {
+    for (const char* name : {"MainPanel", "SelectDrinkPanel", "GameplayPanel", "ListWaterPanel", "DIYPanel",
+                             "ShakePanel", "PopupUnlockToppings"}) {
+        const platform::SceneObject* screen = game.scene().FindObject(name);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_FALSE(screen->activeInHierarchy()) << name;
+    }
+    EXPECT_TRUE(game.scene().FindObject("LoaddingPanel")->activeInHierarchy());
+
+    const UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->mainPanel && ui->selectDrinkPanel && ui->gameplayPanel && ui->dIYPanel &&
+                ui->listWaterPanel && ui->shakePanel);
+    ASSERT_TRUE(ui->bgGameplay);
+    EXPECT_EQ(ui->bgGameplay->gameObject().name(), "Background") << "the world background behind the cup";
+    EXPECT_EQ(ui->listBGGameplay.size(), 1u);
+    EXPECT_TRUE(ui->steam);
+}
+
+TEST_F(GameSceneTest, EveryPictureTheScreensShowAtLaunchIsInTheResourceTree) {
+    // These take their pictures from the game when it shows them.
+    const std::set<std::string> filledLater{"TeaImage A", "TeaImage B", "TeaImage C", "IconTopping",
+                                            "IconBG",     "IconWater",  "ImageWater"};
+    int images = 0;
+    game.scene().VisitComponents([&](platform::Component& c) {
+        const auto* image = dynamic_cast<const platform::UiImage*>(&c);
+        if (image == nullptr) return true;
+        ++images;
+        if (!filledLater.contains(c.gameObject().name())) {
+            EXPECT_TRUE(image->sprite) << c.gameObject().name() << " has no picture";
+        }
+        return true;
+    });
+    EXPECT_GT(images, 40);
 }
 
 }  // namespace
