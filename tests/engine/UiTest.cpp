@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Resources.h"
@@ -506,6 +507,37 @@ TEST_F(UiListTest, DraggingScrollsWithinTheContentAndClicksNothing) {
     engine.Frame();
     Release({start.x, -2000.0f});
     EXPECT_TRUE(Near2(content->anchoredPosition(), {0.0f, 0.0f}));
+}
+
+TEST_F(UiTest, AnAnimationCallsItsEventsOnTimeLoopsAndStartsAgainWhenShown) {
+    platform.clock.SetRate(8.0);  // frames of 0.125 s: event times fall on frame ends
+    SceneObject& label = scene().CreateObject("Label");
+    auto& animation = label.AddComponent<platform::UiAnimation>();
+    std::string heard;
+    animation.events = {
+        {0.0f, [&] { heard += 'A'; }}, {0.25f, [&] { heard += 'B'; }}, {0.5f, [&] { heard += 'C'; }}};
+    animation.length = 0.75f;
+    const auto run = [&](int frames) {
+        std::string seen;
+        for (int i = 0; i < frames; ++i) {
+            engine.Frame();
+            seen += heard.empty() ? std::string(".") : std::exchange(heard, {});
+        }
+        return seen;
+    };
+    // A is due at once and heard at the first frame's end; each loop then starts at 0.75 s.
+    EXPECT_EQ(run(12), "AB.C.A.B.C.A");
+    label.SetActive(false);
+    EXPECT_EQ(run(2), "..");
+    label.SetActive(true);
+    EXPECT_EQ(run(2), "AB") << "from the start again";
+
+    // Long frames (a third of a second, the longest the engine steps) call every event they pass,
+    // in order, also across the loop's end.
+    label.SetActive(false);
+    label.SetActive(true);
+    platform.clock.SetRate(3.0);
+    EXPECT_EQ(run(3), "ABCAB");
 }
 
 // ---------------------------------------------------------------------------------------------
