@@ -114,62 +114,44 @@ void SelectDrinkPanel::ChangeWater() {
 void SelectDrinkPanel::OnClickButtonNext() {
     // Asked on every press, also one that a running transition swallows.
     RequestInterstitial("ButtonNext");
-    if (!canSwitch) return;
-    platform::UiImage* back = imageWaterBack.get();
-    platform::UiImage* centre = imageWater.get();
-    platform::UiImage* next = imageWaterNext.get();
-    if (back == nullptr || centre == nullptr || next == nullptr) return;
-    canSwitch = false;
-
-    const Self self = platform::RefTo(*this);
-    const Image formerBack = imageWaterBack;
-    const Image formerCentre = imageWater;
-    const Image formerNext = imageWaterNext;
-    Slide(scene(), *next, posWaterRoot, *centre, posWaterBackRoot,
-          [self, formerBack, formerCentre, formerNext] {
-              SelectDrinkPanel* p = self.get();
-              if (p == nullptr) return;
-              p->imageWaterNext = formerBack;
-              p->imageWaterBack = formerCentre;
-              p->imageWater = formerNext;
-              p->canSwitch = true;
-              p->indexCurrent += 1;
-              if (p->indexCurrent == TeaCount()) p->indexCurrent = 0;
-              // Only the image that came round to the far side needs another tea.
-              ShowTea(p->imageWaterNext, NextTea(p->indexCurrent), p->scene());
-          });
-    // The image leaving the far side goes round at once, at its size, behind the others.
-    back->transform().SetPosition(posWaterNextRoot);
+    Turn(+1);
 }
 
 void SelectDrinkPanel::OnClickButtonBack() {
     RequestInterstitial("ButtonPrevious");
+    Turn(-1);
+}
+
+// Next (+1) and Back (-1) mirror each other: the image ahead in the turn's direction comes to the
+// centre, the centre image moves to the slot behind, and the image behind goes round at once to
+// the slot ahead, at its size, where it takes the tea after the new centre one.
+void SelectDrinkPanel::Turn(int step) {
     if (!canSwitch) return;
-    platform::UiImage* back = imageWaterBack.get();
-    platform::UiImage* centre = imageWater.get();
-    platform::UiImage* next = imageWaterNext.get();
-    if (back == nullptr || centre == nullptr || next == nullptr) return;
+    const bool forward = step > 0;
+    const Image ahead = forward ? imageWaterNext : imageWaterBack;
+    const Image centre = imageWater;
+    const Image behind = forward ? imageWaterBack : imageWaterNext;
+    platform::UiImage* aheadImage = ahead.get();
+    platform::UiImage* centreImage = centre.get();
+    platform::UiImage* behindImage = behind.get();
+    if (aheadImage == nullptr || centreImage == nullptr || behindImage == nullptr) return;
     canSwitch = false;
 
-    const Self self = platform::RefTo(*this);
-    const Image formerBack = imageWaterBack;
-    const Image formerCentre = imageWater;
-    const Image formerNext = imageWaterNext;
-    Slide(scene(), *back, posWaterRoot, *centre, posWaterNextRoot,
-          [self, formerBack, formerCentre, formerNext] {
+    const platform::Vector3 aheadSlot = forward ? posWaterNextRoot : posWaterBackRoot;
+    const platform::Vector3 behindSlot = forward ? posWaterBackRoot : posWaterNextRoot;
+    Slide(scene(), *aheadImage, posWaterRoot, *centreImage, behindSlot,
+          [self = platform::RefTo(*this), forward, ahead, centre, behind] {
               SelectDrinkPanel* p = self.get();
               if (p == nullptr) return;
-              p->imageWaterBack = formerNext;
-              p->imageWaterNext = formerCentre;
-              p->imageWater = formerBack;
+              (forward ? p->imageWaterNext : p->imageWaterBack) = behind;
+              (forward ? p->imageWaterBack : p->imageWaterNext) = centre;
+              p->imageWater = ahead;
               p->canSwitch = true;
-              if (p->indexCurrent == 0)
-                  p->indexCurrent = TeaCount() - 1;
-              else
-                  p->indexCurrent -= 1;
-              ShowTea(p->imageWaterBack, PreviousTea(p->indexCurrent), p->scene());
+              p->indexCurrent = forward ? NextTea(p->indexCurrent) : PreviousTea(p->indexCurrent);
+              // Only the image that came round to the far side needs another tea.
+              ShowTea(behind, forward ? NextTea(p->indexCurrent) : PreviousTea(p->indexCurrent), p->scene());
           });
-    next->transform().SetPosition(posWaterBackRoot);
+    behindImage->transform().SetPosition(aheadSlot);
 }
 
 void SelectDrinkPanel::OnClickButtonDrink() {
