@@ -60,20 +60,24 @@ void UiColumn::Update() {
 
 void UiScrollView::Update() {
     const Input& input = scene().input();
+    const bool down = input.GetMouseButtonDown(0);
+    if (!down && !dragging_) return;
     UiRect* contentRect = content.get();
     const auto* window = gameObject().GetComponent<UiRect>();
-    if (contentRect == nullptr || window == nullptr) return;
-    const float fingerY = UiEventSystem::ScreenToWorld(scene(), input.mousePosition()).y;
-    if (input.GetMouseButtonDown(0)) {
-        dragging_ = window->Contains(UiEventSystem::ScreenToWorld(scene(), input.mousePosition()));
-        grabbedAt_ = contentRect->anchoredPosition().y;
-        fingerAt_ = fingerY;
+    if (contentRect == nullptr || window == nullptr || !input.GetMouseButton(0)) {
+        dragging_ = false;
+        return;
     }
-    if (!input.GetMouseButton(0)) dragging_ = false;
+    const Vector2 finger = UiEventSystem::ScreenToWorld(scene(), input.mousePosition());
+    if (down) {
+        dragging_ = window->Contains(finger);
+        grabbedAt_ = contentRect->anchoredPosition().y;
+        fingerAt_ = finger.y;
+    }
     if (!dragging_) return;
     // The content moves with the finger and stops where its last row reaches the window's bottom.
     const float room = std::fmax(0.0f, contentRect->sizeDelta.y - window->sizeDelta.y);
-    const float wanted = grabbedAt_ + (fingerY - fingerAt_) * kCanvasPixelsPerUnit;
+    const float wanted = grabbedAt_ + (finger.y - fingerAt_) * kCanvasPixelsPerUnit;
     const Vector2 at = contentRect->anchoredPosition();
     contentRect->SetAnchoredPosition({at.x, std::fmin(room, std::fmax(0.0f, wanted))});
 }

@@ -2,19 +2,16 @@
 
 #include "scene/LineFields.h"
 #include "scene/TextFile.h"
+#include "scene/TextLines.h"
 
 std::optional<ArtManifest> ArtManifest::Parse(std::string_view text, std::string_view fileName,
                                               std::string& error) {
     ArtManifest art;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto newline = text.find('\n');
-        const std::string_view raw = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    TextLines lines(text);
+    for (std::string_view raw; lines.Next(raw);) {
         const LineFields line(raw);
         auto fail = [&](const char* expected) {
-            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": expected " + expected +
+            error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": expected " + expected +
                     ", got '" + std::string(raw) + "'";
             return std::nullopt;
         };

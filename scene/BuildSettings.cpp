@@ -1,16 +1,11 @@
 #include "scene/BuildSettings.h"
 
 #include "scene/TextFile.h"
+#include "scene/TextLines.h"
 
 #include <charconv>
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 bool Int(std::string_view text, int& value) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -29,24 +24,20 @@ bool Time(std::string_view text, std::pair<int, int>& time) {
 std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::string_view fileName,
                                                   std::string& error) {
     BuildSettings settings;
-    int lineNumber = 0;
     bool sawKey = false, sawUnit = false, sawToken = false;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto newline = text.find('\n');
-        const std::string_view raw = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        const std::string_view line = Trim(raw);
+    TextLines lines(text);
+    for (std::string_view raw; lines.Next(raw);) {
+        const std::string_view line = TextLines::Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         auto fail = [&](const std::string& expected) {
-            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": expected " + expected +
+            error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": expected " + expected +
                     ", got '" + std::string(line) + "'";
             return std::nullopt;
         };
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) return fail("<setting> = <value>");
-        const std::string_view key = Trim(line.substr(0, equals));
-        const std::string_view value = Trim(line.substr(equals + 1));
+        const std::string_view key = TextLines::Trim(line.substr(0, equals));
+        const std::string_view value = TextLines::Trim(line.substr(equals + 1));
         if (value.empty()) return fail("a value after '='");
 
         if (key == "ad_mediation_app_key") {
@@ -69,8 +60,8 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
         } else if (key == "notification") {
             const auto bar = value.find('|');
             if (bar == std::string_view::npos) return fail("notification = <title> | <body>");
-            settings.notifications.push_back(
-                Reminder{std::string(Trim(value.substr(0, bar))), std::string(Trim(value.substr(bar + 1)))});
+            settings.notifications.push_back(Reminder{std::string(TextLines::Trim(value.substr(0, bar))),
+                                                      std::string(TextLines::Trim(value.substr(bar + 1)))});
         } else {
             return fail(
                 "a known setting (ad_mediation_app_key, app_open_ad_unit_id, attribution_level_start_token, "

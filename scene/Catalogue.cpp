@@ -2,6 +2,7 @@
 
 #include "scene/LineFields.h"
 #include "scene/TextFile.h"
+#include "scene/TextLines.h"
 
 namespace {
 
@@ -14,17 +15,14 @@ bool ParseSize(const std::string& text, float& value) {
 std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_view fileName,
                                           std::string& error) {
     Catalogue catalogue;
-    int lineNumber = 0;
+    TextLines lines(text);
     auto fail = [&](const std::string& what) {
-        error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what;
+        error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": " + what;
         return std::nullopt;
     };
 
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto newline = text.find('\n');
-        const LineFields line(text.substr(0, newline));
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    for (std::string_view raw; lines.Next(raw);) {
+        const LineFields line(raw);
         if (line.unterminated()) return fail("expected a closing \" after the name");
         if (line.empty()) continue;
         const std::string& kind = line.fields().front();

@@ -1,35 +1,28 @@
 #include "scene/GameContent.h"
 
 #include "scene/TextFile.h"
+#include "scene/TextLines.h"
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 // "KEY = value" lines; blank lines and lines starting with '#' are skipped.
 std::optional<std::map<std::string, std::string>> ReadTemplate(const std::string& path, std::string& error) {
     const std::optional<std::string> text = ReadTextFile(path, error);
     if (!text) return std::nullopt;
     std::map<std::string, std::string> values;
-    std::string_view rest = *text;
-    for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
-        const auto newline = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, newline));
-        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+    TextLines lines(*text);
+    for (std::string_view raw; lines.Next(raw);) {
+        const std::string_view line = TextLines::Trim(raw);
         if (line.empty() || line.front() == '#') continue;
         const auto equals = line.find('=');
         const std::string_view key =
-            equals == std::string_view::npos ? std::string_view() : Trim(line.substr(0, equals));
+            equals == std::string_view::npos ? std::string_view() : TextLines::Trim(line.substr(0, equals));
         if (key.empty()) {
-            error = path + ":" + std::to_string(lineNumber) + ": expected <KEY> = <value>, got '" +
+            error = path + ":" + std::to_string(lines.number()) + ": expected <KEY> = <value>, got '" +
                     std::string(line) + "'";
             return std::nullopt;
         }
-        values[std::string(key)] = Trim(line.substr(equals + 1));
+        values[std::string(key)] = TextLines::Trim(line.substr(equals + 1));
     }
     return values;
 }

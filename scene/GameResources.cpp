@@ -9,8 +9,10 @@
 
 namespace {
 
-platform::SpriteRef MakeSprite(std::string name, platform::Vector2 size, std::uint32_t colour) {
-    return std::make_shared<const platform::Sprite>(platform::Sprite{std::move(name), size, colour, {}});
+platform::SpriteRef MakeSprite(std::string name, platform::Vector2 size, std::uint32_t colour,
+                               std::string image = {}) {
+    return std::make_shared<const platform::Sprite>(
+        platform::Sprite{std::move(name), size, colour, std::move(image)});
 }
 
 platform::AudioClipRef MakeClip(std::string name, float length) {
@@ -75,8 +77,8 @@ void GameResources::Register(const GameContent& content, engine::ResourceRegistr
         registry.Add("BG/BG" + std::to_string(bg.id),
                      MakeSprite(bg.name, {kBackgroundWidth, kBackgroundHeight}, bg.colour));
     for (const ArtManifest::Picture& picture : art.pictures())
-        registry.Add(picture.path, std::make_shared<const platform::Sprite>(platform::Sprite{
-                                       NameOf(picture.path), picture.size, picture.colour, picture.image}));
+        registry.Add(picture.path,
+                     MakeSprite(NameOf(picture.path), picture.size, picture.colour, picture.image));
     for (const ArtManifest::Sound& sound : art.sounds())
         registry.Add(sound.path, MakeClip(NameOf(sound.path), sound.seconds));
 }

@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioParser.h"
 
 #include "scene/TextFile.h"
+#include "scene/TextLines.h"
 
 #include "app/scenario/ServiceScript.h"
 
@@ -74,26 +75,19 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
                                               std::string& error) {
     Scenario scenario;
     scenario.file = std::string(file);
-    int lineNumber = 0;
     bool stepsStarted = false;
 
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(line);) {
         line = line.substr(0, CommentStart(line));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::vector<std::string> w = Words(line);
         if (w.empty()) continue;
 
         ScenarioStep step;
-        step.line = lineNumber;
-        step.text = std::string(line.substr(line.find_first_not_of(" \t")));
-        while (!step.text.empty() && (step.text.back() == ' ' || step.text.back() == '\t'))
-            step.text.pop_back();
+        step.line = lines.number();
+        step.text = std::string(TextLines::Trim(line));
         auto fail = [&](const std::string& expected) {
-            error = std::string(file) + ":" + std::to_string(lineNumber) + ": expected " + expected +
+            error = std::string(file) + ":" + std::to_string(lines.number()) + ": expected " + expected +
                     ", got '" + step.text + "'";
             return std::nullopt;
         };

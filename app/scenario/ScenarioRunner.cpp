@@ -4,14 +4,11 @@
 #include <memory>
 
 #include "ads/IronSourceDemoScript.h"
-#include "ads/OpenAdsManager.h"
 #include "app/scenario/ServiceScript.h"
 #include "app/scenario/TraceRecorder.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
-#include "foundation/DataManager.h"
 #include "gameplay/GameplayManager.h"
-#include "gameplay/ShakePanel.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"

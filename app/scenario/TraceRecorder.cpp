@@ -259,10 +259,10 @@ void TraceRecorder::CheckShownValues() {
              WhileShown(ui->listWaterPanel, [](const ListWaterPanel& p) { return p.indexChose; }),
              [this](int liquid) { Write("liquid_choice").Int("liquid", liquid); });
     const platform::SpriteRenderer* bg = ui->bgGameplay.get();
-    const std::string background = bg != nullptr && bg->sprite ? bg->sprite->name : std::string();
+    const platform::SpriteRef background = bg != nullptr ? bg->sprite : nullptr;
     if (background != background_) {
         background_ = background;
-        Write("background").Text("sprite", background);
+        Write("background").Text("sprite", background ? background->name : std::string());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/scenario/TraceWriter.h"
 #include "platform/EngineHost.h"
+#include "platform/Resources.h"
 #include "services/ServiceReport.h"
 
 class SmartPool;
@@ -66,7 +67,7 @@ private:
     std::optional<bool> backgroundListOpen_;
     std::optional<int> carouselTea_;
     std::optional<int> liquidChosen_;
-    std::string background_;
+    platform::SpriteRef background_;  // written as its name
     platform::Ref<services::LocalNotifications> notifications_;
     int lastState_ = -1;
     double probeInterval_ = 0.0;
