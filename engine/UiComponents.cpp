@@ -1,5 +1,8 @@
 // The UI elements and the event system that routes the pointer to them.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/Device.h"
 #include "platform/Input.h"
@@ -193,7 +196,52 @@ UiButton* ButtonOf(SceneObject* o) {
     return nullptr;
 }
 
+// The corners of an element's rectangle in the world, or none without a rectangle.
+std::optional<std::array<Vector2, 4>> Corners(const SceneObject& o) {
+    const UiRect* rect = o.GetComponent<UiRect>();
+    if (rect == nullptr) return std::nullopt;
+    const Vector3 origin = o.transform().position();
+    const Vector3 scale = o.transform().lossyScale();
+    const float w = rect->sizeDelta.x * scale.x / kCanvasPixelsPerUnit;
+    const float h = rect->sizeDelta.y * scale.y / kCanvasPixelsPerUnit;
+    const float left = origin.x - w * rect->pivot.x;
+    const float bottom = origin.y - h * rect->pivot.y;
+    return std::array<Vector2, 4>{
+        {{left, bottom}, {left + w, bottom}, {left, bottom + h}, {left + w, bottom + h}}};
+}
+
+// Walks the hierarchy in drawing order from `t`: once `element` and everything drawn on it have
+// been passed, any element that takes the pointer at all four corners hides it from a finger.
+bool CoversAfter(const Transform& t, const SceneObject& element, const std::array<Vector2, 4>& corners,
+                 bool& passed) {
+    const SceneObject& o = t.gameObject();
+    if (!o.activeInHierarchy()) return false;
+    if (&o == &element) {
+        passed = true;
+        return false;
+    }
+    if (passed &&
+        std::all_of(corners.begin(), corners.end(), [&o](Vector2 corner) { return TakesPointer(o, corner); }))
+        return true;
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (CoversAfter(t.GetChild(i), element, corners, passed)) return true;
+    return false;
+}
+
 }  // namespace
+
+bool UiEventSystem::IsCovered(Scene& scene, const SceneObject& element) {
+    const std::optional<std::array<Vector2, 4>> corners = Corners(element);
+    if (!corners) return false;
+    bool passed = false;
+    bool covered = false;
+    scene.VisitObjects([&](SceneObject& o) {
+        if (o.transform().parent() == nullptr)
+            covered = CoversAfter(o.transform(), element, *corners, passed);
+        return !covered;
+    });
+    return covered;
+}
 
 bool UiEventSystem::IsPointerOverUI(Scene& scene, Vector2 screen) {
     const Vector2 world = ScreenToWorld(scene, screen);

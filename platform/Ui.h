@@ -15,6 +15,7 @@
 namespace platform {
 
 class Scene;
+class SceneObject;
 
 // UI elements live in the scene like sprites: at their object's transform, in world units. Sizes
 // are in canvas pixels of the reference display (1080 x 1920), which the game's camera shows at
@@ -125,6 +126,9 @@ public:
     static Vector2 WorldToScreen(Scene& scene, Vector3 world);
     // Whether a UI element that takes the pointer lies under `screen`.
     static bool IsPointerOverUI(Scene& scene, Vector2 screen);
+    // Whether an element drawn over `element` takes the pointer all over its rectangle, so that
+    // no finger can reach it: a popup's backdrop, or a screen shown over the one it is on.
+    static bool IsCovered(Scene& scene, const SceneObject& element);
 
     // A finger moved this many screen pixels from where it went down on a list is scrolling it.
     static constexpr float kDragThreshold = 24.0f;

@@ -34,7 +34,8 @@ std::string DateTimeText(platform::UtcTime t) {
     const auto day = std::chrono::floor<std::chrono::days>(t);
     const std::chrono::year_month_day ymd{day};
     const std::chrono::hh_mm_ss hms{t - day};
-    char text[64];
+    // Room for the widest values the format can print, so the compiler can see nothing is cut.
+    char text[128];
     std::snprintf(
         text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld.%03lld", static_cast<int>(ymd.year()),
         static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),

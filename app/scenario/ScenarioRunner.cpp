@@ -274,7 +274,8 @@ bool Visible(const platform::SceneObject& object) {
 }
 
 // A tap on a named button: what the player's finger on it does, without the detour through the
-// pointer, so that buttons stacked in a list are told apart by name and index.
+// pointer, so that buttons stacked in a list are told apart by name and index, and reached where
+// a finger would first scroll the list.
 bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
     std::int64_t seen = 0;
     platform::UiButton* target = nullptr;
@@ -288,6 +289,12 @@ bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std:
     if (target == nullptr || !target->interactable) {
         error = Where(scenario, step) + "expected a shown, interactable button named '" + step.name +
                 "', got '" + step.text + "'";
+        return false;
+    }
+    // A finger cannot press what a screen or a popup drawn over it hides, so neither can a tap.
+    if (platform::UiEventSystem::IsCovered(engine_->scene(), target->gameObject())) {
+        error = Where(scenario, step) + "expected a button named '" + step.name +
+                "' that a finger can reach, got '" + step.text + "': an element drawn over it covers it";
         return false;
     }
     recorder_->Write("tap").Text("object", step.name);

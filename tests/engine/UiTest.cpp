@@ -429,6 +429,30 @@ TEST_F(UiTest, TheElementDrawnOnTopTakesTheTapInHierarchyOrder) {
     EXPECT_EQ(lateClicks, 1);
 }
 
+TEST_F(UiTest, AnElementIsCoveredOnlyByOneDrawnOverAllOfIt) {
+    int clicks = 0;
+    UiButton& button = AddButton("Button", {}, {96.0f, 96.0f}, clicks);
+    SceneObject& icon = Element(scene(), "Icon");  // its own picture covers it and passes taps on
+    icon.transform().SetParent(&button.transform(), false);
+    icon.AddComponent<UiImage>();
+    SceneObject& half = scene().CreateObject("Half");  // over the right half only
+    half.transform().SetPosition({0.5f, 0.0f, 0.0f});
+    half.AddComponent<UiRect>().sizeDelta = {48.0f, 96.0f};
+    half.AddComponent<UiImage>();
+    SceneObject& label = Element(scene(), "Label");  // over all of it, but takes no pointer
+    label.AddComponent<UiText>();
+    engine.Frame();
+    EXPECT_FALSE(UiEventSystem::IsCovered(scene(), button.gameObject()));
+
+    SceneObject& backdrop = Element(scene(), "Backdrop");
+    backdrop.AddComponent<UiImage>();
+    EXPECT_TRUE(UiEventSystem::IsCovered(scene(), button.gameObject()));
+    EXPECT_FALSE(UiEventSystem::IsCovered(scene(), backdrop)) << "nothing is drawn over the backdrop";
+    backdrop.SetActive(false);
+    EXPECT_FALSE(UiEventSystem::IsCovered(scene(), button.gameObject()))
+        << "a hidden backdrop covers nothing";
+}
+
 // A list as the screens build one: a window hanging from (0, 2) world units, 96 pixels wide,
 // showing a column of ten buttons 96 pixels apart.
 class UiListTest : public UiTest {

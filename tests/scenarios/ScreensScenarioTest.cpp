@@ -202,6 +202,29 @@ TEST_F(ScreensScenario, TheListsOpenAndCloseOnTheirButtonsAndOnlyAnOpenListTakes
         << error;
 }
 
+TEST_F(ScreensScenario, TheShakeScreenHoldsEveryTapMeantForTheToppingListBeneathIt) {
+    // After the 41st topping the list stays open under the shake screen; topping 1's button sits
+    // at (972, 1315) on the reference display.
+    const std::string full = kDiyPoured + Repeat("tap ButtonTopping(Clone) #0\n", 41) + "seconds 1\n";
+    ASSERT_TRUE(Play(full + "tap 972 1315\ntap 972 1315\nseconds 1\n"));
+    EXPECT_EQ(Of("spawn").size(), 42u) << "the liquid body and 41 toppings; the finger reaches nothing";
+
+    std::string error;
+    EXPECT_FALSE(Play(full + "tap ButtonTopping(Clone) #1\n", &error));
+    EXPECT_NE(error.find("that a finger can reach"), std::string::npos) << error;
+    EXPECT_EQ(Of("spawn").size(), 42u);
+}
+
+TEST_F(ScreensScenario, TheUnlockPopupHoldsTapsMeantForTheListBeneathIt) {
+    std::string error;
+    EXPECT_FALSE(Play(kToGame + "tap ButtonSelectTopping\nseconds 0.6\n"
+                                "tap ButtonTopping(Clone) #2\nseconds 0.5\n"  // locked: the popup opens
+                                "tap ButtonTopping(Clone) #3\n",
+                      &error));
+    EXPECT_NE(error.find("that a finger can reach"), std::string::npos) << error;
+    EXPECT_TRUE(Where("spawn", "object", "Topping 3_00").empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Unlocks
 
