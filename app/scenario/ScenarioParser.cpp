@@ -61,6 +61,14 @@ bool DateTime(const std::vector<std::string>& w, platform::LocalTime& date, std:
     return true;
 }
 
+// The longest stretch one step may run: a day of game time is already more than a session needs,
+// and it keeps every frame count far inside the engine's counters.
+constexpr double kMaxSeconds = 86400.0;
+
+bool Duration(const std::string& word, double& seconds) {
+    return Number(word, seconds) && seconds <= kMaxSeconds;
+}
+
 // Where the line's comment starts: at a '#' not followed by a digit, since "#2" picks the third
 // button of a name.
 std::size_t CommentStart(std::string_view line) {
@@ -76,6 +84,8 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
     Scenario scenario;
     scenario.file = std::string(file);
     bool stepsStarted = false;
+    // The rate in force at each line, which turns a day of game time into frames.
+    double rate = scenario.framesPerSecond;
 
     TextLines lines(text);
     for (std::string_view line; lines.Next(line);) {
@@ -101,17 +111,21 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             continue;
         }
         if (verb == "frames") {
-            if (w.size() != 2 || !Whole(w[1], step.count) || step.count < 0) return fail("frames <count>");
+            const auto most = static_cast<std::int64_t>(std::ceil(kMaxSeconds * rate));
+            if (w.size() != 2 || !Whole(w[1], step.count) || step.count < 0 || step.count > most)
+                return fail("frames <count>, at most a day of game time (" + std::to_string(most) +
+                            " frames at this rate)");
             step.kind = Kind::Frames;
         } else if (verb == "seconds" || verb == "probe") {
             const bool probe = verb == "probe";
-            const char* form = probe ? "probe every <seconds> or probe off" : "seconds <seconds>";
+            const char* form =
+                probe ? "probe every <seconds> or probe off" : "seconds <seconds>, at most a day (86400)";
             if (probe && w.size() == 2 && w[1] == "off") {
                 step.amount = 0.0;
             } else if (probe && (w.size() != 3 || w[1] != "every" || !Number(w[2], step.amount) ||
                                  step.amount <= 0.0)) {
                 return fail(form);
-            } else if (!probe && (w.size() != 2 || !Number(w[1], step.amount) || step.amount < 0.0)) {
+            } else if (!probe && (w.size() != 2 || !Duration(w[1], step.amount) || step.amount < 0.0)) {
                 return fail(form);
             }
             step.kind = probe ? Kind::Probe : Kind::Seconds;
@@ -119,6 +133,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             if (w.size() != 2 || !Number(w[1], step.amount) || step.amount < 1.0 || step.amount > 1000.0)
                 return fail("rate <frames per second from 1 to 1000>");
             step.kind = Kind::Rate;
+            rate = step.amount;
             if (!stepsStarted) {
                 scenario.framesPerSecond = step.amount;
                 continue;
@@ -127,10 +142,11 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             const bool ramp = verb == "ramp";
             double x = 0, y = 0, z = 0;
             const bool ok =
-                ramp ? w.size() == 6 && w[4] == "over" && Number(w[5], step.amount) && step.amount > 0.0
+                ramp ? w.size() == 6 && w[4] == "over" && Duration(w[5], step.amount) && step.amount > 0.0
                      : w.size() == 4;
             if (!ok || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], z))
-                return fail(ramp ? "ramp <x> <y> <z> over <seconds>" : "accel <x> <y> <z> (in g)");
+                return fail(ramp ? "ramp <x> <y> <z> over <seconds>, at most a day (86400)"
+                                 : "accel <x> <y> <z> (in g)");
             step.vector = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
             step.kind = ramp ? Kind::Ramp : Kind::Accel;
         } else if (verb == "shake") {
@@ -204,8 +220,8 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
         } else if (verb == "drag") {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             if (w.size() != 7 || w[5] != "over" || !Number(w[1], x1) || !Number(w[2], y1) ||
-                !Number(w[3], x2) || !Number(w[4], y2) || !Number(w[6], step.amount) || step.amount <= 0.0)
-                return fail("drag <x1> <y1> <x2> <y2> over <seconds>");
+                !Number(w[3], x2) || !Number(w[4], y2) || !Duration(w[6], step.amount) || step.amount <= 0.0)
+                return fail("drag <x1> <y1> <x2> <y2> over <seconds>, at most a day (86400)");
             step.vector = {static_cast<float>(x1), static_cast<float>(y1), 0.0f};
             step.to = {static_cast<float>(x2), static_cast<float>(y2), 0.0f};
             step.kind = Kind::Drag;

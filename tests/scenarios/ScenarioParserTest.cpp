@@ -95,17 +95,50 @@ TEST(ScenarioParserTest, TapsPickButtonsByNameAndIndexBesideComments) {
     }
 }
 
+// A step runs at most a day of game time, so that no frame count overflows and no typo runs for
+// years; frames are counted at the rate in force on their line.
+TEST(ScenarioParserTest, NoStepRunsLongerThanADayOfGameTime) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"seconds 86400", true},
+        {"seconds 86400.001", false},
+        {"seconds 1e300", false},
+        {"frames 5184000", true},  // a day at the default 60 frames per second
+        {"frames 5184001", false},
+        {"frames 9223372036854775807", false},
+        {"rate 10\nframes 864001", false},
+        {"rate 1000\nframes 86400000", true},
+        {"frames 1\nrate 1000\nframes 86400000", true},
+        {"ramp 1 0 0 over 86400", true},
+        {"ramp 1 0 0 over 1e9", false},
+        {"drag 0 0 10 10 over 100000", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ScenarioParser::Parse(c.text, "s.txt", error).has_value(), c.accepted)
+            << c.text << ": " << error;
+    }
+}
+
 TEST(ScenarioParserTest, BadLinesNameFileLineAndExpectation) {
     struct Case {
         const char* text;
         const char* error;
     };
     const Case cases[] = {
-        {"frames -1", "s.txt:1: expected frames <count>, got 'frames -1'"},
-        {"frames 1.5", "s.txt:1: expected frames <count>, got 'frames 1.5'"},
-        {"\n\nseconds x", "s.txt:3: expected seconds <seconds>, got 'seconds x'"},
+        {"frames -1",
+         "s.txt:1: expected frames <count>, at most a day of game time (5184000 frames at this "
+         "rate), got 'frames -1'"},
+        {"frames 1.5",
+         "s.txt:1: expected frames <count>, at most a day of game time (5184000 frames at this "
+         "rate), got 'frames 1.5'"},
+        {"\n\nseconds x", "s.txt:3: expected seconds <seconds>, at most a day (86400), got 'seconds x'"},
         {"accel 1 2", "s.txt:1: expected accel <x> <y> <z> (in g), got 'accel 1 2'"},
-        {"ramp 1 0 0 in 2", "s.txt:1: expected ramp <x> <y> <z> over <seconds>, got 'ramp 1 0 0 in 2'"},
+        {"ramp 1 0 0 in 2",
+         "s.txt:1: expected ramp <x> <y> <z> over <seconds>, at most a day (86400), got 'ramp 1 0 0 in 2'"},
         {"pointer sideways",
          "s.txt:1: expected pointer down <x> <y>, pointer move <x> <y> or pointer up, got "
          "'pointer sideways'"},
