@@ -172,6 +172,16 @@ TEST_F(ScenarioTest, ABannerDestroyedOrFailingWhileItLoadsNeverAppearsNorPays) {
     EXPECT_EQ(Where("ad_revenue", "unit", "banner").size(), 1u) << "loads work again";
 }
 
+// The service would show an event sent before collection is on as dropped: the game sends none.
+TEST_F(ScenarioTest, NoAnalyticsEventIsSentBeforeCollectionIsOn) {
+    for (const std::string setup : {"", "analytics dependencies UnavailableMissing\n"}) {
+        SCOPED_TRACE(setup.empty() ? "before the start-up" : "the start-up failed");
+        ASSERT_TRUE(Play(setup + "interstitial StartNormalMode\nseconds 12\ntap ButtonPlay\nseconds 1\n"));
+        EXPECT_TRUE(Of("analytics_event_dropped").empty()) << Of("analytics_event_dropped")[0]["event"];
+        EXPECT_EQ(Of("analytics_event").empty(), !setup.empty());
+    }
+}
+
 TEST_F(ScenarioTest, AThrottledFetchAppliesNothing) {
     ASSERT_TRUE(Play("remote fetch throttled\nremote value INDEX_FIRST_TEA 2\nseconds 3\n"));
     bool throttled = false;
