@@ -55,9 +55,23 @@ void OpenAdsManager::LoadAd() {
                 live->scene().log().Info("Failed to load the ad. (reason: " + error->message + ")");
                 return;
             }
+            live->Subscribe(*loaded);
             live->ad = std::move(loaded);
             live->loadTime = live->scene().device().UtcNow();
         });
+}
+
+// Once per loaded ad, not at each show: a second show asked for before the ad is on screen (a
+// pause and a resume in one frame) would otherwise have every notification of the one ad handled
+// twice, and its revenue reported twice.
+void OpenAdsManager::Subscribe(platform::AppOpenAd& loaded) {
+    const Self self = platform::RefTo(*this);
+    loaded.OnAdFullScreenContentClosed.Add(Handler(self, &OpenAdsManager::HandleAdDidDismissFullScreenContent));
+    loaded.OnAdFullScreenContentFailed.Add(
+        Handler(self, &OpenAdsManager::HandleAdFailedToPresentFullScreenContent));
+    loaded.OnAdFullScreenContentOpened.Add(Handler(self, &OpenAdsManager::HandleAdDidPresentFullScreenContent));
+    loaded.OnAdImpressionRecorded.Add(Handler(self, &OpenAdsManager::HandleAdDidRecordImpression));
+    loaded.OnAdPaid.Add(Handler(self, &OpenAdsManager::HandlePaidEvent));
 }
 
 void OpenAdsManager::ShowAdIfAvailable(std::function<void()> _callBack) {
@@ -65,15 +79,6 @@ void OpenAdsManager::ShowAdIfAvailable(std::function<void()> _callBack) {
     IronSourceDemoScript* ads = IronSourceDemoScript::Instance();
     if (IsAdAvailable() && !isShowingAd && ads != nullptr && ads->CanShowAdsBecauseTimeInter() &&
         canShowOpenAds) {
-        const Self self = platform::RefTo(*this);
-        ad->OnAdFullScreenContentClosed.Add(
-            Handler(self, &OpenAdsManager::HandleAdDidDismissFullScreenContent));
-        ad->OnAdFullScreenContentFailed.Add(
-            Handler(self, &OpenAdsManager::HandleAdFailedToPresentFullScreenContent));
-        ad->OnAdFullScreenContentOpened.Add(
-            Handler(self, &OpenAdsManager::HandleAdDidPresentFullScreenContent));
-        ad->OnAdImpressionRecorded.Add(Handler(self, &OpenAdsManager::HandleAdDidRecordImpression));
-        ad->OnAdPaid.Add(Handler(self, &OpenAdsManager::HandlePaidEvent));
         ad->Show();
         return;
     }

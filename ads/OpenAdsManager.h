@@ -38,4 +38,7 @@ public:
 protected:
     void Start() override;
     void OnApplicationPause(bool pauseStatus) override;
+
+private:
+    void Subscribe(platform::AppOpenAd& loaded);
 };

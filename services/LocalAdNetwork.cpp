@@ -7,6 +7,10 @@ namespace services {
 namespace {
 const platform::AdError kNoFill{509, "No ads to show"};
 const platform::AdError kShowError{520, "Show failed: the test ad could not be displayed"};
+
+platform::AdError ScreenTaken(const FullScreenAdSlot& screen) {
+    return {524, "Show failed: " + screen.RefusalText()};
+}
 }  // namespace
 
 void LocalAdNetwork::ValidateIntegration() {
@@ -35,21 +39,29 @@ void LocalAdNetwork::LoadInterstitial() {
     });
 }
 
-void LocalAdNetwork::RaiseInterstitialShowFailed(const platform::AdError& error) {
-    Report("ads_notification", {{"event", "InterstitialAdShowFailedEvent"}});
-    InterstitialAdShowFailedEvent.Raise(error);
-    InterstitialOnAdShowFailedEvent.Raise(error, adInfo);
+void LocalAdNetwork::PostInterstitialShowFailed(const platform::AdError& error) {
+    queue_->Post(0.0, [this, error] {
+        Report("ads_notification", {{"event", "InterstitialAdShowFailedEvent"}});
+        InterstitialAdShowFailedEvent.Raise(error);
+        InterstitialOnAdShowFailedEvent.Raise(error, adInfo);
+    });
 }
 
 void LocalAdNetwork::ShowInterstitial() {
     Report("ads_show_interstitial");
+    // Refused before it starts: the loaded interstitial stays ready.
+    if (screen_->taken()) {
+        PostInterstitialShowFailed(ScreenTaken(*screen_));
+        return;
+    }
     const bool ready = interstitialReady_;
     interstitialReady_ = false;
-    queue_->Post(0.0, [this, ready] {
-        if (!ready || interstitialShowFails) {
-            RaiseInterstitialShowFailed(kShowError);
-            return;
-        }
+    if (!ready || interstitialShowFails) {
+        PostInterstitialShowFailed(kShowError);
+        return;
+    }
+    screen_->Take("interstitial");
+    queue_->Post(0.0, [this] {
         InterstitialAdOpenedEvent.Raise();
         InterstitialOnAdOpenedEvent.Raise(adInfo);
         Report("ads_notification", {{"event", "InterstitialAdShowSucceededEvent"}});
@@ -57,6 +69,8 @@ void LocalAdNetwork::ShowInterstitial() {
         InterstitialOnAdShowSucceededEvent.Raise(adInfo);
         RaiseImpression("interstitial");
         queue_->Post(showSeconds, [this] {
+            // Off the screen before anyone hears of the close: a handler may show the next ad.
+            screen_->Release();
             Report("ads_notification", {{"event", "InterstitialAdClosedEvent"}});
             InterstitialAdClosedEvent.Raise();
             InterstitialOnAdClosedEvent.Raise(adInfo);
@@ -66,6 +80,11 @@ void LocalAdNetwork::ShowInterstitial() {
 
 void LocalAdNetwork::LoadRewardedVideo() {
     Report("ads_load_rewarded_video");
+    LoadNextRewardedVideo();
+}
+
+// The load itself, which the network also starts by itself once a shown video is closed.
+void LocalAdNetwork::LoadNextRewardedVideo() {
     queue_->Post(loadLatency, [this] {
         rewardedAvailable_ = rewardedVideoAvailable;
         RewardedVideoAvailabilityChangedEvent.Raise(rewardedAvailable_);
@@ -76,20 +95,37 @@ void LocalAdNetwork::LoadRewardedVideo() {
     });
 }
 
+void LocalAdNetwork::PostRewardedVideoShowFailed(const platform::AdError& error) {
+    queue_->Post(0.0, [this, error] {
+        Report("ads_notification", {{"event", "RewardedVideoAdShowFailedEvent"}});
+        RewardedVideoAdShowFailedEvent.Raise(error);
+        RewardedVideoOnAdShowFailedEvent.Raise(error, adInfo);
+    });
+}
+
 void LocalAdNetwork::ShowRewardedVideo() {
     Report("ads_show_rewarded_video");
+    // A video that is not shown stays loaded.
+    if (screen_->taken()) {
+        PostRewardedVideoShowFailed(ScreenTaken(*screen_));
+        return;
+    }
+    if (rewardOutcome == RewardOutcome::ShowFails || !rewardedAvailable_) {
+        PostRewardedVideoShowFailed(kShowError);
+        return;
+    }
+    // The video is used up: a second request before the next load completes finds none.
+    rewardedAvailable_ = false;
+    screen_->Take("rewarded video");
     queue_->Post(0.0, [this] {
-        if (rewardOutcome == RewardOutcome::ShowFails || !rewardedAvailable_) {
-            Report("ads_notification", {{"event", "RewardedVideoAdShowFailedEvent"}});
-            RewardedVideoAdShowFailedEvent.Raise(kShowError);
-            RewardedVideoOnAdShowFailedEvent.Raise(kShowError, adInfo);
-            return;
-        }
+        RewardedVideoAvailabilityChangedEvent.Raise(false);
+        RewardedVideoOnAdUnavailableEvent.Raise();
         RewardedVideoAdOpenedEvent.Raise();
         RewardedVideoOnAdOpenedEvent.Raise(adInfo);
         RewardedVideoAdStartedEvent.Raise();
         RaiseImpression("rewarded_video");
         queue_->Post(showSeconds, [this] {
+            screen_->Release();
             RewardedVideoAdEndedEvent.Raise();
             if (rewardOutcome == RewardOutcome::Rewarded) {
                 Report("ads_notification", {{"event", "RewardedVideoAdRewardedEvent"}});
@@ -99,9 +135,7 @@ void LocalAdNetwork::ShowRewardedVideo() {
             Report("ads_notification", {{"event", "RewardedVideoAdClosedEvent"}});
             RewardedVideoAdClosedEvent.Raise();
             RewardedVideoOnAdClosedEvent.Raise(adInfo);
-            // The network loads the next video by itself.
-            rewardedAvailable_ = rewardedVideoAvailable;
-            RewardedVideoAvailabilityChangedEvent.Raise(rewardedAvailable_);
+            LoadNextRewardedVideo();
         });
     });
 }
@@ -110,7 +144,15 @@ void LocalAdNetwork::LoadBanner(platform::BannerSize size, platform::BannerPosit
     Report("ads_load_banner",
            {{"size", std::string(platform::BannerSizeName(size))},
             {"position", position == platform::BannerPosition::Bottom ? "bottom" : "top"}});
-    queue_->Post(loadLatency, [this] {
+    const bool fails = bannerLoadFails;
+    queue_->Post(loadLatency, [this, fails, destroyed = bannersDestroyed_] {
+        if (destroyed != bannersDestroyed_) return;
+        if (fails) {
+            Report("ads_notification", {{"event", "BannerAdLoadFailedEvent"}});
+            BannerAdLoadFailedEvent.Raise(kNoFill);
+            BannerOnAdLoadFailedEvent.Raise(kNoFill);
+            return;
+        }
         bannerShown_ = true;
         BannerAdLoadedEvent.Raise();
         BannerOnAdLoadedEvent.Raise(adInfo);
@@ -121,6 +163,7 @@ void LocalAdNetwork::LoadBanner(platform::BannerSize size, platform::BannerPosit
 void LocalAdNetwork::DestroyBanner() {
     Report("ads_destroy_banner");
     bannerShown_ = false;
+    ++bannersDestroyed_;
 }
 
 void LocalAdNetwork::OnApplicationPause(bool paused) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/AdMediation.h"
+#include "services/FullScreenAdSlot.h"
 #include "services/MainThreadQueue.h"
 #include "services/ServiceReport.h"
 
@@ -11,12 +12,13 @@ namespace services {
 
 // An ad network on this machine that serves test ads through the ad-mediation SDK's contract:
 // loads take their latency, a shown ad stays on screen for a while, and every notification is
-// raised in both families, on the main thread. A run scripts what goes wrong.
+// raised in both families, on the main thread. A run scripts what goes wrong. Like the real SDK
+// it refuses to show a full-screen ad while another one (its own or an app-open ad) is up.
 class LocalAdNetwork final : public platform::AdMediationSdk, public Reporting {
 public:
     enum class RewardOutcome { Rewarded, ClosedWithoutReward, ShowFails };
 
-    explicit LocalAdNetwork(MainThreadQueue& queue) : queue_(&queue) {}
+    LocalAdNetwork(MainThreadQueue& queue, FullScreenAdSlot& screen) : queue_(&queue), screen_(&screen) {}
 
     void ValidateIntegration() override;
     void Init(std::string_view appKey) override;
@@ -35,6 +37,7 @@ public:
     double showSeconds = 5.0;  // how long a full-screen ad stays up
     bool interstitialLoadFails = false;
     bool interstitialShowFails = false;
+    bool bannerLoadFails = false;
     bool rewardedVideoAvailable = true;
     RewardOutcome rewardOutcome = RewardOutcome::Rewarded;
     std::optional<double> impressionRevenue = 0.0125;  // none: the network reports no revenue
@@ -48,13 +51,17 @@ public:
 private:
     platform::ImpressionData Impression(const std::string& unit) const;
     void RaiseImpression(const std::string& unit);
-    void RaiseInterstitialShowFailed(const platform::AdError& error);
+    void PostInterstitialShowFailed(const platform::AdError& error);
+    void PostRewardedVideoShowFailed(const platform::AdError& error);
+    void LoadNextRewardedVideo();
 
-    MainThreadQueue* queue_;  // the services bundle owns both
+    MainThreadQueue* queue_;   // the services bundle owns all three
+    FullScreenAdSlot* screen_;
     std::string appKey_;
     bool interstitialReady_ = false;
     bool rewardedAvailable_ = false;
     bool bannerShown_ = false;
+    int bannersDestroyed_ = 0;  // a load that began before the latest destroy is cancelled
     bool paused_ = false;
 };
 

@@ -19,9 +19,6 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
 
 void LocalAnalytics::LogEvent(std::string_view name,
                               const std::vector<platform::AnalyticsParameter>& parameters) {
-    // Like the real service, nothing is collected while collection is off.
-    if (!collectionEnabled_) return;
-    events_.push_back(Event{std::string(name), parameters});
     ServiceFields fields{{"event", std::string(name)}};
     for (const auto& p : parameters) {
         if (const auto* text = std::get_if<std::string>(&p.value))
@@ -29,6 +26,14 @@ void LocalAnalytics::LogEvent(std::string_view name,
         else
             fields.emplace_back(p.name, std::to_string(std::get<std::int64_t>(p.value)));
     }
+    // Like the real service, nothing is collected while collection is off; the watcher still
+    // hears of it, so that a trace shows an event the game sent too early.
+    if (!collectionEnabled_) {
+        fields.insert(fields.begin(), {"reason", "collection disabled"});
+        Report("analytics_event_dropped", fields);
+        return;
+    }
+    events_.push_back(Event{std::string(name), parameters});
     Report("analytics_event", fields);
 }
 

@@ -5,16 +5,18 @@
 #include <string>
 
 #include "platform/AppOpenAds.h"
+#include "services/FullScreenAdSlot.h"
 #include "services/MainThreadQueue.h"
 #include "services/ServiceReport.h"
 
 namespace services {
 
 // App-open test ads from this machine: a load takes its latency, a shown ad stays up for a while
-// and pays its scripted value. A run scripts load and presentation failures.
+// and pays its scripted value. A run scripts load and presentation failures. Like the real SDK it
+// presents an ad once, and never while another full-screen ad is up.
 class LocalAppOpenAds final : public platform::AppOpenAdSdk, public Reporting {
 public:
-    explicit LocalAppOpenAds(MainThreadQueue& queue) : queue_(&queue) {}
+    LocalAppOpenAds(MainThreadQueue& queue, FullScreenAdSlot& screen) : queue_(&queue), screen_(&screen) {}
 
     void Initialize(std::function<void()> done) override;
     void Load(std::string_view adUnitId, platform::ScreenOrientation orientation,
@@ -33,7 +35,8 @@ public:
 private:
     class Ad;
 
-    MainThreadQueue* queue_;  // the services bundle owns both
+    MainThreadQueue* queue_;  // the services bundle owns all three
+    FullScreenAdSlot* screen_;
     int loads_ = 0;
 };
 

@@ -98,10 +98,12 @@ std::string ServiceScript::Check(const Words& w) {
         if (Is(w, 3, "ads", "rewarded") && (w[2] == "available" || w[2] == "unavailable" ||
                                             w[2] == "rewarded" || w[2] == "closed" || w[2] == "show-fails"))
             return {};
+        if (Is(w, 3, "ads", "banner") && (w[2] == "loads" || w[2] == "load-fails")) return {};
         if (Is(w, 3, "ads", "revenue") && (w[2] == "none" || (Number(w[2], number) && number >= 0.0)))
             return {};
         return "ads interstitial loads|load-fails|shows|show-fails, ads rewarded "
-               "available|unavailable|rewarded|closed|show-fails or ads revenue <amount>|none";
+               "available|unavailable|rewarded|closed|show-fails, ads banner loads|load-fails or ads revenue "
+               "<amount>|none";
     }
     if (v == "app-open") {
         if (w.size() >= 3 && (w[1] == "load" || w[1] == "present") &&
@@ -146,6 +148,8 @@ void ServiceScript::Apply(const Words& w, headless::HeadlessPlatform& platform) 
             if (w[2] == "rewarded") ads.rewardOutcome = LocalAdNetwork::RewardOutcome::Rewarded;
             if (w[2] == "closed") ads.rewardOutcome = LocalAdNetwork::RewardOutcome::ClosedWithoutReward;
             if (w[2] == "show-fails") ads.rewardOutcome = LocalAdNetwork::RewardOutcome::ShowFails;
+        } else if (w[1] == "banner") {
+            ads.bannerLoadFails = w[2] == "load-fails";
         } else {
             double amount = 0.0;
             if (w[2] == "none")

@@ -1,5 +1,6 @@
 #include "app/scenario/TraceRecorder.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -150,10 +151,13 @@ void TraceRecorder::AttachGame() {
 
 void TraceRecorder::WriteService(std::string_view type, const services::ServiceFields& fields) {
     auto record = Write(type);
-    // An analytics event's parameters keep their order, as one list of name-value pairs.
-    if (type == "analytics_event" && !fields.empty()) {
-        record.Text(fields.front().first, fields.front().second);
-        record.Pairs("parameters", services::ServiceFields(fields.begin() + 1, fields.end()));
+    // An analytics event's parameters keep their order, as one list of name-value pairs after the
+    // event's name; the fields before it (a dropped event's reason) are the record's own.
+    const auto event =
+        std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.first == "event"; });
+    if (type.starts_with("analytics_event") && event != fields.end()) {
+        for (auto own = fields.begin(); own != event + 1; ++own) record.Text(own->first, own->second);
+        record.Pairs("parameters", services::ServiceFields(event + 1, fields.end()));
         return;
     }
     for (const auto& [name, value] : fields) record.Text(name, value);

@@ -8,6 +8,7 @@
 #include "backends/headless/ScriptedInput.h"
 #include "engine/Backends.h"
 #include "engine/ResourceRegistry.h"
+#include "services/FullScreenAdSlot.h"
 #include "services/LocalAdNetwork.h"
 #include "services/LocalAnalytics.h"
 #include "services/LocalAppOpenAds.h"
@@ -27,8 +28,8 @@ struct HeadlessPlatform {
           analytics(queue),
           remoteConfig(queue, device),
           pushMessaging(queue),
-          adNetwork(queue),
-          appOpenAds(queue) {
+          adNetwork(queue, adScreen),
+          appOpenAds(queue, adScreen) {
         audio.ExposeParameter("Music");
         audio.ExposeParameter("Sound");
     }
@@ -52,8 +53,10 @@ struct HeadlessPlatform {
     HeadlessDevice device;
     HeadlessPhysics physics;
     engine::ResourceRegistry resources;
-    // The remote services' stand-ins, delivering through one main-thread queue.
+    // The remote services' stand-ins, delivering through one main-thread queue; the two ad SDKs
+    // share the screen, one full-screen ad at a time.
     services::MainThreadQueue queue;
+    services::FullScreenAdSlot adScreen;
     services::LocalAnalytics analytics;
     services::LocalRemoteConfig remoteConfig;
     services::LocalPushMessaging pushMessaging;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -218,18 +219,34 @@ TEST(OpenAdsManagerTest, ARewardedVideoClosedWithoutTheRewardBlocksAppOpenAdsUnt
     EXPECT_EQ(Shows(w), 1);
 }
 
-TEST(OpenAdsManagerTest, OnlyThePresentedNotificationRefusesASecondShow) {
+// Leaving the game and coming back in one frame asks twice before the ad is on screen. The SDK
+// presents it once and refuses the second show; each notification is handled once.
+TEST(OpenAdsManagerTest, OnlyThePresentedNotificationRefusesASecondShowAndTheAdPaysOnce) {
     AdsWorld w;
     w.StartAndSettle();
+    w.openAds->canShowOpenAdsPauseGame = true;
 
-    w.openAds->ShowAdIfAvailable(nullptr);
+    w.game.engine.Pause(true);
+    w.game.engine.Pause(false);
+    EXPECT_EQ(Shows(w), 2);
+
+    w.game.Frames(1);  // presented and paid, then the second show fails, at 2.125
+    EXPECT_TRUE(w.openAds->isShowingAd);
+    EXPECT_EQ(w.game.platform.attribution.revenues().size(), 1u);
+    EXPECT_EQ(w.Entries("app_open_notification"),
+              (Strings{"app_open_notification event=opened",
+                       "app_open_notification event=failed message=The ad has already been shown."}));
+    EXPECT_FALSE(w.openAds->ad) << "the failure drops the ad";
     w.openAds->ShowAdIfAvailable(nullptr);
     EXPECT_EQ(Shows(w), 2);
 
-    w.game.Frames(1);
-    ASSERT_TRUE(w.openAds->isShowingAd);
-    w.openAds->ShowAdIfAvailable(nullptr);
-    EXPECT_EQ(Shows(w), 2);
+    w.RunTo(6.125);  // closed by the player
+    EXPECT_EQ(w.Entries("app_open_notification event=closed").size(), 1u);
+    EXPECT_FALSE(w.openAds->isShowingAd);
+    EXPECT_EQ(w.game.platform.attribution.revenues().size(), 1u);
+    const Strings lines = w.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Displayed app open ad"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Closed app open ad"), 1);
 }
 
 // Micro-units become currency units in single precision.

@@ -230,6 +230,7 @@ TEST_F(ScreensScenario, TheUnlockPopupHoldsTapsMeantForTheListBeneathIt) {
 
 TEST_F(ScreensScenario, RewardedVideosUnlockAToppingAndABackgroundForGoodAcrossARestart) {
     const std::string unlock =
+        "seconds 5\n"  // the interstitial that Play showed is closed: no video plays over it
         "tap ButtonSelectTopping\nseconds 0.6\n"
         "tap ButtonTopping(Clone) #2\nseconds 0.5\n"  // topping 2 is locked: the popup opens
         "tap ButtonWatchVideo\nseconds 6\n"           // the video plays to its reward

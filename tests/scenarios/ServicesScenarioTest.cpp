@@ -100,6 +100,88 @@ seconds 1
     EXPECT_EQ(Where("ads_pause", "paused", "true").size(), 2u) << "the ad SDK hears every pause";
 }
 
+// The first app-open ad shows at the end of loading (5.5 s) and is closed at 9.5 s; the next one
+// loads by 11 s, and from 24.5 s a pause-state change may show it.
+const std::string kSecondAppOpenAdOnScreen = "seconds 26\npause\nseconds 1\nresume\nframes 1\n";
+
+TEST_F(ScenarioTest, NoInterstitialOpensOverAnAppOpenAd) {
+    ASSERT_TRUE(Play(kSecondAppOpenAdOnScreen + "interstitial DrinkDone\nseconds 6\n"));
+    ASSERT_EQ(Of("app_open_show").size(), 2u);
+    const auto request = First("interstitial_request", "placement", "DrinkDone");
+    ASSERT_TRUE(request);
+    EXPECT_LT(request->time(), Where("app_open_notification", "event", "closed").back().time());
+    EXPECT_EQ(Of("ads_show_interstitial").size(), 1u) << "the game asks: the pacing allows it";
+    EXPECT_TRUE(Where("ads_notification", "event", "InterstitialAdShowSucceededEvent").empty());
+    EXPECT_TRUE(Where("analytics_event", "event", "interstitial_ads_success").empty());
+    const auto failed = Where("ads_notification", "event", "InterstitialAdShowFailedEvent");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(First("log", "message",
+                      "Ads: InterstitialAdShowFailedEvent, code: 524, description: Show failed: another "
+                      "full-screen ad is on screen (app-open ad)"));
+    const auto reload = Of("ads_load_interstitial").back();
+    EXPECT_EQ(reload.frame(), failed[0].frame()) << "a failed show loads the next interstitial";
+    for (const TraceRecord& r : Where("ad_revenue", "source", "ironsource_sdk"))
+        EXPECT_NE(r["unit"], "interstitial");
+}
+
+// Leaving and coming back in one frame asks twice for the same ad before it is on screen.
+TEST_F(ScenarioTest, APauseAndAResumeInOneFramePresentTheAdOnceAndItPaysOnce) {
+    ASSERT_TRUE(Play("seconds 26\npause\nresume\nseconds 6\n"));
+    EXPECT_EQ(Of("app_open_show").size(), 3u) << "the loading screen's, then two in one frame";
+    EXPECT_EQ(Where("app_open_notification", "event", "opened").size(), 2u);
+    const auto failed = Where("app_open_notification", "event", "failed");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["message"], "The ad has already been shown.");
+    EXPECT_EQ(Where("app_open_notification", "event", "closed").size(), 2u);
+    EXPECT_EQ(Where("ad_revenue", "source", "admob_sdk").size(), 2u) << "one report per presentation";
+}
+
+TEST_F(ScenarioTest, TwoRewardedRequestsInOneFrameShowOneVideo) {
+    ASSERT_TRUE(Play("seconds 2\nreward video UnlockTopping\nreward video UnlockBG\nseconds 7\n"));
+    EXPECT_EQ(Of("ads_show_rewarded_video").size(), 1u);
+    EXPECT_TRUE(First("log", "message", "Ads: no rewarded video available"));
+    EXPECT_EQ(Of("reward_callback").size(), 1u);
+    EXPECT_EQ(Where("ads_notification", "unit", "rewarded_video").size(), 1u) << "one impression";
+}
+
+// Before the menu (5.5 s at the earliest) nothing else asks for a banner.
+TEST_F(ScenarioTest, ABannerDestroyedOrFailingWhileItLoadsNeverAppearsNorPays) {
+    struct Case {
+        const char* label;
+        std::string text;
+        bool loadFails;
+    };
+    const Case cases[] = {
+        {"destroyed while loading", "seconds 1\nbanner show\nframes 1\nbanner hide\nseconds 3\n", false},
+        {"load fails", "ads banner load-fails\nseconds 1\nbanner show\nseconds 3\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(Play(c.text));
+        EXPECT_EQ(Of("ads_load_banner").size(), 1u) << "no retry";
+        EXPECT_TRUE(Where("ads_notification", "unit", "banner").empty());
+        EXPECT_TRUE(Where("ad_revenue", "unit", "banner").empty());
+        EXPECT_EQ(Where("ads_notification", "event", "BannerAdLoadFailedEvent").size(),
+                  c.loadFails ? 1u : 0u);
+        EXPECT_EQ(First("log", "message",
+                        "Ads: I got BannerAdLoadFailedEvent, code: 509, description: No ads to show")
+                      .has_value(),
+                  c.loadFails);
+    }
+    ASSERT_TRUE(Play("ads banner load-fails\nads banner loads\nseconds 1\nbanner show\nseconds 2\n"));
+    EXPECT_EQ(Where("ad_revenue", "unit", "banner").size(), 1u) << "loads work again";
+}
+
+// The service would show an event sent before collection is on as dropped: the game sends none.
+TEST_F(ScenarioTest, NoAnalyticsEventIsSentBeforeCollectionIsOn) {
+    for (const std::string setup : {"", "analytics dependencies UnavailableMissing\n"}) {
+        SCOPED_TRACE(setup.empty() ? "before the start-up" : "the start-up failed");
+        ASSERT_TRUE(Play(setup + "interstitial StartNormalMode\nseconds 12\ntap ButtonPlay\nseconds 1\n"));
+        EXPECT_TRUE(Of("analytics_event_dropped").empty()) << Of("analytics_event_dropped")[0]["event"];
+        EXPECT_EQ(Of("analytics_event").empty(), !setup.empty());
+    }
+}
+
 TEST_F(ScenarioTest, AThrottledFetchAppliesNothing) {
     ASSERT_TRUE(Play("remote fetch throttled\nremote value INDEX_FIRST_TEA 2\nseconds 3\n"));
     bool throttled = false;
