@@ -66,10 +66,12 @@ void OpenAdsManager::LoadAd() {
 // twice, and its revenue reported twice.
 void OpenAdsManager::Subscribe(platform::AppOpenAd& loaded) {
     const Self self = platform::RefTo(*this);
-    loaded.OnAdFullScreenContentClosed.Add(Handler(self, &OpenAdsManager::HandleAdDidDismissFullScreenContent));
+    loaded.OnAdFullScreenContentClosed.Add(
+        Handler(self, &OpenAdsManager::HandleAdDidDismissFullScreenContent));
     loaded.OnAdFullScreenContentFailed.Add(
         Handler(self, &OpenAdsManager::HandleAdFailedToPresentFullScreenContent));
-    loaded.OnAdFullScreenContentOpened.Add(Handler(self, &OpenAdsManager::HandleAdDidPresentFullScreenContent));
+    loaded.OnAdFullScreenContentOpened.Add(
+        Handler(self, &OpenAdsManager::HandleAdDidPresentFullScreenContent));
     loaded.OnAdImpressionRecorded.Add(Handler(self, &OpenAdsManager::HandleAdDidRecordImpression));
     loaded.OnAdPaid.Add(Handler(self, &OpenAdsManager::HandlePaidEvent));
 }

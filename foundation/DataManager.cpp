@@ -50,7 +50,7 @@ void DataManager::LEVEL_START_DIYMODE(int value) {
     WriteCounter("LEVEL_START_DIYMODE", value);
 }
 int DataManager::INDEX_FIRST_TEA() {
-    return ReadCounter("INDEX_FIRST_TEA", 7);
+    return ReadCounter("INDEX_FIRST_TEA", DEFAULT_INDEX_FIRST_TEA);
 }
 void DataManager::INDEX_FIRST_TEA(int value) {
     WriteCounter("INDEX_FIRST_TEA", value);

@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view KEY_DATA_BG = "KEY_DATA_BG";
     static constexpr std::string_view DEFAULT_TOPPINGS = ",0,1,3,4,5,7,8,9,13,";
     static constexpr std::string_view DEFAULT_BGS = ",0,1,3,4,6,9,";
+    static constexpr int DEFAULT_INDEX_FIRST_TEA = 7;
 
     std::int32_t max_water = 0;
     std::int32_t max_topping = 0;

@@ -1,5 +1,6 @@
 #include "screens/SelectDrinkPanel.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ constexpr float kScaleSide = 0.2f;
 int TeaCount() {
     const DataManager* data = DataManager::Instance();
     return data != nullptr ? data->max_water : 0;
+}
+
+// The tea the carousel opens on. The stored value comes from the remote configuration, which may
+// name a tea this catalogue lacks; then the carousel opens on the default first tea, or on the
+// last tea of a catalogue too small for it. The stored value is left as it is.
+int FirstTea() {
+    const int count = TeaCount();
+    const int stored = DataManager::INDEX_FIRST_TEA();
+    if (stored >= 0 && stored < count) return stored;
+    return std::clamp(DataManager::DEFAULT_INDEX_FIRST_TEA, 0, std::max(count - 1, 0));
 }
 
 int PreviousTea(int index) {
@@ -92,7 +103,7 @@ void SelectDrinkPanel::Awake() {
             if (SelectDrinkPanel* p = self.get()) p->OnClickButtonBackToMain();
         });
     // Once per process: later showings keep the carousel where the player left it.
-    indexCurrent = DataManager::INDEX_FIRST_TEA();
+    indexCurrent = FirstTea();
 }
 
 void SelectDrinkPanel::Start() {

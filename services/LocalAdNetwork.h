@@ -55,7 +55,7 @@ private:
     void PostRewardedVideoShowFailed(const platform::AdError& error);
     void LoadNextRewardedVideo();
 
-    MainThreadQueue* queue_;   // the services bundle owns all three
+    MainThreadQueue* queue_;  // the services bundle owns all three
     FullScreenAdSlot* screen_;
     std::string appKey_;
     bool interstitialReady_ = false;

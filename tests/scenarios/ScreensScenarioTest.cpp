@@ -176,6 +176,20 @@ TEST_F(ScreensScenario, TheCarouselWrapsAtBothEndsAndQuickPressesMoveItOnce) {
     EXPECT_EQ(Made(), (std::vector<std::string>{MadeParameters("Play", "0000")}));
 }
 
+TEST_F(ScreensScenario, ARemoteFirstTeaTheCatalogueLacksOpensTheCarouselOnTheDefaultTea) {
+    for (const std::string value : {"15", "-1", "2147483647", "-2147483648"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(Play("remote value INDEX_FIRST_TEA " + value + "\n" + kToCarousel +
+                         "tap ButtonNext\nseconds 0.3\ntap ButtonDrink\nframes 1\n"));
+        std::vector<std::string> carousel;
+        for (const std::string& e : ScreenEvents(0))
+            if (e.starts_with("carousel ")) carousel.push_back(e);
+        EXPECT_EQ(carousel, (std::vector<std::string>{"carousel 7", "carousel 8"}));
+        EXPECT_EQ(Made(), (std::vector<std::string>{MadeParameters("Play", "0008")}));
+        EXPECT_EQ(Where("spawn", "object", "Tea 8_00").size(), 1u) << "the drink pours";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The gameplay screen's lists
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ int Settle(ScreensWorld& w) {
 struct CarouselCase {
     const char* name;
     int teas;
-    int firstTea;  // -1: never set, the preference's default applies
+    std::optional<int> firstTea;  // none: never set, the preference's default applies
     std::string presses;
     std::string strip;
     int index;
@@ -47,7 +49,7 @@ struct CarouselCase {
 
 TEST(SelectDrinkPanelTest, CarouselWrapsAroundAtBothEnds) {
     const std::vector<CarouselCase> cases{
-        {"default first tea", 10, -1, "", "6 7 8", 7},
+        {"default first tea", 10, {}, "", "6 7 8", 7},
         {"first tea", 10, 0, "", "9 0 1", 0},
         {"last tea", 10, 9, "", "8 9 0", 9},
         {"next past the last", 10, 9, "N", "9 0 1", 0},
@@ -62,12 +64,21 @@ TEST(SelectDrinkPanelTest, CarouselWrapsAroundAtBothEnds) {
         // Tea 10 has no picture.
         {"eleven teas, next to the last", 11, 9, "N", "9 - 0", 10},
         {"eleven teas, back past the first", 11, 0, "B", "9 - 0", 10},
+        // The remote configuration may name a tea the catalogue lacks: the carousel opens on the
+        // default first tea instead, or on the last tea when the catalogue is smaller than that.
+        {"first tea past the end", 10, 15, "", "6 7 8", 7},
+        {"first tea just past the end", 10, 10, "N", "7 8 9", 8},
+        {"negative first tea", 10, -1, "B", "5 6 7", 6},
+        {"largest first tea", 10, std::numeric_limits<int>::max(), "N", "7 8 9", 8},
+        {"smallest first tea", 10, std::numeric_limits<int>::min(), "B", "5 6 7", 6},
+        {"five teas, the default is past the end", 5, {}, "", "3 4 0", 4},
+        {"five teas, first tea past the end", 5, 12, "N", "4 0 1", 0},
     };
     for (const CarouselCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScreensWorld w;
         ASSERT_NO_FATAL_FAILURE(w.Load(c.teas));
-        if (c.firstTea >= 0) w.Store("INDEX_FIRST_TEA", c.firstTea);
+        if (c.firstTea) w.Store("INDEX_FIRST_TEA", *c.firstTea);
         w.ShowCarousel();
         for (const char press : c.presses) {
             ASSERT_TRUE(ScreensWorld::Tap(press == 'N' ? w.buttonNext : w.buttonBack));
@@ -75,6 +86,10 @@ TEST(SelectDrinkPanelTest, CarouselWrapsAroundAtBothEnds) {
         }
         EXPECT_EQ(w.Strip(), c.strip);
         EXPECT_EQ(w.select->indexCurrent, c.index);
+        if (c.firstTea) {
+            EXPECT_EQ(w.game.platform.preferences.GetInt("INDEX_FIRST_TEA", 7), *c.firstTea)
+                << "the stored value stays as the remote configuration left it";
+        }
         // The role names follow the images: each one names the image standing in its slot.
         EXPECT_EQ(TeaOf(w.select->imageWaterBack) + " " + TeaOf(w.select->imageWater) + " " +
                       TeaOf(w.select->imageWaterNext),
