@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/SingletonDontDestroy.h"
-#include "gameplay/AdManagerLink.h"
+#include "links/AdManagerLink.h"
 #include "platform/AdMediation.h"
 
 // The game's ad manager and the only part that talks to the ad-mediation SDK: interstitials

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "foundation/AudioManagerLink.h"
 #include "foundation/SingletonDontDestroy.h"
+#include "links/AudioManagerLink.h"
 #include "platform/Audio.h"
 
 // Every sound of the game goes through here: the mixer's music and sound volumes (kept in the

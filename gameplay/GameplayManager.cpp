@@ -9,29 +9,11 @@
 #include "gameplay/WaterController.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
-#include "screens/UIManager.h"
-#include "telemetry/FirebaseManager.h"
 
 namespace {
 // The cup holds a 41st topping, and no more: the limit test is "more than 40".
 constexpr std::size_t kCupCapacity = GameplayManager::NUMBER_TOPPING_PLAY_MAX + 1;
 }  // namespace
-
-UIManagerLink* GameplayManager::Screens() const {
-    if (UIManagerLink* link = uiManager.get()) return link;
-    return UIManager::Instance();
-}
-
-GameplayPanelLink* GameplayManager::Panel() const {
-    if (GameplayPanelLink* link = gameplayPanel.get()) return link;
-    UIManager* ui = UIManager::Instance();
-    return ui != nullptr ? ui->gameplayPanel.get() : nullptr;
-}
-
-FirebaseManagerLink* GameplayManager::Analytics() const {
-    if (FirebaseManagerLink* link = firebaseManager.get()) return link;
-    return FirebaseManager::Instance();
-}
 
 void GameplayManager::Start() {
     listTopping.clear();
@@ -82,7 +64,7 @@ void GameplayManager::InputTopping(const platform::TemplateRef& _gameObject, int
     if (listTopping.size() > static_cast<std::size_t>(NUMBER_TOPPING_DIY_MAX)) {
         canClearListToppingDIY = false;
         EndGame(false, true);
-        if (UIManagerLink* ui = Screens()) ui->ActiveShakePanel();
+        if (UIManagerLink* ui = uiManager.get()) ui->ActiveShakePanel();
     }
 }
 
@@ -120,12 +102,12 @@ void GameplayManager::OnShakeDetect() {
         StartGame(-1);
     } else {
         StartGameDIY(-1);
-        if (GameplayPanelLink* panel = Panel()) {
+        if (GameplayPanelLink* panel = gameplayPanel.get()) {
             panel->SetPanelCanHide(true);
             panel->ShowStep2();
         }
     }
-    if (FirebaseManagerLink* analytics = Analytics())
+    if (FirebaseManagerLink* analytics = firebaseManager.get())
         analytics->Log_Make_Boba(Mode(), indexTeaCurrent, "shake_remake");
 }
 
@@ -165,7 +147,7 @@ void GameplayManager::ShakeDIYDone() {
     isTouchAndFill = false;
     if (WaterController* water = WaterController::Instance()) water->FillWater(-1);
     StartCoroutine(SpawnToppingDIY());
-    if (GameplayPanelLink* panel = Panel()) {
+    if (GameplayPanelLink* panel = gameplayPanel.get()) {
         panel->UnShowStep();
         panel->ActiveButtonSelectTopping(false);
     }
@@ -225,7 +207,7 @@ void GameplayManager::AddToppingToListCountTopping(int _id) {
 }
 
 void GameplayManager::LogEndOfDrink(std::string_view complete) {
-    FirebaseManagerLink* analytics = Analytics();
+    FirebaseManagerLink* analytics = firebaseManager.get();
     if (analytics == nullptr) return;
     const platform::SpriteRenderer* bg = bgCurrent.get();
     const std::string bgName = bg != nullptr && bg->sprite ? bg->sprite->name : std::string();

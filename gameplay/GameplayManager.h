@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "foundation/SingletonDontDestroy.h"
-#include "gameplay/GameplayManagerLink.h"
-#include "gameplay/GameplayPanelLink.h"
-#include "gameplay/UIManagerLink.h"
+#include "links/FirebaseManagerLink.h"
+#include "links/GameplayManagerLink.h"
+#include "links/GameplayPanelLink.h"
+#include "links/ModePlay.h"
+#include "links/UIManagerLink.h"
 #include "platform/EngineHost.h"
-#include "telemetry/FirebaseManagerLink.h"
-#include "telemetry/ModePlay.h"
 
 // Runs one drink from start to end in both modes: starts the fill (normal) or the hold-to-fill
 // (DIY), drops toppings into the cup and counts them by id, turns gravity when a drink is done
@@ -35,8 +35,8 @@ public:
     std::vector<int> listCountTopping;
     bool drinkButtonTrue = false;
 
-    // The screens and the analytics the drink reports to: the screen manager, its gameplay
-    // screen and the analytics manager unless a link is set.
+    // The screens and the analytics the drink reports to, set by the scene: the screen manager,
+    // its gameplay screen and the analytics manager. An unset one hears nothing.
     platform::Ref<UIManagerLink> uiManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<FirebaseManagerLink> firebaseManager;
@@ -64,9 +64,6 @@ protected:
 
 private:
     ModePlay Mode() const { return modePlayNormal ? ModePlay::Play : ModePlay::Diy; }
-    FirebaseManagerLink* Analytics() const;
-    UIManagerLink* Screens() const;
-    GameplayPanelLink* Panel() const;
     void AddTopping(const platform::TemplateRef& _gameObject, int _id);
     void ResetRotations();
     void LogEndOfDrink(std::string_view complete);

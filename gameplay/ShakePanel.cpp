@@ -3,7 +3,6 @@
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "gameplay/GameplayManager.h"
-#include "telemetry/FirebaseManager.h"
 
 void ShakePanel::Start() {
     ShakeDetector::Start();
@@ -24,7 +23,6 @@ platform::Routine ShakePanel::Shake() {
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->ShakeDIYDone();
     DataManager::TOTAL_DRINK(DataManager::TOTAL_DRINK() + 1);
     FirebaseManagerLink* analytics = firebaseManager.get();
-    if (analytics == nullptr) analytics = FirebaseManager::Instance();
     if (analytics != nullptr) analytics->SetUserPropertyTotalDrink(DataManager::TOTAL_DRINK());
     gameObject().SetActive(false);
     // The screen is hidden now, which stops this sequence once it next waits; the last step

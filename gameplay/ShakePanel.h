@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gameplay/ShakeDetector.h"
+#include "links/FirebaseManagerLink.h"
 #include "platform/Audio.h"
 #include "platform/EngineHost.h"
-#include "telemetry/FirebaseManagerLink.h"
 
 // The DIY shake screen: shown over the cup when a DIY drink gets its 41st topping, it waits for
 // a hard shake (its own detector, 5 g), plays the shaking sound and finishes the drink 4 s later.
@@ -15,7 +15,7 @@ public:
     ShakePanel() { shakeDetectionThreshold = SHAKE_THRESHOLD; }
 
     platform::AudioClipRef audioShake;
-    // Where the drink total is reported: the analytics manager unless a link is set.
+    // Where the drink total is reported, set by the scene: the analytics manager.
     platform::Ref<FirebaseManagerLink> firebaseManager;
 
     void ActiveShake();

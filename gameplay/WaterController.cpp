@@ -4,13 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "ads/IronSourceDemoScript.h"
-#include "foundation/AudioManager.h"
 #include "foundation/SmartPool.h"
-#include "gameplay/GameplayManager.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
-#include "screens/UIManager.h"
 
 using platform::Vector3;
 
@@ -40,30 +36,9 @@ void WaterController::Awake() {
     stateWater = StateWater::None;
 }
 
-GameplayManagerLink* WaterController::Gameplay() const {
-    if (GameplayManagerLink* link = gameplayManager.get()) return link;
-    return GameplayManager::Instance();
-}
-
-AudioManagerLink* WaterController::Audio() const {
-    if (AudioManagerLink* link = audioManager.get()) return link;
-    return AudioManager::Instance();
-}
-
-GameplayPanelLink* WaterController::Panel() const {
-    if (GameplayPanelLink* link = gameplayPanel.get()) return link;
-    UIManager* ui = UIManager::Instance();
-    return ui != nullptr ? ui->gameplayPanel.get() : nullptr;
-}
-
-AdManagerLink* WaterController::Ads() const {
-    if (AdManagerLink* link = adManager.get()) return link;
-    return IronSourceDemoScript::Instance();
-}
-
 void WaterController::FillWater(int _indexWater) {
     stateWater = StateWater::Fill;
-    if (AudioManagerLink* audio = Audio()) audio->PlaySoundEffect(audioFill);
+    if (AudioManagerLink* audio = audioManager.get()) audio->PlaySoundEffect(audioFill);
     if (_indexWater == -1) return;
     ReplaceBody(_indexWater);
 }
@@ -121,7 +96,7 @@ void WaterController::SetNone(bool _drinkTrue) {
 
 platform::Routine WaterController::ShowInter() {
     co_await platform::WaitForSeconds(2.0f);
-    if (AdManagerLink* ads = Ads()) ads->ShowInter("DrinkDone");
+    if (AdManagerLink* ads = adManager.get()) ads->ShowInter("DrinkDone");
 }
 
 float WaterController::Smooth(float level, float target, float smoothTime) {
@@ -158,20 +133,20 @@ void WaterController::StepFill(float& level) {
     // Stays in Fill: until the first drink request the level keeps creeping up, and the cup
     // tilt is re-allowed every frame.
     if (std::fabs(level - MAX_HEIGHT_WATER) < FILL_DONE_TOLERANCE) {
-        if (GameplayManagerLink* gameplay = Gameplay()) gameplay->StartAcceleration();
-        if (GameplayPanelLink* panel = Panel()) panel->SetPanelCanHide(false);
+        if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->StartAcceleration();
+        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->SetPanelCanHide(false);
     }
 }
 
 void WaterController::StepAcceleration(float& level) {
-    if (AudioManagerLink* audio = Audio()) audio->PlayAudioDrink(audioDrink);
+    if (AudioManagerLink* audio = audioManager.get()) audio->PlayAudioDrink(audioDrink);
     const float step = fasterDring ? SPEED_DRING_FASTER : SPEED_DRING;
     level = Smooth(level, level - step, DRINK_SMOOTH_TIME);
     zippyWater->height = level;
     if (level < DRINK_END_LEVEL) {
         stateWater = StateWater::EndDring;
         isDrinkEndTrue = true;
-        if (GameplayManagerLink* gameplay = Gameplay()) gameplay->ChangeGravity();
+        if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->ChangeGravity();
         inTouch = false;
     }
 }
@@ -183,11 +158,11 @@ void WaterController::StepEndDring(float& level) {
     if (isDrinkEndTrue) {
         StartCoroutine(ShowInter());
         isDrinkEndTrue = false;
-        if (GameplayManagerLink* gameplay = Gameplay()) gameplay->CanShake();
-        if (AudioManagerLink* audio = Audio()) audio->PlaySoundEffect(audioDrinkDone);
+        if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->CanShake();
+        if (AudioManagerLink* audio = audioManager.get()) audio->PlaySoundEffect(audioDrinkDone);
     }
     stateWater = StateWater::None;
-    if (GameplayManagerLink* gameplay = Gameplay()) gameplay->EndDring();
+    if (GameplayManagerLink* gameplay = gameplayManager.get()) gameplay->EndDring();
 }
 
 void WaterController::StepTouchAndFill(float& level) {
@@ -196,13 +171,13 @@ void WaterController::StepTouchAndFill(float& level) {
     if (input.GetMouseButtonUp(0)) {
         inTouch = false;
     } else if (inTouch) {
-        if (GameplayPanelLink* panel = Panel()) panel->HideHand();
+        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->HideHand();
         level = Smooth(level, level + TOUCH_FILL_STEP, TOUCH_FILL_SMOOTH_TIME);
         zippyWater->height = level;
     }
     if (level > TOUCH_FILL_END_LEVEL) {
         stateWater = StateWater::None;
-        if (GameplayPanelLink* panel = Panel()) panel->ShowStep3();
+        if (GameplayPanelLink* panel = gameplayPanel.get()) panel->ShowStep3();
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "foundation/AudioManagerLink.h"
 #include "foundation/SingletonDontDestroy.h"
-#include "gameplay/AdManagerLink.h"
-#include "gameplay/GameplayManagerLink.h"
-#include "gameplay/GameplayPanelLink.h"
 #include "gameplay/StateWater.h"
+#include "links/AdManagerLink.h"
+#include "links/AudioManagerLink.h"
+#include "links/GameplayManagerLink.h"
+#include "links/GameplayPanelLink.h"
 #include "platform/Audio.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
@@ -52,8 +52,8 @@ public:
     bool inTouch = false;
     StateWater stateWater = StateWater::None;
 
-    // The parts of the game the liquid reports to: the drink controller, the gameplay screen,
-    // the sound player and the ad manager of the game unless a link is set.
+    // The parts of the game the liquid reports to, set by the scene: the drink controller, the
+    // gameplay screen, the sound player and the ad manager. An unset one hears nothing.
     platform::Ref<GameplayManagerLink> gameplayManager;
     platform::Ref<GameplayPanelLink> gameplayPanel;
     platform::Ref<AudioManagerLink> audioManager;
@@ -74,10 +74,6 @@ protected:
     void Update() override;
 
 private:
-    GameplayManagerLink* Gameplay() const;
-    AudioManagerLink* Audio() const;
-    AdManagerLink* Ads() const;
-    GameplayPanelLink* Panel() const;
     void ReplaceBody(int _indexWater);
     float Smooth(float level, float target, float smoothTime);
     void StepFill(float& level);

@@ -7,12 +7,14 @@
 #include "foundation/SmartPool.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakeDetectControll.h"
+#include "gameplay/ShakePanel.h"
 #include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "notifications/MobileNotificationManager.h"
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
 #include "scene/GameScreens.h"
+#include "screens/UIManager.h"
 #include "services/LocalNotifications.h"
 #include "telemetry/FirebaseManager.h"
 
@@ -37,20 +39,36 @@ void GameScene::Build(platform::Scene& scene, const GameContent& content) {
     BuildData(scene, catalogue);
     scene.CreateObject("SmartPool").AddComponent<SmartPool>();
     AudioManager& audio = BuildAudio(scene);
-    BuildLiquid(scene, catalogue);
+    WaterController& water = BuildLiquid(scene, catalogue);
     GameplayManager& gameplay = BuildCupAndDrink(scene);
-    BuildServices(scene, content.settings);
+    const Services services = BuildServices(scene, content.settings);
     GameScreens::Wiring wiring{audio.audioMixer, gameplay.bgCurrent, {}};
-    GameScreens::Build(scene, catalogue, wiring);
+    UIManager& screens = GameScreens::Build(scene, catalogue, wiring);
     gameplay.shakeToFillImage = wiring.shakeToFillImage;
+    Connect(water, gameplay, audio, screens, services);
 }
 
-void GameScene::BuildServices(platform::Scene& scene, const BuildSettings& settings) {
+// The joins between the subsystems, set here and nowhere else: the liquid and the drink reach
+// the screens, the ads, the sound and analytics only through the contracts they hold.
+void GameScene::Connect(WaterController& water, GameplayManager& gameplay, AudioManager& audio,
+                        UIManager& screens, const Services& services) {
+    water.gameplayManager = platform::RefTo(gameplay);
+    water.gameplayPanel = screens.gameplayPanel;
+    water.audioManager = platform::RefTo(audio);
+    water.adManager = platform::RefTo(services.ads);
+    gameplay.uiManager = platform::RefTo(screens);
+    gameplay.gameplayPanel = screens.gameplayPanel;
+    gameplay.firebaseManager = platform::RefTo(services.analytics);
+    if (ShakePanel* shake = screens.shakePanel.get())
+        shake->firebaseManager = platform::RefTo(services.analytics);
+}
+
+GameScene::Services GameScene::BuildServices(platform::Scene& scene, const BuildSettings& settings) {
     // The analytics manager's object names the end-of-drink event.
-    scene.CreateObject("End_Making_Boba").AddComponent<FirebaseManager>().levelStartToken =
-        settings.attributionLevelStartToken;
-    scene.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>().appKey =
-        settings.adMediationAppKey;
+    auto& analytics = scene.CreateObject("End_Making_Boba").AddComponent<FirebaseManager>();
+    analytics.levelStartToken = settings.attributionLevelStartToken;
+    auto& ads = scene.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>();
+    ads.appKey = settings.adMediationAppKey;
     scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>().AD_UNIT_ID = settings.appOpenAdUnitId;
 
     platform::SceneObject& notifications = scene.CreateObject("MobileNotificationManager");
@@ -63,6 +81,7 @@ void GameScene::BuildServices(platform::Scene& scene, const BuildSettings& setti
     auto& service =
         Child(scene, "NotificationsManager", notifications).AddComponent<services::LocalNotifications>();
     reminders._manager = platform::Ref<platform::NotificationsManager>(service, &service);
+    return {analytics, ads};
 }
 
 void GameScene::BuildCamera(platform::Scene& scene) {
@@ -105,7 +124,7 @@ AudioManager& GameScene::BuildAudio(platform::Scene& scene) {
     return audio;
 }
 
-void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
+WaterController& GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
     platform::SceneObject& holder = scene.CreateObject("WaterController");
     auto& water = holder.AddComponent<WaterController>();
 
@@ -121,6 +140,7 @@ void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) 
     water.audioFill = resources.LoadAudioClip("Audio/Fill");
     water.audioDrink = resources.LoadAudioClip("Audio/Drink");
     water.audioDrinkDone = resources.LoadAudioClip("Audio/DrinkDone");
+    return water;
 }
 
 GameplayManager& GameScene::BuildCupAndDrink(platform::Scene& scene) {

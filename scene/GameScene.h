@@ -5,7 +5,11 @@
 #include "scene/GameContent.h"
 
 class AudioManager;
+class FirebaseManager;
 class GameplayManager;
+class IronSourceDemoScript;
+class UIManager;
+class WaterController;
 
 // The composition root: builds the game's one scene (objects, references, scene values) from
 // the catalogue. The only place that knows the whole wiring.
@@ -19,10 +23,17 @@ public:
     static void Build(platform::Scene& scene, const GameContent& content);
 
 private:
+    struct Services {
+        FirebaseManager& analytics;
+        IronSourceDemoScript& ads;
+    };
+
     static void BuildCamera(platform::Scene& scene);
     static void BuildData(platform::Scene& scene, const Catalogue& catalogue);
     static AudioManager& BuildAudio(platform::Scene& scene);
-    static void BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
+    static WaterController& BuildLiquid(platform::Scene& scene, const Catalogue& catalogue);
     static GameplayManager& BuildCupAndDrink(platform::Scene& scene);
-    static void BuildServices(platform::Scene& scene, const BuildSettings& settings);
+    static Services BuildServices(platform::Scene& scene, const BuildSettings& settings);
+    static void Connect(WaterController& water, GameplayManager& gameplay, AudioManager& audio,
+                        UIManager& screens, const Services& services);
 };

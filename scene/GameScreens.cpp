@@ -30,7 +30,7 @@ ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
 
 }  // namespace
 
-void GameScreens::Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring) {
+UIManager& GameScreens::Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring) {
     scene.CreateObject("EventSystem").AddComponent<platform::UiEventSystem>();
     UiBuilder ui(scene);
     platform::SceneObject& canvas = ui.Group("Canvas", nullptr);
@@ -51,6 +51,7 @@ void GameScreens::Build(platform::Scene& scene, const Catalogue& catalogue, Wiri
     MenuScreens::BuildLoading(ui, canvas);
     manager.bgGameplay = wiring.background;
     manager.steam = BuildSteam(scene);
+    return manager;
 }
 
 platform::Ref<platform::SpriteRenderer> GameScreens::BuildSteam(platform::Scene& scene) {

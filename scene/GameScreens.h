@@ -4,6 +4,8 @@
 #include "platform/EngineHost.h"
 #include "scene/Catalogue.h"
 
+class UIManager;
+
 // Every screen of the game on one canvas, with the screen manager that switches them and the
 // pointer's event system. The loading screen is shown at launch; every other screen starts
 // hidden and is first created when first shown.
@@ -16,7 +18,7 @@ public:
     };
 
     // Call after the managers the screens talk to are built, so that the screens sit above them.
-    static void Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring);
+    static UIManager& Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring);
 
 private:
     static platform::Ref<platform::SpriteRenderer> BuildSteam(platform::Scene& scene);

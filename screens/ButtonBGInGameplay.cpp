@@ -22,8 +22,7 @@ void ButtonBGInGameplay::OnClickButton() {
     const DataManager* data = DataManager::Instance();
     UIManager* ui = UIManager::Instance();
     if (data == nullptr || !data->GetStateUnLockBG(id)) {
-        GameplayPanel* panel = ui != nullptr ? ui->gameplayPanel.get() : nullptr;
-        if (panel != nullptr)
+        if (GameplayPanel* panel = UIManager::Gameplay())
             if (PopupUnlockToppings* popup = panel->popupUnlockToppings.get()) popup->SetIDBG(id);
         return;
     }

@@ -7,13 +7,6 @@
 #include "screens/PopupUnlockToppings.h"
 #include "screens/UIManager.h"
 
-namespace {
-GameplayPanel* Panel() {
-    UIManager* ui = UIManager::Instance();
-    return ui != nullptr ? ui->gameplayPanel.get() : nullptr;
-}
-}  // namespace
-
 void ButtonToppingGameplay::Awake() {
     platform::UiButton* own = gameObject().GetComponent<platform::UiButton>();
     button = own != nullptr ? platform::RefTo(*own) : platform::Ref<platform::UiButton>();
@@ -23,7 +16,7 @@ void ButtonToppingGameplay::Awake() {
 
 void ButtonToppingGameplay::OnClickButton() {
     const DataManager* data = DataManager::Instance();
-    GameplayPanel* panel = Panel();
+    GameplayPanel* panel = UIManager::Gameplay();
     if (data == nullptr || !data->GetStateUnLockTopping(id)) {
         if (panel != nullptr)
             if (PopupUnlockToppings* popup = panel->popupUnlockToppings.get()) popup->SetIdTopping(id);

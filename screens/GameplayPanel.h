@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gameplay/GameplayPanelLink.h"
+#include "links/GameplayPanelLink.h"
 #include "platform/EngineHost.h"
 #include "platform/Ui.h"
 

@@ -6,7 +6,7 @@
 #include "ads/IronSourceDemoScript.h"
 #include "foundation/DataManager.h"
 #include "gameplay/GameplayManager.h"
-#include "gameplay/GameplayPanelLink.h"
+#include "links/GameplayPanelLink.h"
 #include "platform/Log.h"
 #include "screens/UIManager.h"
 #include "screens/WaterInListWater.h"
@@ -84,8 +84,7 @@ void ListWaterPanel::OnClickButtonOk() {
     }
     if (ui != nullptr) {
         ui->ActiveGameplayPanel();
-        // The step-2 hint is all this screen asks of the gameplay screen: its link is enough.
-        if (GameplayPanelLink* link = ui->gameplayPanel.get()) link->ShowStep2();
+        if (GameplayPanel* panel = UIManager::Gameplay()) panel->ShowStep2();
         // Every DIY drink is made in front of the same background.
         ui->ChangeBGGameplay(spriteBG5);
     }

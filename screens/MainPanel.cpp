@@ -5,7 +5,7 @@
 #include "ads/IronSourceDemoScript.h"
 #include "foundation/AudioManager.h"
 #include "gameplay/GameplayManager.h"
-#include "gameplay/GameplayPanelLink.h"
+#include "links/GameplayPanelLink.h"
 #include "platform/Device.h"
 #include "screens/UIManager.h"
 
@@ -58,8 +58,7 @@ void MainPanel::OnClickButtonPlay() {
     // The gameplay screen's back button returns to the drink carousel.
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->normalBack = true;
     // A DIY game may have left its step hints up on the hidden gameplay screen.
-    if (ui != nullptr)
-        if (GameplayPanelLink* link = ui->gameplayPanel.get()) link->UnShowStep();
+    if (GameplayPanel* panel = UIManager::Gameplay()) panel->UnShowStep();
     if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) ads->ShowInter("StartNormalMode");
 }
 

@@ -113,8 +113,7 @@ void PopupUnlockToppings::OnClickVideo() {
 
 void PopupUnlockToppings::OnReward() {
     DataManager* data = DataManager::Instance();
-    UIManager* ui = UIManager::Instance();
-    const GameplayPanel* panel = ui != nullptr ? ui->gameplayPanel.get() : nullptr;
+    const GameplayPanel* panel = UIManager::Gameplay();
     if (isTopping) {
         if (data != nullptr) data->UnLockToppings(id);
         if (panel != nullptr) HideLock(panel->listButtonToppings, id);

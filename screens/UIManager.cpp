@@ -14,6 +14,11 @@ void Show(const platform::Ref<Screen>& screen, bool active) {
 }
 }  // namespace
 
+GameplayPanel* UIManager::Gameplay() {
+    const UIManager* ui = Instance();
+    return ui != nullptr ? ui->gameplayPanel.get() : nullptr;
+}
+
 void UIManager::ActiveMainPanel() {
     Show(mainPanel, true);
 }

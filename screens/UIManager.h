@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/SingletonDontDestroy.h"
-#include "gameplay/UIManagerLink.h"
+#include "links/UIManagerLink.h"
 #include "platform/EngineHost.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
@@ -38,6 +38,10 @@ public:
     void ActiveDIYPanel();
     void ChangeBGGameplay(const platform::SpriteRef& _sprite);
     void Scale();
+
+    // The gameplay screen of the game's screen manager, or none: what the screens over it and
+    // its own buttons reach it through.
+    static GameplayPanel* Gameplay();
 
 protected:
     void Start() override;

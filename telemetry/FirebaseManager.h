@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/SingletonDontDestroy.h"
+#include "links/FirebaseManagerLink.h"
+#include "links/ModePlay.h"
 #include "platform/Analytics.h"
 #include "platform/Device.h"
 #include "platform/PushMessaging.h"
 #include "platform/RemoteConfig.h"
-#include "telemetry/FirebaseManagerLink.h"
-#include "telemetry/ModePlay.h"
 
 // Every report of the game to analytics goes through here: one typed operation per kind of
 // report fixes the event's name, its parameters, their order and the text of every value. Events

@@ -174,6 +174,9 @@ protected:
 
         BuildScreen(s);
         ui->gameplayPanel = platform::RefTo(*panel);
+        gameplay->uiManager = platform::RefTo(*ui);
+        gameplay->gameplayPanel = ui->gameplayPanel;
+        gameplay->firebaseManager = platform::RefTo(*firebase);
     }
 
     void BuildScreen(platform::Scene& s) {

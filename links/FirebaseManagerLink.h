@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "telemetry/ModePlay.h"
+#include "links/ModePlay.h"
 
 // The analytics reports of the drink itself: a drink started, a drink ended with the count of
 // each topping that went in, and the player's running total of drinks.
