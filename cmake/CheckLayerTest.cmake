@@ -1,0 +1,30 @@
+# Proves that the include check refuses what it must and lets the rest through:
+#   cmake -DCHECK=<CheckLayer.cmake> -DWORK=<scratch folder> -P CheckLayerTest.cmake
+# A small tree of its own: a gameplay/ layer that may reach foundation/ and nothing else.
+file(REMOVE_RECURSE "${WORK}")
+
+function(check expect_ok what)
+    execute_process(COMMAND "${CMAKE_COMMAND}" "-DROOT=${WORK}" -DLAYER=gameplay "-DREACHABLE=gameplay|foundation"
+                            -DSTANDARD_ONLY=ON "-DSTAMP=${WORK}/stamp" -P "${CHECK}"
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(expect_ok AND NOT status EQUAL 0)
+        message(FATAL_ERROR "${what}: refused\n${err}")
+    endif()
+    if(NOT expect_ok AND status EQUAL 0)
+        message(FATAL_ERROR "${what}: let through")
+    endif()
+    set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+file(WRITE "${WORK}/gameplay/Cup.h" "#pragma once\n#include <vector>\n#include \"foundation/Pool.h\"\n")
+file(WRITE "${WORK}/gameplay/Cup.cpp" "#include \"gameplay/Cup.h\"\n  #  include <string_view>\n")
+check(TRUE "its own folder, a layer below and the standard library")
+
+foreach(bad IN ITEMS "\"screens/UIManager.h\"" "\"backends/headless/ScriptedInput.h\"" "<SDL2/SDL.h>"
+                     "<box2d/box2d.h>" "<sqlite3.h>" "\"foundationish/Thing.h\"")
+    file(WRITE "${WORK}/gameplay/Bad.cpp" "#include \"gameplay/Cup.h\"\n#include ${bad}\n")
+    check(FALSE "an include of ${bad}")
+    if(NOT err MATCHES "gameplay/Bad.cpp includes")
+        message(FATAL_ERROR "the refusal of ${bad} does not name the file:\n${err}")
+    endif()
+endforeach()
