@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,14 @@ struct ImpressionData {
     std::optional<double> revenue;
     std::string allData;  // the raw record as the SDK sent it
 
-    std::string ToString() const;
+    std::string ToString() const {
+        std::string text = "adNetwork: " + adNetwork + ", adUnit: " + adUnit + ", placement: " + placement +
+                           ", instanceName: " + instanceName + ", revenue: ";
+        if (!revenue) return text + "none";
+        char number[32];
+        auto [end, ec] = std::to_chars(number, number + sizeof number, *revenue);
+        return text.append(number, ec == std::errc() ? end : number);
+    }
 };
 
 enum class BannerSize { Banner };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -31,8 +32,15 @@ struct ConfigValue {
     std::string text;
 
     // The value as a whole decimal number in the signed 64-bit range, read the same way on every
-    // device whatever its locale; none when it is anything else.
-    std::optional<std::int64_t> LongValue() const;
+    // device whatever its locale; none when it is anything else. from_chars reads plain decimal
+    // digits with an optional minus sign, never the locale's grouping or a leading plus or blank.
+    std::optional<std::int64_t> LongValue() const {
+        std::int64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+        return value;
+    }
 };
 
 // The remote-configuration service. Every completion arrives on the main thread.
