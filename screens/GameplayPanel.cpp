@@ -110,15 +110,10 @@ void GameplayPanel::CreateButtonBG() {
 }
 
 void GameplayPanel::Start() {
-    if (platform::Transform* view = scrollviewTopping.get()) {
-        platform::UiRect* rect = view->gameObject().GetComponent<platform::UiRect>();
-        rectTransScrollViewTopping =
-            rect != nullptr ? platform::RefTo(*rect) : platform::Ref<platform::UiRect>();
-    }
-    if (platform::Transform* view = scrollviewBG.get()) {
-        platform::UiRect* rect = view->gameObject().GetComponent<platform::UiRect>();
-        rectTransScrollViewBG = rect != nullptr ? platform::RefTo(*rect) : platform::Ref<platform::UiRect>();
-    }
+    if (platform::Transform* view = scrollviewTopping.get())
+        rectTransScrollViewTopping = platform::RefOrNone(view->gameObject().GetComponent<platform::UiRect>());
+    if (platform::Transform* view = scrollviewBG.get())
+        rectTransScrollViewBG = platform::RefOrNone(view->gameObject().GetComponent<platform::UiRect>());
 }
 
 void GameplayPanel::OnEnable() {
