@@ -16,6 +16,10 @@ namespace {
 constexpr std::string_view KEY_TIME_SHOWINTERTITIAL = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
 constexpr int DEFAULT_TIME_SHOWINTERTITIAL = 15;
 
+using platform::AdError;
+using platform::AdInfo;
+using platform::AdMediationSdk;
+using platform::AdPlacement;
 using Self = platform::Ref<IronSourceDemoScript>;
 
 // The SDK outlives this scene (a restarted game runs on the same SDK, which never forgets a
@@ -31,22 +35,119 @@ auto Acting(const Self& self, void (IronSourceDemoScript::*handler)(Args...)) {
     };
 }
 
-std::string Text(const platform::AdInfo& info) {
+std::string Text(const AdInfo& info) {
     return "AdInfo adNetwork: " + info.adNetwork + ", adUnit: " + info.adUnit +
            ", instanceName: " + info.instanceName;
 }
 
-std::string Text(const platform::AdError& error) {
+std::string Text(const AdError& error) {
     return "code: " + std::to_string(error.code) + ", description: " + error.description;
 }
 
-std::string Text(const platform::AdPlacement& placement) {
+std::string Text(const AdPlacement& placement) {
     return "placement: " + placement.placementName + ", reward name: " + placement.rewardName +
            ", reward amount: " + std::to_string(placement.rewardAmount);
 }
 
 void SetCanShowOpenAds(bool value) {
     if (OpenAdsManager* openAds = OpenAdsManager::Instance()) openAds->canShowOpenAds = value;
+}
+
+// The details of a notification as the log writes them, joined by " and ".
+std::string Joined() {
+    return {};
+}
+
+template <class First, class... Rest>
+std::string Joined(const First& first, const Rest&... rest) {
+    return (Text(first) + ... + (" and " + Text(rest)));
+}
+
+// A handler that only writes `heading` to the log, followed by the details it is told.
+template <class... Details>
+auto Saying(const Self& self, std::string heading) {
+    return [self, heading = std::move(heading)](const Details&... details) {
+        Say(self, heading + Joined(details...));
+    };
+}
+
+void SayRewardedVideoEvents(AdMediationSdk& sdk, const Self& self) {
+    sdk.RewardedVideoAdOpenedEvent.Add(Saying<>(self, "Ads: I got RewardedVideoAdOpenedEvent"));
+    sdk.RewardedVideoAdClosedEvent.Add(Saying<>(self, "Ads: I got RewardedVideoAdClosedEvent"));
+    sdk.RewardedVideoAvailabilityChangedEvent.Add([self](bool canShowAd) {
+        Say(self, std::string("Ads: I got RewardedVideoAvailabilityChangedEvent, value = ") +
+                      (canShowAd ? "true" : "false"));
+    });
+    sdk.RewardedVideoAdStartedEvent.Add(Saying<>(self, "Ads: I got RewardedVideoAdStartedEvent"));
+    sdk.RewardedVideoAdEndedEvent.Add(Saying<>(self, "Ads: I got RewardedVideoAdEndedEvent"));
+    sdk.RewardedVideoAdClickedEvent.Add(
+        Saying<AdPlacement>(self, "Ads: I got RewardedVideoAdClickedEvent, "));
+}
+
+void SayInterstitialEvents(AdMediationSdk& sdk, const Self& self) {
+    sdk.InterstitialAdReadyEvent.Add(Saying<>(self, "Ads: I got InterstitialAdReadyEvent"));
+    sdk.InterstitialAdLoadFailedEvent.Add(
+        Saying<AdError>(self, "Ads: I got InterstitialAdLoadFailedEvent, "));
+    sdk.InterstitialAdClickedEvent.Add(Saying<>(self, "Ads: I got InterstitialAdClickedEvent"));
+    sdk.InterstitialAdOpenedEvent.Add(Saying<>(self, "Ads: I got InterstitialAdOpenedEvent"));
+}
+
+void SayBannerEvents(AdMediationSdk& sdk, const Self& self) {
+    sdk.BannerAdLoadedEvent.Add(Saying<>(self, "Ads: I got BannerAdLoadedEvent"));
+    sdk.BannerAdLoadFailedEvent.Add(Saying<AdError>(self, "Ads: I got BannerAdLoadFailedEvent, "));
+    sdk.BannerAdClickedEvent.Add(Saying<>(self, "Ads: I got BannerAdClickedEvent"));
+    sdk.BannerAdScreenPresentedEvent.Add(Saying<>(self, "Ads: I got BannerAdScreenPresentedEvent"));
+    sdk.BannerAdScreenDismissedEvent.Add(Saying<>(self, "Ads: I got BannerAdScreenDismissedEvent"));
+    sdk.BannerAdLeftApplicationEvent.Add(Saying<>(self, "Ads: I got BannerAdLeftApplicationEvent"));
+}
+
+void SayImpressionSuccess(AdMediationSdk& sdk, const Self& self) {
+    sdk.ImpressionSuccessEvent.Add([self](const platform::ImpressionData& impressionData) {
+        Say(self, "Ads: I got ImpressionSuccessEvent, " + impressionData.ToString());
+        Say(self, "Ads: I got ImpressionSuccessEvent, all data: " + impressionData.allData);
+    });
+}
+
+void SayRewardedVideoEventsWithDetails(AdMediationSdk& sdk, const Self& self) {
+    sdk.RewardedVideoOnAdOpenedEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got ReardedVideoOnAdOpenedEvent With "));
+    sdk.RewardedVideoOnAdClosedEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got ReardedVideoOnAdClosedEvent With "));
+    sdk.RewardedVideoOnAdAvailableEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got ReardedVideoOnAdAvailable With "));
+    sdk.RewardedVideoOnAdUnavailableEvent.Add(Saying<>(self, "Ads: I got ReardedVideoOnAdUnavailable"));
+    sdk.RewardedVideoOnAdShowFailedEvent.Add(
+        Saying<AdError, AdInfo>(self, "Ads: I got ReardedVideoOnAdShowFailedEvent With "));
+    sdk.RewardedVideoOnAdRewardedEvent.Add(
+        Saying<AdPlacement, AdInfo>(self, "Ads: I got ReardedVideoOnAdRewardedEvent With "));
+    sdk.RewardedVideoOnAdClickedEvent.Add(
+        Saying<AdPlacement, AdInfo>(self, "Ads: I got ReardedVideoOnAdClickedEvent With "));
+}
+
+void SayInterstitialEventsWithDetails(AdMediationSdk& sdk, const Self& self) {
+    sdk.InterstitialOnAdReadyEvent.Add(Saying<AdInfo>(self, "Ads: I got InterstitialOnAdReadyEvent With "));
+    sdk.InterstitialOnAdLoadFailedEvent.Add(
+        Saying<AdError>(self, "Ads: I got InterstitialOnAdLoadFailed With "));
+    sdk.InterstitialOnAdOpenedEvent.Add(Saying<AdInfo>(self, "Ads: I got InterstitialOnAdOpenedEvent With "));
+    sdk.InterstitialOnAdClickedEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got InterstitialOnAdClickedEvent With "));
+    sdk.InterstitialOnAdShowSucceededEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got InterstitialOnAdShowSucceededEvent With "));
+    sdk.InterstitialOnAdShowFailedEvent.Add(
+        Saying<AdError, AdInfo>(self, "Ads: I got InterstitialOnAdShowFailedEvent With "));
+    sdk.InterstitialOnAdClosedEvent.Add(Saying<AdInfo>(self, "Ads: I got InterstitialOnAdClosedEvent With "));
+}
+
+void SayBannerEventsWithDetails(AdMediationSdk& sdk, const Self& self) {
+    sdk.BannerOnAdLoadedEvent.Add(Saying<AdInfo>(self, "Ads: I got BannerOnAdLoadedEvent With "));
+    sdk.BannerOnAdLoadFailedEvent.Add(Saying<AdError>(self, "Ads: I got BannerOnAdLoadFailedEvent With "));
+    sdk.BannerOnAdClickedEvent.Add(Saying<AdInfo>(self, "Ads: I got BannerOnAdClickedEvent With "));
+    sdk.BannerOnAdScreenPresentedEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got BannerOnAdScreenPresentedEvent With "));
+    sdk.BannerOnAdScreenDismissedEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got BannerOnAdScreenDismissedEvent With "));
+    sdk.BannerOnAdLeftApplicationEvent.Add(
+        Saying<AdInfo>(self, "Ads: I got BannerOnAdLeftApplicationEvent With "));
 }
 
 }  // namespace
@@ -223,143 +324,14 @@ void IronSourceDemoScript::SubscribeActing() {
 void IronSourceDemoScript::SubscribeDebugOnly() {
     platform::AdMediationSdk& sdk = scene().adMediation();
     const Self self = platform::RefTo(*this);
-
     // The family without ad details.
-    auto SdkInitializationCompletedEvent = [self] {
-        Say(self, "Ads: I got SdkInitializationCompletedEvent");
-    };
-    auto RewardedVideoAdOpenedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdOpenedEvent"); };
-    auto RewardedVideoAdClosedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdClosedEvent"); };
-    auto RewardedVideoAvailabilityChangedEvent = [self](bool canShowAd) {
-        Say(self, std::string("Ads: I got RewardedVideoAvailabilityChangedEvent, value = ") +
-                      (canShowAd ? "true" : "false"));
-    };
-    auto RewardedVideoAdStartedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdStartedEvent"); };
-    auto RewardedVideoAdEndedEvent = [self] { Say(self, "Ads: I got RewardedVideoAdEndedEvent"); };
-    auto RewardedVideoAdClickedEvent = [self](const platform::AdPlacement& placement) {
-        Say(self, "Ads: I got RewardedVideoAdClickedEvent, " + Text(placement));
-    };
-    auto InterstitialAdReadyEvent = [self] { Say(self, "Ads: I got InterstitialAdReadyEvent"); };
-    auto InterstitialAdLoadFailedEvent = [self](const platform::AdError& error) {
-        Say(self, "Ads: I got InterstitialAdLoadFailedEvent, " + Text(error));
-    };
-    auto InterstitialAdClickedEvent = [self] { Say(self, "Ads: I got InterstitialAdClickedEvent"); };
-    auto InterstitialAdOpenedEvent = [self] { Say(self, "Ads: I got InterstitialAdOpenedEvent"); };
-    auto BannerAdLoadedEvent = [self] { Say(self, "Ads: I got BannerAdLoadedEvent"); };
-    auto BannerAdLoadFailedEvent = [self](const platform::AdError& error) {
-        Say(self, "Ads: I got BannerAdLoadFailedEvent, " + Text(error));
-    };
-    auto BannerAdClickedEvent = [self] { Say(self, "Ads: I got BannerAdClickedEvent"); };
-    auto BannerAdScreenPresentedEvent = [self] { Say(self, "Ads: I got BannerAdScreenPresentedEvent"); };
-    auto BannerAdScreenDismissedEvent = [self] { Say(self, "Ads: I got BannerAdScreenDismissedEvent"); };
-    auto BannerAdLeftApplicationEvent = [self] { Say(self, "Ads: I got BannerAdLeftApplicationEvent"); };
-    auto ImpressionSuccessEvent = [self](const platform::ImpressionData& impressionData) {
-        Say(self, "Ads: I got ImpressionSuccessEvent, " + impressionData.ToString());
-        Say(self, "Ads: I got ImpressionSuccessEvent, all data: " + impressionData.allData);
-    };
-
-    sdk.SdkInitializationCompletedEvent.Add(SdkInitializationCompletedEvent);
-    sdk.RewardedVideoAdOpenedEvent.Add(RewardedVideoAdOpenedEvent);
-    sdk.RewardedVideoAdClosedEvent.Add(RewardedVideoAdClosedEvent);
-    sdk.RewardedVideoAvailabilityChangedEvent.Add(RewardedVideoAvailabilityChangedEvent);
-    sdk.RewardedVideoAdStartedEvent.Add(RewardedVideoAdStartedEvent);
-    sdk.RewardedVideoAdEndedEvent.Add(RewardedVideoAdEndedEvent);
-    sdk.RewardedVideoAdClickedEvent.Add(RewardedVideoAdClickedEvent);
-    sdk.InterstitialAdReadyEvent.Add(InterstitialAdReadyEvent);
-    sdk.InterstitialAdLoadFailedEvent.Add(InterstitialAdLoadFailedEvent);
-    sdk.InterstitialAdClickedEvent.Add(InterstitialAdClickedEvent);
-    sdk.InterstitialAdOpenedEvent.Add(InterstitialAdOpenedEvent);
-    sdk.BannerAdLoadedEvent.Add(BannerAdLoadedEvent);
-    sdk.BannerAdLoadFailedEvent.Add(BannerAdLoadFailedEvent);
-    sdk.BannerAdClickedEvent.Add(BannerAdClickedEvent);
-    sdk.BannerAdScreenPresentedEvent.Add(BannerAdScreenPresentedEvent);
-    sdk.BannerAdScreenDismissedEvent.Add(BannerAdScreenDismissedEvent);
-    sdk.BannerAdLeftApplicationEvent.Add(BannerAdLeftApplicationEvent);
-    sdk.ImpressionSuccessEvent.Add(ImpressionSuccessEvent);
-
+    sdk.SdkInitializationCompletedEvent.Add(Saying<>(self, "Ads: I got SdkInitializationCompletedEvent"));
+    SayRewardedVideoEvents(sdk, self);
+    SayInterstitialEvents(sdk, self);
+    SayBannerEvents(sdk, self);
+    SayImpressionSuccess(sdk, self);
     // The family with ad details.
-    auto ReardedVideoOnAdOpenedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got ReardedVideoOnAdOpenedEvent With " + Text(adInfo));
-    };
-    auto ReardedVideoOnAdClosedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got ReardedVideoOnAdClosedEvent With " + Text(adInfo));
-    };
-    auto ReardedVideoOnAdAvailable = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got ReardedVideoOnAdAvailable With " + Text(adInfo));
-    };
-    auto ReardedVideoOnAdUnavailable = [self] { Say(self, "Ads: I got ReardedVideoOnAdUnavailable"); };
-    auto ReardedVideoOnAdShowFailedEvent = [self](const platform::AdError& error,
-                                                  const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got ReardedVideoOnAdShowFailedEvent With " + Text(error) + " and " + Text(adInfo));
-    };
-    auto ReardedVideoOnAdRewardedEvent = [self](const platform::AdPlacement& placement,
-                                                const platform::AdInfo& adInfo) {
-        Say(self,
-            "Ads: I got ReardedVideoOnAdRewardedEvent With " + Text(placement) + " and " + Text(adInfo));
-    };
-    auto ReardedVideoOnAdClickedEvent = [self](const platform::AdPlacement& placement,
-                                               const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got ReardedVideoOnAdClickedEvent With " + Text(placement) + " and " + Text(adInfo));
-    };
-    auto InterstitialOnAdReadyEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got InterstitialOnAdReadyEvent With " + Text(adInfo));
-    };
-    auto InterstitialOnAdLoadFailed = [self](const platform::AdError& error) {
-        Say(self, "Ads: I got InterstitialOnAdLoadFailed With " + Text(error));
-    };
-    auto InterstitialOnAdOpenedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got InterstitialOnAdOpenedEvent With " + Text(adInfo));
-    };
-    auto InterstitialOnAdClickedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got InterstitialOnAdClickedEvent With " + Text(adInfo));
-    };
-    auto InterstitialOnAdShowSucceededEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got InterstitialOnAdShowSucceededEvent With " + Text(adInfo));
-    };
-    auto InterstitialOnAdShowFailedEvent = [self](const platform::AdError& error,
-                                                  const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got InterstitialOnAdShowFailedEvent With " + Text(error) + " and " + Text(adInfo));
-    };
-    auto InterstitialOnAdClosedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got InterstitialOnAdClosedEvent With " + Text(adInfo));
-    };
-    auto BannerOnAdLoadedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got BannerOnAdLoadedEvent With " + Text(adInfo));
-    };
-    auto BannerOnAdLoadFailedEvent = [self](const platform::AdError& error) {
-        Say(self, "Ads: I got BannerOnAdLoadFailedEvent With " + Text(error));
-    };
-    auto BannerOnAdClickedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got BannerOnAdClickedEvent With " + Text(adInfo));
-    };
-    auto BannerOnAdScreenPresentedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got BannerOnAdScreenPresentedEvent With " + Text(adInfo));
-    };
-    auto BannerOnAdScreenDismissedEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got BannerOnAdScreenDismissedEvent With " + Text(adInfo));
-    };
-    auto BannerOnAdLeftApplicationEvent = [self](const platform::AdInfo& adInfo) {
-        Say(self, "Ads: I got BannerOnAdLeftApplicationEvent With " + Text(adInfo));
-    };
-
-    sdk.RewardedVideoOnAdOpenedEvent.Add(ReardedVideoOnAdOpenedEvent);
-    sdk.RewardedVideoOnAdClosedEvent.Add(ReardedVideoOnAdClosedEvent);
-    sdk.RewardedVideoOnAdAvailableEvent.Add(ReardedVideoOnAdAvailable);
-    sdk.RewardedVideoOnAdUnavailableEvent.Add(ReardedVideoOnAdUnavailable);
-    sdk.RewardedVideoOnAdShowFailedEvent.Add(ReardedVideoOnAdShowFailedEvent);
-    sdk.RewardedVideoOnAdRewardedEvent.Add(ReardedVideoOnAdRewardedEvent);
-    sdk.RewardedVideoOnAdClickedEvent.Add(ReardedVideoOnAdClickedEvent);
-    sdk.InterstitialOnAdReadyEvent.Add(InterstitialOnAdReadyEvent);
-    sdk.InterstitialOnAdLoadFailedEvent.Add(InterstitialOnAdLoadFailed);
-    sdk.InterstitialOnAdOpenedEvent.Add(InterstitialOnAdOpenedEvent);
-    sdk.InterstitialOnAdClickedEvent.Add(InterstitialOnAdClickedEvent);
-    sdk.InterstitialOnAdShowSucceededEvent.Add(InterstitialOnAdShowSucceededEvent);
-    sdk.InterstitialOnAdShowFailedEvent.Add(InterstitialOnAdShowFailedEvent);
-    sdk.InterstitialOnAdClosedEvent.Add(InterstitialOnAdClosedEvent);
-    sdk.BannerOnAdLoadedEvent.Add(BannerOnAdLoadedEvent);
-    sdk.BannerOnAdLoadFailedEvent.Add(BannerOnAdLoadFailedEvent);
-    sdk.BannerOnAdClickedEvent.Add(BannerOnAdClickedEvent);
-    sdk.BannerOnAdScreenPresentedEvent.Add(BannerOnAdScreenPresentedEvent);
-    sdk.BannerOnAdScreenDismissedEvent.Add(BannerOnAdScreenDismissedEvent);
-    sdk.BannerOnAdLeftApplicationEvent.Add(BannerOnAdLeftApplicationEvent);
+    SayRewardedVideoEventsWithDetails(sdk, self);
+    SayInterstitialEventsWithDetails(sdk, self);
+    SayBannerEventsWithDetails(sdk, self);
 }

@@ -117,7 +117,7 @@ Camera* Scene::mainCamera() const {
         found = camera;
         return false;
     });
-    impl_->mainCamera = found != nullptr ? RefTo(*found) : Ref<Camera>();
+    impl_->mainCamera = RefOrNone(found);
     return found;
 }
 

@@ -259,7 +259,7 @@ void UiEventSystem::Update() {
     const Vector2 screen = input.mousePosition();
     if (input.GetMouseButtonDown(0)) {
         UiButton* button = ButtonOf(TopUnder(scene(), ScreenToWorld(scene(), screen)));
-        pressed_ = button != nullptr ? RefTo(*button) : Ref<UiButton>();
+        pressed_ = RefOrNone(button);
         pressedAt_ = screen;
     }
     if (UiButton* held = pressed_.get(); held != nullptr && input.GetMouseButton(0) && InsideList(*held)) {

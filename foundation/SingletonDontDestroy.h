@@ -79,7 +79,6 @@ private:
     }
 
     static platform::Ref<T> FindInScene(platform::Scene& scene) {
-        T* found = scene.FindFirstActive<T>();
-        return found != nullptr ? platform::RefTo(*found) : platform::Ref<T>();
+        return platform::RefOrNone(scene.FindFirstActive<T>());
     }
 };

@@ -9,6 +9,7 @@
 #include "gameplay/WaterController.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
+#include "platform/host/SetActive.h"
 
 namespace {
 // The cup holds a 41st topping, and no more: the limit test is "more than 40".
@@ -93,11 +94,11 @@ void GameplayManager::EndDring() {
 
 void GameplayManager::CanShake() {
     if (ShakeDetectControll* shake = ShakeDetectControll::Instance()) shake->canShake = true;
-    if (platform::SceneObject* hint = shakeToFillImage.get()) hint->SetActive(true);
+    platform::SetActive(shakeToFillImage, true);
 }
 
 void GameplayManager::OnShakeDetect() {
-    if (platform::SceneObject* hint = shakeToFillImage.get()) hint->SetActive(false);
+    platform::SetActive(shakeToFillImage, false);
     if (modePlayNormal) {
         StartGame(-1);
     } else {

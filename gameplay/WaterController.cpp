@@ -31,8 +31,7 @@ void WaterController::Awake() {
     platform::Transform* mask = spriteMask.get();
     platform::SpriteRenderer* renderer =
         mask != nullptr ? mask->gameObject().GetComponent<platform::SpriteRenderer>() : nullptr;
-    spriteWater =
-        renderer != nullptr ? platform::RefTo(*renderer) : platform::Ref<platform::SpriteRenderer>();
+    spriteWater = platform::RefOrNone(renderer);
     stateWater = StateWater::None;
 }
 
@@ -70,10 +69,8 @@ void WaterController::ReplaceBody(int _indexWater) {
         pool->Spawn(liquid, SPAWN_POSITION, platform::Quaternion::identity());
     if (!body) return;
     body->transform().SetParent(&transform(), true);
-    platform::WaterBody2D* water = body->GetComponent<platform::WaterBody2D>();
-    zippyWater = water != nullptr ? platform::RefTo(*water) : platform::Ref<platform::WaterBody2D>();
-    platform::BoxCollider2D* collider = body->GetComponent<platform::BoxCollider2D>();
-    boxCollider = collider != nullptr ? platform::RefTo(*collider) : platform::Ref<platform::BoxCollider2D>();
+    zippyWater = platform::RefOrNone(body->GetComponent<platform::WaterBody2D>());
+    boxCollider = platform::RefOrNone(body->GetComponent<platform::BoxCollider2D>());
 }
 
 void WaterController::DringWater(float _leftY, float _rightY, bool _faster) {

@@ -8,7 +8,7 @@
 
 void ButtonBGInGameplay::Awake() {
     platform::UiButton* own = gameObject().GetComponent<platform::UiButton>();
-    button = own != nullptr ? platform::RefTo(*own) : platform::Ref<platform::UiButton>();
+    button = platform::RefOrNone(own);
     // The button sits on this object, so the two go together.
     if (own != nullptr) own->onClick.Add([this] { OnClickButton(); });
 }

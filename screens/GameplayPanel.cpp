@@ -8,20 +8,12 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
+#include "platform/host/SetActive.h"
 #include "screens/ButtonBGInGameplay.h"
 #include "screens/ButtonToppingGameplay.h"
 #include "screens/UIManager.h"
 
 namespace {
-
-void Show(const platform::Ref<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* o = object.get()) o->SetActive(active);
-}
-
-template <class Element>
-void ShowObjectOf(const platform::Ref<Element>& element, bool active) {
-    if (Element* e = element.get()) e->gameObject().SetActive(active);
-}
 
 // Click handlers of buttons that may outlive the screen hold it by handle.
 void Attach(const platform::Ref<platform::UiButton>& button, const platform::Ref<GameplayPanel>& panel,
@@ -110,19 +102,14 @@ void GameplayPanel::CreateButtonBG() {
 }
 
 void GameplayPanel::Start() {
-    if (platform::Transform* view = scrollviewTopping.get()) {
-        platform::UiRect* rect = view->gameObject().GetComponent<platform::UiRect>();
-        rectTransScrollViewTopping =
-            rect != nullptr ? platform::RefTo(*rect) : platform::Ref<platform::UiRect>();
-    }
-    if (platform::Transform* view = scrollviewBG.get()) {
-        platform::UiRect* rect = view->gameObject().GetComponent<platform::UiRect>();
-        rectTransScrollViewBG = rect != nullptr ? platform::RefTo(*rect) : platform::Ref<platform::UiRect>();
-    }
+    if (platform::Transform* view = scrollviewTopping.get())
+        rectTransScrollViewTopping = platform::RefOrNone(view->gameObject().GetComponent<platform::UiRect>());
+    if (platform::Transform* view = scrollviewBG.get())
+        rectTransScrollViewBG = platform::RefOrNone(view->gameObject().GetComponent<platform::UiRect>());
 }
 
 void GameplayPanel::OnEnable() {
-    Show(panelCanHide, true);
+    platform::SetActive(panelCanHide, true);
     if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) {
         ads->ShowInter("GameplayPanel");
         // The banner would cover the cup.
@@ -133,7 +120,7 @@ void GameplayPanel::OnEnable() {
 void GameplayPanel::OnDisable() {
     ViewTopping(false);
     ViewBG(false);
-    Show(shakeToFillImage, false);
+    platform::SetActive(shakeToFillImage, false);
     UnShowStep();
     if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) ads->ShowBannerBottom();
 }
@@ -187,14 +174,14 @@ void GameplayPanel::OnClickButtonBackToSelectLevel() {
     gameObject().SetActive(false);
     if (gameplay != nullptr) {
         gameplay->EndGame(false, false);
-        Show(gameplay->shakeToFillImage, false);
+        platform::SetActive(gameplay->shakeToFillImage, false);
     }
 }
 
 void GameplayPanel::ShowStep2() {
-    Show(textStep2, true);
-    ShowObjectOf(buttonSelectBG, false);
-    ShowObjectOf(buttonSelectTopping, false);
+    platform::SetActive(textStep2, true);
+    platform::SetActive(buttonSelectBG, false);
+    platform::SetActive(buttonSelectTopping, false);
     if (platform::SceneObject* h = hand.get()) {
         h->transform().SetPosition(transform().position());
         h->SetActive(true);
@@ -202,11 +189,11 @@ void GameplayPanel::ShowStep2() {
 }
 
 void GameplayPanel::ShowStep3() {
-    Show(panelCanHide, true);
-    Show(textStep2, false);
-    Show(textStep3, true);
-    ShowObjectOf(buttonSelectBG, true);
-    ShowObjectOf(buttonSelectTopping, true);
+    platform::SetActive(panelCanHide, true);
+    platform::SetActive(textStep2, false);
+    platform::SetActive(textStep3, true);
+    platform::SetActive(buttonSelectBG, true);
+    platform::SetActive(buttonSelectTopping, true);
     ViewTopping(true);
     ButtonToppingGameplay* first = cacheIce.get();
     if (first == nullptr) return;
@@ -221,21 +208,21 @@ void GameplayPanel::ShowStep3() {
 }
 
 void GameplayPanel::UnShowStep() {
-    ShowObjectOf(buttonSelectTopping, true);
-    ShowObjectOf(buttonSelectBG, true);
-    Show(textStep2, false);
-    Show(textStep3, false);
+    platform::SetActive(buttonSelectTopping, true);
+    platform::SetActive(buttonSelectBG, true);
+    platform::SetActive(textStep2, false);
+    platform::SetActive(textStep3, false);
     ViewTopping(false);
 }
 
 void GameplayPanel::ActiveButtonSelectTopping(bool _active) {
-    ShowObjectOf(buttonSelectTopping, _active);
+    platform::SetActive(buttonSelectTopping, _active);
 }
 
 void GameplayPanel::SetPanelCanHide(bool active) {
-    Show(panelCanHide, active);
+    platform::SetActive(panelCanHide, active);
 }
 
 void GameplayPanel::HideHand() {
-    Show(hand, false);
+    platform::SetActive(hand, false);
 }

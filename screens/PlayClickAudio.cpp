@@ -6,7 +6,7 @@
 void PlayClickAudio::Start() {
     // Always the button on this object, whatever the scene had set.
     platform::UiButton* own = GetComponent<platform::UiButton>();
-    button = own != nullptr ? platform::RefTo(*own) : platform::Ref<platform::UiButton>();
+    button = platform::RefOrNone(own);
     if (own == nullptr) return;
     own->onClick.Add([self = platform::RefTo(*this)] {
         const PlayClickAudio* click = self.get();

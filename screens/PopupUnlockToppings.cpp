@@ -7,6 +7,7 @@
 #include "foundation/DataManager.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
+#include "platform/host/SetActive.h"
 #include "screens/ButtonBGInGameplay.h"
 #include "screens/ButtonToppingGameplay.h"
 #include "screens/GameplayPanel.h"
@@ -14,10 +15,6 @@
 #include "telemetry/FirebaseManager.h"
 
 namespace {
-
-void Show(const platform::Ref<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* o = object.get()) o->SetActive(active);
-}
 
 // The lock icon of a list entry, when the list has a live button there.
 template <class Button>
@@ -53,8 +50,8 @@ void PopupUnlockToppings::OnEnable() {
 }
 
 void PopupUnlockToppings::SetIdTopping(int _id) {
-    Show(bg, false);
-    Show(topping, true);
+    platform::SetActive(bg, false);
+    platform::SetActive(topping, true);
     id = _id;
     isTopping = true;
     if (platform::UiImage* picture = iconTopping.get())
@@ -64,8 +61,8 @@ void PopupUnlockToppings::SetIdTopping(int _id) {
 }
 
 void PopupUnlockToppings::SetIDBG(int _id) {
-    Show(bg, true);
-    Show(topping, false);
+    platform::SetActive(bg, true);
+    platform::SetActive(topping, false);
     id = _id;
     isTopping = false;
     if (platform::UiImage* picture = iconBG.get())
@@ -95,9 +92,7 @@ void PopupUnlockToppings::ClosePopup() {
     tweens.Scale(*window, platform::Vector3::zero(), TIME)
         .SetEase(platform::Ease::InBack)
         .SetUpdate(true)
-        .OnComplete([self = gameObject().ref()] {
-            if (platform::SceneObject* o = self.get()) o->SetActive(false);
-        });
+        .OnComplete([self = gameObject().ref()] { platform::SetActive(self, false); });
 }
 
 void PopupUnlockToppings::OnClickVideo() {

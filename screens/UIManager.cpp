@@ -2,17 +2,11 @@
 
 #include "gameplay/ShakePanel.h"
 #include "platform/Device.h"
+#include "platform/host/SetActive.h"
 #include "screens/DIYPanel.h"
 #include "screens/ListWaterPanel.h"
 #include "screens/MainPanel.h"
 #include "screens/SelectDrinkPanel.h"
-
-namespace {
-template <class Screen>
-void Show(const platform::Ref<Screen>& screen, bool active) {
-    if (Screen* s = screen.get()) s->gameObject().SetActive(active);
-}
-}  // namespace
 
 GameplayPanel* UIManager::Gameplay() {
     const UIManager* ui = Instance();
@@ -20,19 +14,19 @@ GameplayPanel* UIManager::Gameplay() {
 }
 
 void UIManager::ActiveMainPanel() {
-    Show(mainPanel, true);
+    platform::SetActive(mainPanel, true);
 }
 void UIManager::ActiveSelectDrinkPanel() {
-    Show(selectDrinkPanel, true);
+    platform::SetActive(selectDrinkPanel, true);
 }
 void UIManager::ActiveGameplayPanel() {
-    Show(gameplayPanel, true);
+    platform::SetActive(gameplayPanel, true);
 }
 void UIManager::ActiveListWaterPanel(bool _active) {
-    Show(listWaterPanel, _active);
+    platform::SetActive(listWaterPanel, _active);
 }
 void UIManager::ActiveShakePanel() {
-    Show(shakePanel, true);
+    platform::SetActive(shakePanel, true);
 }
 
 // No screen opens the DIY slots: they never hold a drink.

@@ -6,7 +6,7 @@
 
 void WaterDIY::Awake() {
     platform::UiButton* own = GetComponent<platform::UiButton>();
-    button = own != nullptr ? platform::RefTo(*own) : platform::Ref<platform::UiButton>();
+    button = platform::RefOrNone(own);
     if (own == nullptr) return;
     const platform::Ref<WaterDIY> self = platform::RefTo(*this);
     own->onClick.Add([self] {

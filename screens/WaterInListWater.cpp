@@ -2,7 +2,7 @@
 
 void WaterInListWater::Awake() {
     platform::UiButton* own = GetComponent<platform::UiButton>();
-    button = own != nullptr ? platform::RefTo(*own) : platform::Ref<platform::UiButton>();
+    button = platform::RefOrNone(own);
     if (own == nullptr) return;
     // The list hands out the index and the handler before its first frame, after this.
     const platform::Ref<WaterInListWater> self = platform::RefTo(*this);

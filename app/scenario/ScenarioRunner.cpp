@@ -69,8 +69,25 @@ private:
     // scene starts on a new platform with what the preference store held, the phone's date and
     // the services scripted so far. The game's clock starts again from zero.
     void Restart();
+    // Plays the step, by the group it belongs to (the groups of the scenario format).
+    bool Perform(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
+                 std::string& error);
+    void PlayTime(const ScenarioStep& step);
+    void PlayDevice(const ScenarioStep& step);
+    // Turns the phone to `to` over `seconds`, one reading per frame, ending there.
+    void Ramp(platform::Vector3 to, double seconds);
+    void Shake(double g);
+    void PlayApplication(const ScenarioStep& step);
+    bool PlayGame(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
+                  std::string& error);
+    bool Back(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
+              std::string& error);
     void PlayScreenRequest(const ScenarioStep& step);
+    bool PlayTap(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool TapButton(const Scenario& scenario, const ScenarioStep& step, std::string& error);
+    bool TapEmpty(const Scenario& scenario, const ScenarioStep& step, std::string& error);
+    // Presses at `from`, moves to `to` over `seconds`, one move per frame, and releases.
+    void Drag(platform::Vector2 from, platform::Vector2 to, double seconds);
     // A finger down in one frame and up in the next, where the screen's event system sees them.
     void Tap(platform::Vector2 screen) {
         platform_->input.PointerDown(screen);
@@ -104,7 +121,67 @@ private:
 
 bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
     recorder_->Step(step.text, step.line);
+    // Looked up before every step, whatever it is, as the runner always has: a lookup can make
+    // the manager, and what it makes when belongs to the trace.
     GameplayManager* gameplay = GameplayManager::Instance();
+    if (!Perform(scenario, step, gameplay, error)) return false;
+    if (!quit() && engine_->scene().time().frameCount > 0) {
+        recorder_->CheckScreens();
+        recorder_->CheckLiquid();
+    }
+    return true;
+}
+
+bool Session::Perform(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
+                      std::string& error) {
+    switch (step.kind) {
+        case Kind::Frames:
+        case Kind::Seconds:
+        case Kind::Rate:
+        case Kind::Probe:
+            PlayTime(step);
+            return true;
+        case Kind::Accel:
+        case Kind::Ramp:
+        case Kind::Shake:
+        case Kind::PointerDown:
+        case Kind::PointerMove:
+        case Kind::PointerUp:
+        case Kind::Date:
+            PlayDevice(step);
+            return true;
+        case Kind::Pause:
+        case Kind::Resume:
+        case Kind::FocusGained:
+        case Kind::FocusLost:
+        case Kind::Quit:
+        case Kind::Restart:
+            PlayApplication(step);
+            return true;
+        case Kind::StartNormal:
+        case Kind::StartDiy:
+        case Kind::Topping:
+        case Kind::Back:
+            return PlayGame(scenario, step, gameplay, error);
+        case Kind::Service:
+            ServiceScript::Apply(step.words, *platform_);
+            scripted_.push_back(step.words);
+            return true;
+        case Kind::Interstitial:
+        case Kind::RewardVideo:
+        case Kind::Banner:
+            PlayScreenRequest(step);
+            return true;
+        case Kind::TapName:
+        case Kind::TapAt:
+        case Kind::TapEmpty:
+        case Kind::Drag:
+            return PlayTap(scenario, step, error);
+    }
+    return true;
+}
+
+void Session::PlayTime(const ScenarioStep& step) {
     switch (step.kind) {
         case Kind::Frames:
             Frames(step.count);
@@ -119,29 +196,22 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::Probe:
             recorder_->SetProbeInterval(step.amount);
             break;
+        default:
+            break;
+    }
+}
+
+void Session::PlayDevice(const ScenarioStep& step) {
+    switch (step.kind) {
         case Kind::Accel:
             held_ = step.vector;
             platform_->input.SetAcceleration(held_);
             break;
-        case Kind::Ramp: {
-            const platform::Vector3 from = held_;
-            const std::int64_t n = std::max<std::int64_t>(1, FramesFor(step.amount));
-            for (std::int64_t i = 1; i <= n && !quit(); ++i) {
-                const float k = static_cast<float>(i) / static_cast<float>(n);
-                platform_->input.SetAcceleration(from + (step.vector - from) * k);
-                Frames(1);
-            }
-            held_ = step.vector;
+        case Kind::Ramp:
+            Ramp(step.vector, step.amount);
             break;
-        }
         case Kind::Shake:
-            // Six frames of a hard sideways swing, then the phone is held as before.
-            for (int i = 0; i < 6 && !quit(); ++i) {
-                const float swing = static_cast<float>(i % 2 == 0 ? step.amount : -step.amount);
-                platform_->input.SetAcceleration({held_.x + swing, held_.y, held_.z});
-                Frames(1);
-            }
-            platform_->input.SetAcceleration(held_);
+            Shake(step.amount);
             break;
         case Kind::PointerDown:
             platform_->input.PointerDown(step.vector.xy());
@@ -152,6 +222,37 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::PointerUp:
             platform_->input.PointerUp();
             break;
+        case Kind::Date:
+            platform_->device.SetLocalTime(step.date, step.utcOffset);
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::Ramp(platform::Vector3 to, double seconds) {
+    const platform::Vector3 from = held_;
+    const std::int64_t n = std::max<std::int64_t>(1, FramesFor(seconds));
+    for (std::int64_t i = 1; i <= n && !quit(); ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(n);
+        platform_->input.SetAcceleration(from + (to - from) * k);
+        Frames(1);
+    }
+    held_ = to;
+}
+
+// Six frames of a hard sideways swing, then the phone is held as before.
+void Session::Shake(double g) {
+    for (int i = 0; i < 6 && !quit(); ++i) {
+        const float swing = static_cast<float>(i % 2 == 0 ? g : -g);
+        platform_->input.SetAcceleration({held_.x + swing, held_.y, held_.z});
+        Frames(1);
+    }
+    platform_->input.SetAcceleration(held_);
+}
+
+void Session::PlayApplication(const ScenarioStep& step) {
+    switch (step.kind) {
         case Kind::Pause:
             engine_->Pause(true);
             break;
@@ -170,78 +271,85 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
         case Kind::Restart:
             Restart();
             break;
-        case Kind::Date:
-            platform_->device.SetLocalTime(step.date, step.utcOffset);
+        default:
             break;
+    }
+}
+
+bool Session::PlayGame(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
+                       std::string& error) {
+    if (step.kind == Kind::Back) return Back(scenario, step, gameplay, error);
+    if (gameplay == nullptr) return true;
+    switch (step.kind) {
         case Kind::StartNormal:
-            if (gameplay == nullptr) break;
             gameplay->normalBack = true;
             gameplay->StartGame(step.id);
             break;
         case Kind::StartDiy:
-            if (gameplay == nullptr) break;
             gameplay->normalBack = false;
             gameplay->StartGameDIY(step.id);
             break;
         case Kind::Topping:
-            if (gameplay == nullptr) break;
             gameplay->InputTopping(engine_->scene().resources().LoadTemplate(
                                        "Topping/Topping " + std::to_string(step.id) + "/GameObject"),
                                    step.id);
             break;
-        case Kind::Back: {
-            const WaterController* water = WaterController::Instance();
-            if (gameplay == nullptr || water == nullptr || !water->zippyWater) {
-                error = Where(scenario, step) + "expected a game in progress to go back from, got '" +
-                        step.text + "'";
-                return false;
-            }
-            gameplay->EndGame(false, false);
+        default:
             break;
-        }
-        case Kind::Service:
-            ServiceScript::Apply(step.words, *platform_);
-            scripted_.push_back(step.words);
-            break;
-        case Kind::Interstitial:
-        case Kind::RewardVideo:
-        case Kind::Banner:
-            PlayScreenRequest(step);
-            break;
-        case Kind::TapName:
-            if (!TapButton(scenario, step, error)) return false;
-            break;
-        case Kind::TapAt:
-            Tap(step.vector.xy());
-            break;
-        case Kind::TapEmpty: {
-            const platform::Vector2 empty = EmptySpot();
-            if (platform::UiEventSystem::IsPointerOverUI(engine_->scene(), empty)) {
-                error = Where(scenario, step) + "expected a spot without UI to tap, got '" + step.text + "'";
-                return false;
-            }
-            Tap(empty);
-            break;
-        }
-        case Kind::Drag: {
-            const std::int64_t n = std::max<std::int64_t>(1, FramesFor(step.amount));
-            platform_->input.PointerDown(step.vector.xy());
-            Frames(1);
-            for (std::int64_t i = 1; i <= n && !quit(); ++i) {
-                const float k = static_cast<float>(i) / static_cast<float>(n);
-                platform_->input.PointerMove((step.vector + (step.to - step.vector) * k).xy());
-                Frames(1);
-            }
-            platform_->input.PointerUp();
-            Frames(1);
-            break;
-        }
-    }
-    if (!quit() && engine_->scene().time().frameCount > 0) {
-        recorder_->CheckScreens();
-        recorder_->CheckLiquid();
     }
     return true;
+}
+
+bool Session::Back(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
+                   std::string& error) {
+    const WaterController* water = WaterController::Instance();
+    if (gameplay == nullptr || water == nullptr || !water->zippyWater) {
+        error =
+            Where(scenario, step) + "expected a game in progress to go back from, got '" + step.text + "'";
+        return false;
+    }
+    gameplay->EndGame(false, false);
+    return true;
+}
+
+bool Session::PlayTap(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
+    switch (step.kind) {
+        case Kind::TapName:
+            return TapButton(scenario, step, error);
+        case Kind::TapAt:
+            Tap(step.vector.xy());
+            return true;
+        case Kind::TapEmpty:
+            return TapEmpty(scenario, step, error);
+        case Kind::Drag:
+            Drag(step.vector.xy(), step.to.xy(), step.amount);
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool Session::TapEmpty(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
+    const platform::Vector2 empty = EmptySpot();
+    if (platform::UiEventSystem::IsPointerOverUI(engine_->scene(), empty)) {
+        error = Where(scenario, step) + "expected a spot without UI to tap, got '" + step.text + "'";
+        return false;
+    }
+    Tap(empty);
+    return true;
+}
+
+void Session::Drag(platform::Vector2 from, platform::Vector2 to, double seconds) {
+    const std::int64_t n = std::max<std::int64_t>(1, FramesFor(seconds));
+    platform_->input.PointerDown(from);
+    Frames(1);
+    for (std::int64_t i = 1; i <= n && !quit(); ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(n);
+        platform_->input.PointerMove(from + (to - from) * k);
+        Frames(1);
+    }
+    platform_->input.PointerUp();
+    Frames(1);
 }
 
 void Session::Restart() {

@@ -57,6 +57,14 @@ TraceWriter::Record TraceRecorder::Write(std::string_view type) {
 void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace) {
     platform_ = &platform;
     trace_ = &trace;
+    AttachAudio(platform);
+    AttachPreferences(platform);
+    AttachPhysics(platform);
+    AttachServices(platform);
+    AttachLog();
+}
+
+void TraceRecorder::AttachAudio(headless::HeadlessPlatform& platform) {
     using headless::RecordingAudio;
     platform.audio.SetObserver([this](const RecordingAudio::Event& e) {
         switch (e.kind) {
@@ -82,7 +90,9 @@ void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWr
                 break;
         }
     });
+}
 
+void TraceRecorder::AttachPreferences(headless::HeadlessPlatform& platform) {
     using Store = headless::MemoryPreferenceStore;
     platform.preferences.SetObserver(
         [this](Store::Change change, std::string_view key, const Store::Value* value) {
@@ -98,15 +108,18 @@ void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWr
                 Write("pref_write").Text("key", key).Text("text", *text);
             }
         });
+}
 
+void TraceRecorder::AttachPhysics(headless::HeadlessPlatform& platform) {
     platform.physics.SetGravityObserver([this](platform::Vector2 g) {
         Write("gravity").Float("x", static_cast<double>(g.x)).Float("y", static_cast<double>(g.y));
     });
-
     platform.physics.SetBodyObserver([this](const platform::Rigidbody2D& body, bool added) {
         Write("body").Text("object", body.gameObject().name()).Bool("active", added);
     });
+}
 
+void TraceRecorder::AttachServices(headless::HeadlessPlatform& platform) {
     const services::ServiceObserver service =
         [this](std::string_view type, const services::ServiceFields& fields) { WriteService(type, fields); };
     platform.analytics.SetObserver(service);
@@ -115,7 +128,9 @@ void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWr
     platform.attribution.SetObserver(service);
     platform.adNetwork.SetObserver(service);
     platform.appOpenAds.SetObserver(service);
+}
 
+void TraceRecorder::AttachLog() {
     scene().log().SetSink([this](platform::LogLevel level, std::string_view message, bool dropped) {
         Write("log").Text("level", LevelName(level)).Text("message", message).Bool("dropped", dropped);
     });

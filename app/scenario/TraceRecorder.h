@@ -50,6 +50,11 @@ protected:
     void OnDestroy() override { Detach(); }
 
 private:
+    void AttachAudio(headless::HeadlessPlatform& platform);
+    void AttachPreferences(headless::HeadlessPlatform& platform);
+    void AttachPhysics(headless::HeadlessPlatform& platform);
+    void AttachServices(headless::HeadlessPlatform& platform);
+    void AttachLog();
     void WriteLiquid(std::string_view type);
     void CheckShownValues();
     void WriteService(std::string_view type, const services::ServiceFields& fields);

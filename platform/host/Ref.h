@@ -69,4 +69,10 @@ requires std::is_base_of_v<Object, T> Ref<T> RefTo(T& target) {
     return Ref<T>(target, &target);
 }
 
+// Reference to what a lookup found, or none when it found nothing.
+template <class T>
+requires std::is_base_of_v<Object, T> Ref<T> RefOrNone(T* target) {
+    return target != nullptr ? RefTo(*target) : Ref<T>();
+}
+
 }  // namespace platform

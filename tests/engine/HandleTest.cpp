@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/host/SetActive.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace {
@@ -138,6 +139,30 @@ TEST_F(HandleTest, AsCastsToTheTargetsOwnTypeOrReadsAsNone) {
     EXPECT_FALSE(cast);
     EXPECT_FALSE(component.As<Recorder>());
     EXPECT_FALSE(anything.As<SceneObject>());
+}
+
+TEST_F(HandleTest, SetActiveThroughAHandleShowsItsObjectAndDoesNothingOnceItIsGone) {
+    SceneObject* object = nullptr;
+    SceneObject* other = nullptr;
+    engine.Load([&](Scene& s) {
+        object = &s.CreateObject("A");
+        Add(*object, "A");
+        other = &s.CreateObject("B");
+    });
+    const Ref<SceneObject> handle = object->ref();
+    const Ref<Recorder> component = RefTo(*object->GetComponent<Recorder>());
+
+    platform::SetActive(component, false);
+    EXPECT_FALSE(object->activeSelf());
+    platform::SetActive(handle, true);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_TRUE(other->activeSelf());
+
+    scene().DestroyImmediate(*object);
+    platform::SetActive(handle, false);
+    platform::SetActive(component, false);
+    platform::SetActive(platform::RefOrNone<SceneObject>(nullptr), false);
+    EXPECT_TRUE(other->activeSelf());
 }
 
 TEST_F(HandleTest, HandlesDoNotKeepTheirTargetsAlive) {
