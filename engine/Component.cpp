@@ -24,6 +24,7 @@ void Component::StartCoroutine(Routine routine) {
     // `routine`. Awake may start one, as the object is active by then.
     if (destroyed() || !object_->activeInHierarchy()) return;
     engine::SceneImpl& scene = engine::Lifecycle::ImplOf(*object_);
+    const engine::HookScope scope(scene);
     scene.routines.Start(*this, std::move(routine), scene.time);
 }
 

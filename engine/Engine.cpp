@@ -39,7 +39,7 @@ void Engine::Load(const std::function<void(platform::Scene&)>& build) {
     // Handles, not pointers: an Awake may destroy a root that is further down the list.
     std::vector<platform::Ref<platform::SceneObject>> roots;
     for (const auto& o : impl_->objects)
-        if (o->transform().parent() == nullptr) roots.push_back(o->ref());
+        if (o != nullptr && !o->destroyed() && o->transform().parent() == nullptr) roots.push_back(o->ref());
     for (const auto& root : roots)
         if (platform::SceneObject* live = root.get()) Lifecycle::Refresh(*live);
 }
@@ -48,14 +48,26 @@ void Engine::Frame() {
     if (quit_) return;
     AdvanceClock();
     impl_->services.input.Poll();
-    if (impl_->services.pumpServices) impl_->services.pumpServices(impl_->time.realtimeSinceStartup);
+    // Each step that runs game code holds a HookScope: what it destroys is released when the
+    // step is over. The destruction step holds none, so each object of its batch is released
+    // right after its teardown, while its memory is still in the cache.
+    if (impl_->services.pumpServices) {
+        const HookScope scope(*impl_);
+        impl_->services.pumpServices(impl_->time.realtimeSinceStartup);
+    }
     Lifecycle::RunPendingStarts(*impl_);
     Lifecycle::RunUpdates(*impl_);
-    impl_->routines.Step(impl_->time);
-    impl_->tweens.Step(impl_->time);
+    {
+        const HookScope scope(*impl_);
+        impl_->routines.Step(impl_->time);
+        impl_->tweens.Step(impl_->time);
+    }
     FlushDestroyQueue();
     impl_->services.physics.Step(impl_->time.deltaTime);
-    if (render_) render_(*scene_);
+    if (render_) {
+        const HookScope scope(*impl_);
+        render_(*scene_);
+    }
 }
 
 void Engine::AdvanceClock() {
@@ -85,12 +97,18 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::FlushDestroyQueue() {
+    if (impl_->destroyQueue.empty()) return;
+    // The lists close their holes once, after the whole batch.
+    const PinLists pin(*impl_);
     // OnDestroy may ask for more destruction; keep going until the queue is empty.
     while (!impl_->destroyQueue.empty()) {
         std::vector<platform::Ref<platform::SceneObject>> batch;
         batch.swap(impl_->destroyQueue);
-        for (const auto& ref : batch)
+        for (auto& ref : batch) {
             if (platform::SceneObject* o = ref.get()) Lifecycle::Destroy(*o);
+            // Let go of the memory now, while it is still in the cache, not after the batch.
+            ref.reset();
+        }
     }
 }
 
@@ -111,19 +129,51 @@ void Engine::Quit() {
 }
 
 void Engine::TearDown() {
-    // Roots one by one, newest first as a scene unload would; each takes its subtree.
-    while (!impl_->objects.empty()) {
-        platform::SceneObject* root = nullptr;
-        for (auto it = impl_->objects.rbegin(); it != impl_->objects.rend(); ++it)
-            if ((*it)->transform().parent() == nullptr) {
-                root = it->get();
-                break;
-            }
-        if (root == nullptr) break;
-        Lifecycle::Destroy(*root);
+    {
+        // Each root's subtree is released as soon as it is torn down; the list keeps its slots
+        // meanwhile, as the search walks it by index.
+        const PinLists pin(*impl_);
+        DestroyRootsNewestFirst();
     }
-    impl_->objects.clear();
+    // Nothing is left but empty slots, unless a hook up the stack called Quit: then the
+    // destroyed objects wait for it to return, and for their slots.
+    if (impl_->graveyard.empty()) {
+        impl_->objects.clear();
+        impl_->emptySlots = 0;
+    }
     impl_->destroyQueue.clear();
+}
+
+void Engine::DestroyRootsNewestFirst() {
+    // Roots one by one, newest first as a scene unload would; each takes its subtree. The list
+    // is searched downwards once. Objects that hooks create meanwhile are newer than any left:
+    // they are searched first, as a range of their own. A hook that makes a root of a child
+    // (rare) may have made one above the search: it starts again from the top.
+    struct Range {
+        std::size_t begin;
+        std::size_t end;  // searched downwards from here
+    };
+    std::vector<Range> ranges{{0, impl_->objects.size()}};
+    std::size_t known = impl_->objects.size();
+    std::uint64_t newRoots = impl_->newRoots;
+    while (!ranges.empty()) {
+        Range& range = ranges.back();
+        if (range.end == range.begin) {
+            ranges.pop_back();
+            continue;
+        }
+        platform::SceneObject* o = impl_->objects[--range.end].get();
+        if (o == nullptr || o->destroyed() || o->transform().parent() != nullptr) continue;
+        Lifecycle::Destroy(*o);
+        if (impl_->newRoots != newRoots) {
+            newRoots = impl_->newRoots;
+            known = impl_->objects.size();
+            ranges.assign(1, Range{0, known});
+        } else if (impl_->objects.size() != known) {
+            ranges.push_back(Range{known, impl_->objects.size()});
+            known = impl_->objects.size();
+        }
+    }
 }
 
 }  // namespace engine

@@ -50,6 +50,7 @@ private:
     void AdvanceClock();
     void FlushDestroyQueue();
     void TearDown();
+    void DestroyRootsNewestFirst();
 
     SceneImpl* impl_;  // owned by scene_
     std::unique_ptr<platform::Scene> scene_;

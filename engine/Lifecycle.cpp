@@ -1,6 +1,6 @@
 #include "engine/Lifecycle.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "engine/SceneImpl.h"
@@ -17,23 +17,32 @@ SceneImpl& Lifecycle::ImplOf(const SceneObject& object) {
     return *object.scene().impl_;
 }
 
+void Lifecycle::Adopt(SceneImpl& scene, std::shared_ptr<SceneObject> object) {
+    object->slot_ = scene.objects.size();
+    scene.objects.push_back(std::move(object));
+    ++scene.liveObjects;
+}
+
 void Lifecycle::Refresh(SceneObject& object) {
     const platform::Transform* parent = object.transform().parent();
     SetHierarchyFlags(object, parent == nullptr || parent->gameObject().activeInHierarchy());
-    if (ImplOf(object).deferLifecycle == 0) Deliver(object);
+    SceneImpl& scene = ImplOf(object);
+    if (scene.deferLifecycle > 0) return;
+    const HookScope scope(scene);
+    Deliver(object);
 }
 
 void Lifecycle::Sync(Component& c) {
     SceneImpl& scene = ImplOf(c.gameObject());
     if (scene.deferLifecycle > 0 || c.destroyed()) return;
-    // Keeps the component alive through hooks that destroy its own object.
-    const std::shared_ptr<const platform::Object> keep = c.shared_from_this();
+    // Keeps the component and its object in memory through hooks that destroy them.
+    const HookScope scope(scene);
     if (c.gameObject().activeInHierarchy()) {
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();
         }
-        // Awake may have destroyed the object, which frees it: ask the component first.
+        // Awake may have destroyed the object: ask the component first.
         if (!c.destroyed() && c.gameObject().activeInHierarchy() && !c.enabledNow_) Enable(scene, c);
     } else if (c.enabledNow_) {
         Disable(scene, c);
@@ -47,9 +56,8 @@ void Lifecycle::SetHierarchyFlags(SceneObject& object, bool parentActive) {
 }
 
 void Lifecycle::Deliver(SceneObject& object) {
-    // A hook may destroy this object: hold it until the walk is over, and stop walking it once
-    // it is gone (its components have had their last hooks).
-    const std::shared_ptr<const platform::Object> keep = object.shared_from_this();
+    // A hook may destroy this object: the caller's HookScope keeps its memory, and the walk
+    // stops once it is gone (its components have had their last hooks).
     // Hooks may add components or children, or re-parent them: index, and re-check the size.
     for (std::size_t i = 0; i < object.components_.size() && !object.destroyed(); ++i)
         Sync(*object.components_[i]);
@@ -59,38 +67,75 @@ void Lifecycle::Deliver(SceneObject& object) {
 
 void Lifecycle::Enable(SceneImpl& scene, Component& c) {
     c.enabledNow_ = true;
+    c.enabledSlot_ = static_cast<std::uint32_t>(scene.enabled.size());
     scene.enabled.push_back(&c);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
+        c.startSlot_ = static_cast<std::uint32_t>(scene.pendingStart.size());
         scene.pendingStart.push_back(&c);
     }
     c.OnEnable();
 }
 
 void Lifecycle::Disable(SceneImpl& scene, Component& c) {
-    c.enabledNow_ = false;
-    auto it = std::find(scene.enabled.begin(), scene.enabled.end(), &c);
-    if (it != scene.enabled.end()) {
-        if (scene.walking > 0)
-            *it = nullptr;
-        else
-            scene.enabled.erase(it);
-    }
+    Unlist(scene, c);
     // Sequences stop before OnDisable, so a sequence cannot outlive the activation it ran in.
     scene.routines.StopAll(c);
     c.OnDisable();
 }
 
-void Lifecycle::MarkSubtreeDestroyed(SceneObject& object) {
-    object.destroyed_ = true;
+void Lifecycle::Unlist(SceneImpl& scene, Component& c) {
+    c.enabledNow_ = false;
+    // A hole keeps the order of the others and the indices of a walk that may be running.
+    if (c.enabledSlot_ < scene.enabled.size() && scene.enabled[c.enabledSlot_] == &c) {
+        scene.enabled[c.enabledSlot_] = nullptr;
+        ++scene.enabledHoles;
+    }
+    if (scene.walking > 0) return;
+    // Holes at the end go at once: an object shown and hidden again (a pooled one) leaves the
+    // list as it was, so that it never grows.
+    while (!scene.enabled.empty() && scene.enabled.back() == nullptr) {
+        scene.enabled.pop_back();
+        --scene.enabledHoles;
+    }
+    if (scene.walking == 0 && scene.listsPinned == 0 && scene.enabledHoles * 2 > scene.enabled.size())
+        CloseEnabledHoles(scene);
+}
+
+void Lifecycle::CloseHoles(SceneImpl& scene) {
+    if (scene.listsPinned > 0) return;
+    if (scene.walking == 0 && scene.enabledHoles * 2 > scene.enabled.size()) CloseEnabledHoles(scene);
+    if (scene.emptySlots * 2 > scene.objects.size()) CloseObjectSlots(scene);
+}
+
+void Lifecycle::CloseEnabledHoles(SceneImpl& scene) {
+    std::size_t kept = 0;
+    for (Component* c : scene.enabled) {
+        if (c == nullptr) continue;
+        c->enabledSlot_ = static_cast<std::uint32_t>(kept);
+        scene.enabled[kept++] = c;
+    }
+    scene.enabled.resize(kept);
+    scene.enabledHoles = 0;
+}
+
+void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObject& object) {
+    // A hook may have destroyed the same object again, from inside its teardown: bury it once.
+    if (!object.destroyed_) {
+        object.destroyed_ = true;
+        scene.graveyard.push_back(&object);
+        --scene.liveObjects;
+    }
     object.activeInHierarchy_ = false;
-    for (platform::Transform* child : object.transform_.children_) MarkSubtreeDestroyed(child->gameObject());
+    for (platform::Transform* child : object.transform_.children_)
+        MarkSubtreeDestroyed(scene, child->gameObject());
 }
 
 void Lifecycle::Destroy(SceneObject& object) {
     if (object.destroyed()) return;
     SceneImpl& scene = ImplOf(object);
-    const std::shared_ptr<const platform::Object> keep = object.shared_from_this();
+    // Keeps the subtree in memory through its own hooks, and through whatever called this.
+    const HookScope scope(scene);
 
     // Disable the subtree first, as a deactivation would, then destroy it parent first.
     object.activeSelf_ = false;
@@ -107,6 +152,14 @@ void Lifecycle::Destroy(SceneObject& object) {
                 if (c.enabledNow_) Disable(scene, c);
                 if (c.awoken_) c.OnDestroy();
                 c.destroyed_ = true;
+                // A hook that re-activated the object enabled it again: it leaves the walk all the same.
+                if (c.enabledNow_) Unlist(scene, c);
+                // Its memory goes soon: it leaves the queue of first-frame calls now. The slot
+                // becomes a hole, as RunPendingStarts may be walking the queue by index.
+                if (c.startQueued_) {
+                    c.startQueued_ = false;
+                    scene.pendingStart[c.startSlot_] = nullptr;
+                }
             }
             for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
                 (*this)(o.transform_.children_[i]->gameObject());
@@ -114,70 +167,94 @@ void Lifecycle::Destroy(SceneObject& object) {
     };
     Teardown{scene}(object);
 
-    MarkSubtreeDestroyed(object);
+    MarkSubtreeDestroyed(scene, object);
     object.transform_.DetachFromParent();
-    // The destroyed components' memory goes below, so they leave the queue of first-frame calls
-    // now. Their slots become holes rather than being erased: RunPendingStarts may be walking the
-    // queue by index (a Start destroyed them), and its own slot is already a hole.
-    std::replace_if(
-        scene.pendingStart.begin(), scene.pendingStart.end(),
-        [](const Component* c) { return c != nullptr && c->destroyed(); }, nullptr);
-    // Releasing the owning pointers frees the subtree, unless a hook up the stack still holds it.
-    std::erase_if(scene.objects, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed(); });
+    // The memory goes when the outermost HookScope ends: the one above, unless a caller holds one.
+}
+
+void Lifecycle::ReleaseDestroyed(SceneImpl& scene) {
+    // No hook is on the stack. A destructor that asks for more destruction buries more objects,
+    // released by the next round of the loop.
+    ++scene.hookDepth;
+    while (!scene.graveyard.empty()) {
+        scene.releasing.swap(scene.graveyard);
+        for (std::size_t i = 0; i < scene.releasing.size(); ++i) {
+            const std::size_t slot = scene.releasing[i]->slot_;
+            scene.objects[slot].reset();
+            ++scene.emptySlots;
+        }
+        scene.releasing.clear();
+    }
+    if (scene.listsPinned == 0 && scene.emptySlots * 2 > scene.objects.size()) CloseObjectSlots(scene);
+    --scene.hookDepth;
+}
+
+void Lifecycle::CloseObjectSlots(SceneImpl& scene) {
+    std::size_t kept = 0;
+    for (std::shared_ptr<SceneObject>& o : scene.objects) {
+        if (o == nullptr) continue;
+        o->slot_ = kept;
+        if (&scene.objects[kept] != &o) scene.objects[kept] = std::move(o);
+        ++kept;
+    }
+    scene.objects.resize(kept);
+    scene.emptySlots = 0;
 }
 
 void Lifecycle::RunPendingStarts(SceneImpl& scene) {
+    const HookScope scope(scene);
     // Start may enable further components; they get their Start in this pass too.
     for (std::size_t i = 0; i < scene.pendingStart.size(); ++i) {
         Component* c = scene.pendingStart[i];
         if (c == nullptr || c->destroyed() || !c->enabledNow_) continue;
-        const std::shared_ptr<const platform::Object> keep = c->shared_from_this();
         c->startQueued_ = false;
         c->started_ = true;
         scene.pendingStart[i] = nullptr;
         c->Start();
     }
     // Components disabled before their Start keep waiting for their next activation.
-    std::erase_if(scene.pendingStart, [](const Component* c) { return c == nullptr || c->destroyed(); });
+    std::size_t kept = 0;
+    for (Component* c : scene.pendingStart) {
+        if (c == nullptr) continue;
+        c->startSlot_ = static_cast<std::uint32_t>(kept);
+        scene.pendingStart[kept++] = c;
+    }
+    scene.pendingStart.resize(kept);
 }
 
 template <class Hook>
 void Lifecycle::ForEachEnabled(SceneImpl& scene, Hook hook) {
+    // The scope keeps every component in memory until the walk is over, so a component
+    // destroyed during the walk (by itself or by another) is found disabled, not freed.
+    const HookScope scope(scene);
     ++scene.walking;
-    // Components enabled during the walk are appended and wait for the next one.
+    // Components enabled during the walk are appended and wait for the next one. Disabled or
+    // destroyed ones have left a hole: a slot that is not one holds an enabled component.
     const std::size_t count = scene.enabled.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = scene.enabled[i];
-        if (c == nullptr || c->destroyed()) continue;
-        const std::shared_ptr<const platform::Object> keep = c->shared_from_this();
-        hook(*c);
+        if (c != nullptr) hook(*c);
     }
     --scene.walking;
-    if (scene.walking == 0) std::erase(scene.enabled, nullptr);
+    if (scene.walking == 0 && scene.listsPinned == 0 && scene.enabledHoles > 0) CloseEnabledHoles(scene);
 }
 
 void Lifecycle::RunUpdates(SceneImpl& scene) {
     ForEachEnabled(scene, [](Component& c) {
-        if (c.started_ && c.enabledNow_) c.Update();
+        if (c.started_) c.Update();
     });
 }
 
 void Lifecycle::SendPause(SceneImpl& scene, bool paused) {
-    ForEachEnabled(scene, [paused](Component& c) {
-        if (c.enabledNow_) c.OnApplicationPause(paused);
-    });
+    ForEachEnabled(scene, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Lifecycle::SendFocus(SceneImpl& scene, bool focused) {
-    ForEachEnabled(scene, [focused](Component& c) {
-        if (c.enabledNow_) c.OnApplicationFocus(focused);
-    });
+    ForEachEnabled(scene, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Lifecycle::SendQuit(SceneImpl& scene) {
-    ForEachEnabled(scene, [](Component& c) {
-        if (c.enabledNow_) c.OnApplicationQuit();
-    });
+    ForEachEnabled(scene, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

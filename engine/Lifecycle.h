@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace platform {
 class Component;
 class SceneObject;
@@ -13,14 +15,21 @@ class SceneImpl;
 // their order is fixed and tested.
 class Lifecycle {
 public:
+    // Takes a new object into the scene's list, which owns it.
+    static void Adopt(SceneImpl& scene, std::shared_ptr<platform::SceneObject> object);
     // Recomputes active-in-hierarchy below `object` from its parent and delivers Awake,
     // OnEnable and OnDisable where a component's state no longer matches its object's.
     static void Refresh(platform::SceneObject& object);
     // Delivers the hooks for one component after it was attached.
     static void Sync(platform::Component& component);
     // Tears `object` and its subtree down now: OnDisable, OnDestroy, sequences stopped,
-    // handles dead, memory released.
+    // handles dead. The memory goes once no hook is on the stack (HookScope).
     static void Destroy(platform::SceneObject& object);
+    // Frees the destroyed objects; called by the outermost HookScope, so nothing runs on them.
+    static void ReleaseDestroyed(SceneImpl& scene);
+    // Closes the holes in the lists of objects and of enabled components once they are half
+    // empty, unless a walk or a batch holds them in place.
+    static void CloseHoles(SceneImpl& scene);
 
     static void RunPendingStarts(SceneImpl& scene);
     static void RunUpdates(SceneImpl& scene);
@@ -35,7 +44,10 @@ private:
     static void Deliver(platform::SceneObject& object);
     static void Enable(SceneImpl& scene, platform::Component& c);
     static void Disable(SceneImpl& scene, platform::Component& c);
-    static void MarkSubtreeDestroyed(platform::SceneObject& object);
+    static void Unlist(SceneImpl& scene, platform::Component& c);
+    static void CloseEnabledHoles(SceneImpl& scene);
+    static void CloseObjectSlots(SceneImpl& scene);
+    static void MarkSubtreeDestroyed(SceneImpl& scene, platform::SceneObject& object);
     template <class Hook>
     static void ForEachEnabled(SceneImpl& scene, Hook hook);
 };

@@ -15,20 +15,6 @@ Quaternion Quaternion::AboutViewAxis(float degrees) {
     return {0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
 
-Quaternion Quaternion::operator*(Quaternion o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
-            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q×v) + 2q×(q×v), the usual expansion that avoids building a matrix.
-    const Vector3 q{x, y, z};
-    const Vector3 t{2.0f * (q.y * v.z - q.z * v.y), 2.0f * (q.z * v.x - q.x * v.z),
-                    2.0f * (q.x * v.y - q.y * v.x)};
-    const Vector3 qt{q.y * t.z - q.z * t.y, q.z * t.x - q.x * t.z, q.x * t.y - q.y * t.x};
-    return {v.x + w * t.x + qt.x, v.y + w * t.y + qt.y, v.z + w * t.z + qt.z};
-}
-
 Quaternion Quaternion::Normalized() const {
     const float n = std::sqrt(x * x + y * y + z * z + w * w);
     if (n <= 0.0f) return identity();

@@ -1,7 +1,6 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/host/Component.h"
 
@@ -19,11 +18,14 @@ void RoutineScheduler::Start(platform::Component& owner, platform::Routine routi
     platform::Routine::Handle handle = routine.Release();
     if (!handle) return;
     entries_.push_back(Entry{&owner, handle, WaitKind::None, 0.0, now.frameCount, false, false});
+    ++owner.routines_;
     Resume(entries_.size() - 1, now);
     if (busy_ == 0) Compact();
 }
 
 void RoutineScheduler::StopAll(const platform::Component& owner) {
+    // The common case, and what keeps tearing many objects down linear: nothing to look for.
+    if (owner.routines_ == 0) return;
     for (Entry& e : entries_)
         if (e.owner == &owner && !e.dead) Kill(e);
     if (busy_ == 0) Compact();
@@ -49,8 +51,7 @@ std::size_t RoutineScheduler::running() const {
 void RoutineScheduler::Resume(std::size_t index, const platform::Time& now) {
     platform::Routine::Handle handle = entries_[index].handle;
     // A sequence that destroys its own object runs on to its next wait, still using its
-    // component: keep the component's memory until then.
-    const std::shared_ptr<const platform::Object> keep = entries_[index].owner->shared_from_this();
+    // component: the caller holds the scene's HookScope, which keeps the memory until then.
     entries_[index].active = true;
     ++busy_;
     handle.resume();
@@ -101,6 +102,7 @@ bool RoutineScheduler::Due(const Entry& e, const platform::Time& now) {
 }
 
 void RoutineScheduler::Kill(Entry& e) {
+    if (!e.dead) --e.owner->routines_;
     e.dead = true;
     if (e.active || !e.handle) return;  // torn down by Resume once it suspends
     e.handle.destroy();

@@ -15,7 +15,8 @@ namespace engine {
 // Runs the timed sequences of a scene. Each sequence belongs to a component; the lifecycle
 // stops a component's sequences when its object stops being active or is destroyed. A sequence
 // stopped while it is running (it deactivated its own object) is torn down as soon as it
-// suspends, never while its frame is on the stack.
+// suspends, never while its frame is on the stack. Start and Step run game code: their callers
+// hold the scene's HookScope, so a sequence that destroys its own object runs on in live memory.
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;

@@ -31,7 +31,7 @@ std::uint64_t Scene::serial() const {
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(name));
     SceneObject& result = *object;
-    impl_->objects.push_back(std::move(object));
+    engine::Lifecycle::Adopt(*impl_, std::move(object));
     if (parent != nullptr)
         result.transform().SetParent(parent, false);
     else
@@ -62,29 +62,35 @@ void Scene::DestroyImmediate(SceneObject& object) {
 
 SceneObject* Scene::FindObject(std::string_view name) const {
     for (const auto& o : impl_->objects)
-        if (!o->destroyed() && o->name() == name) return o.get();
+        if (o != nullptr && !o->destroyed() && o->name() == name) return o.get();
     return nullptr;
 }
 
 std::size_t Scene::objectCount() const {
-    return impl_->objects.size();
+    return impl_->liveObjects;
 }
 
 void Scene::VisitComponents(const std::function<bool(Component&)>& visit) const {
+    // The visitor is game code: what it destroys keeps its memory, and the list its slots, until
+    // the visit is over.
+    const engine::HookScope scope(*impl_);
+    const engine::PinLists pin(*impl_);
     for (std::size_t i = 0; i < impl_->objects.size(); ++i) {
-        const SceneObject& o = *impl_->objects[i];
-        if (o.destroyed()) continue;
-        for (std::size_t k = 0; k < o.componentCount(); ++k) {
-            Component& c = o.GetComponentAt(k);
+        const SceneObject* o = impl_->objects[i].get();
+        if (o == nullptr || o->destroyed()) continue;
+        for (std::size_t k = 0; k < o->componentCount(); ++k) {
+            Component& c = o->GetComponentAt(k);
             if (!c.destroyed() && !visit(c)) return;
         }
     }
 }
 
 void Scene::VisitObjects(const std::function<bool(SceneObject&)>& visit) const {
+    const engine::HookScope scope(*impl_);
+    const engine::PinLists pin(*impl_);
     for (std::size_t i = 0; i < impl_->objects.size(); ++i) {
-        SceneObject& o = *impl_->objects[i];
-        if (!o.destroyed() && !visit(o)) return;
+        SceneObject* o = impl_->objects[i].get();
+        if (o != nullptr && !o->destroyed() && !visit(*o)) return;
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/Backends.h"
+#include "engine/Lifecycle.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/TweenRunner.h"
 #include "platform/Log.h"
@@ -22,11 +24,23 @@ public:
     SceneImpl(const Backends& backends, std::uint64_t seed, std::uint64_t serialNumber)
         : services(backends), random(seed), serial(serialNumber) {}
 
-    // Objects in creation order. The scene holds the only owning pointers.
+    // Objects in creation order. The scene holds the only owning pointers. A released object
+    // leaves an empty slot (each object knows its slot) until the list is compacted; a destroyed
+    // one keeps its slot until it is released.
     Backends services;
     std::vector<std::shared_ptr<platform::SceneObject>> objects;
-    // Components whose OnEnable has been delivered, in that order: the per-frame walk.
+    std::size_t emptySlots = 0;
+    std::size_t liveObjects = 0;
+    // While positive, engine code walks `objects` by index or destroys a batch of objects: the
+    // holes in `objects` and `enabled` stay where they are, to be closed once at its end.
+    int listsPinned = 0;
+    // Destroyed objects whose memory is kept until no hook is on the stack (see HookScope).
+    std::vector<platform::SceneObject*> graveyard;
+    std::vector<platform::SceneObject*> releasing;  // the graveyard being released; its capacity is reused
+    // Components whose OnEnable has been delivered, in that order: the per-frame walk. A disabled
+    // component leaves a hole (each component knows its slot), closed once no walk is running.
     std::vector<platform::Component*> enabled;
+    std::size_t enabledHoles = 0;
     std::vector<platform::Component*> pendingStart;
     std::vector<platform::Ref<platform::SceneObject>> destroyQueue;
     RoutineScheduler routines;
@@ -42,6 +56,45 @@ public:
     int deferLifecycle = 0;
     // While positive, the per-frame walk is iterating `enabled`: removals leave a hole.
     int walking = 0;
+    // While positive, engine code that calls hooks (or game code) is on the stack; see HookScope.
+    int hookDepth = 0;
+    // Counts transforms that became roots by re-parenting, for the teardown's search of roots.
+    std::uint64_t newRoots = 0;
+};
+
+// Held by engine code while it calls into the game: a hook, a walk over components, the timed
+// sequences and tweens of a frame, a visit. Until the outermost scope ends, destroyed objects
+// and their components keep their memory (flagged destroyed, out of every list), so that the
+// code still running on them - the hook that destroyed its own object, the walk on its way to
+// the next component - never touches freed memory. That costs one counter per walk, not a
+// reference count per call. The outermost scope releases them, at a cost that grows with their
+// number only.
+class HookScope {
+public:
+    explicit HookScope(SceneImpl& scene) : scene_(scene) { ++scene_.hookDepth; }
+    ~HookScope() {
+        if (--scene_.hookDepth == 0 && !scene_.graveyard.empty()) Lifecycle::ReleaseDestroyed(scene_);
+    }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    SceneImpl& scene_;
+};
+
+// Held by engine code that walks `objects` by index or destroys a batch: holes stay where they
+// are, and are closed (when there are enough of them) as the last one ends.
+class PinLists {
+public:
+    explicit PinLists(SceneImpl& scene) : scene_(scene) { ++scene_.listsPinned; }
+    ~PinLists() {
+        if (--scene_.listsPinned == 0) Lifecycle::CloseHoles(scene_);
+    }
+    PinLists(const PinLists&) = delete;
+    PinLists& operator=(const PinLists&) = delete;
+
+private:
+    SceneImpl& scene_;
 };
 
 }  // namespace engine

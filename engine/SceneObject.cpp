@@ -10,7 +10,10 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 SceneObject::~SceneObject() {
     // Children are owned by the scene, not by their parent; the scene frees a whole subtree at
     // once, so nothing is left pointing at this transform.
-    for (Transform* child : transform_.children_) child->parent_ = nullptr;
+    for (Transform* child : transform_.children_) {
+        child->parent_ = nullptr;
+        child->MarkStale(Transform::kStaleAll, Transform::kStaleAll);
+    }
     transform_.DetachFromParent();
 }
 

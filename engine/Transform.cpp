@@ -1,8 +1,10 @@
 #include "platform/host/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Lifecycle.h"
+#include "engine/SceneImpl.h"
 #include "platform/host/SceneObject.h"
 
 namespace platform {
@@ -20,28 +22,57 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return (localRotation_.Inverse() * (p - localPosition_)).Divided(localScale_);
 }
 
-Vector3 Transform::position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+// The world values are computed exactly as they were before there was a cache: the whole chain,
+// innermost first, so that they come out the same to the last bit. The parent's own value is
+// brought up to date first only to keep the invariant of stale_.
+
+void Transform::ComputePosition() const {
+    if (parent_ != nullptr) {
+        parent_->position();
+        position_ = parent_->TransformPoint(localPosition_);
+    } else {
+        position_ = localPosition_;
+    }
+    stale_ &= static_cast<std::uint8_t>(~kStalePosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    MarkStale(kStalePosition, kStalePosition);
 }
 
-Quaternion Transform::rotation() const {
+void Transform::ComputeRotation() const {
     Quaternion r = localRotation_;
+    if (parent_ != nullptr) parent_->rotation();
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) r = t->localRotation_ * r;
-    return r;
+    rotation_ = r;
+    stale_ &= static_cast<std::uint8_t>(~kStaleRotation);
 }
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ != nullptr ? (parent_->rotation().Inverse() * world).Normalized() : world;
+    MarkStale(kStaleRotation, kStalePosition | kStaleRotation);
 }
 
-Vector3 Transform::lossyScale() const {
+void Transform::ComputeScale() const {
     Vector3 s = localScale_;
+    if (parent_ != nullptr) parent_->lossyScale();
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) s = s.Scaled(t->localScale_);
-    return s;
+    lossyScale_ = s;
+    stale_ &= static_cast<std::uint8_t>(~kStaleScale);
+}
+
+void Transform::MarkStale(std::uint8_t own, std::uint8_t below) {
+    // `own` is always part of `below`: if all of `below` is stale here, the subtree is too.
+    if ((stale_ & below) == below) return;
+    stale_ |= own;
+    for (Transform* child : children_) child->MarkSubtreeStale(below);
+}
+
+void Transform::MarkSubtreeStale(std::uint8_t values) {
+    if ((stale_ & values) == values) return;
+    stale_ |= values;
+    for (Transform* child : children_) child->MarkSubtreeStale(values);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -61,20 +92,29 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     DetachFromParent();
     parent_ = newParent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    MarkStale(kStaleAll, kStaleAll);
+    if (parent_ != nullptr)
+        parent_->children_.push_back(this);
+    else
+        ++engine::Lifecycle::ImplOf(*owner_).newRoots;
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         localScale_ = parent_ != nullptr ? worldScale.Divided(parent_->lossyScale()) : worldScale;
+        MarkStale(kStaleScale, kStalePosition | kStaleScale);
     }
     engine::Lifecycle::Refresh(*owner_);
 }
 
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
-    std::erase(parent_->children_, this);
+    // From the back: a teardown releases the newest objects first.
+    std::vector<Transform*>& siblings = parent_->children_;
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
+    MarkStale(kStaleAll, kStaleAll);
 }
 
 Ref<Transform> Transform::ref() const {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/host/Object.h"
 #include "platform/host/Ref.h"
 #include "platform/host/Routine.h"
 
 namespace engine {
 class Lifecycle;
-}
+class RoutineScheduler;
+}  // namespace engine
 
 namespace platform {
 
@@ -55,6 +58,7 @@ protected:
 
 private:
     friend class engine::Lifecycle;
+    friend class engine::RoutineScheduler;
     friend class SceneObject;
 
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
@@ -62,6 +66,9 @@ private:
     bool started_ = false;
     bool enabledNow_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool startQueued_ = false;
+    std::uint32_t routines_ = 0;     // timed sequences it owns that are still running
+    std::uint32_t enabledSlot_ = 0;  // its index in the scene's walk while enabledNow_
+    std::uint32_t startSlot_ = 0;    // its index in the queue of first-frame calls while startQueued_
 };
 
 }  // namespace platform

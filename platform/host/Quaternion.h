@@ -24,8 +24,17 @@ struct Quaternion {
     // Angle between two orientations in degrees, 0 to 180.
     static float Angle(Quaternion a, Quaternion b);
 
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    // Inline: the world transforms compose these for every level of every read.
+    constexpr Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    constexpr Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q×v) + 2q×(q×v), the usual expansion that avoids building a matrix.
+        const Vector3 t{2.0f * (y * v.z - z * v.y), 2.0f * (z * v.x - x * v.z), 2.0f * (x * v.y - y * v.x)};
+        const Vector3 qt{y * t.z - z * t.y, z * t.x - x * t.z, x * t.y - y * t.x};
+        return {v.x + w * t.x + qt.x, v.y + w * t.y + qt.y, v.z + w * t.z + qt.z};
+    }
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
     // Signed angle about the view axis in degrees, in (-180, 180].

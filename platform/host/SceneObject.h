@@ -76,7 +76,8 @@ private:
     friend class engine::Lifecycle;
     void Attach(std::shared_ptr<Component> component);
 
-    Scene* scene_;  // the scene owns every object, so it outlives them
+    Scene* scene_;          // the scene owns every object, so it outlives them
+    std::size_t slot_ = 0;  // its index in the scene's list of objects
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

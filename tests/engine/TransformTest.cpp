@@ -1,7 +1,10 @@
 // Transforms: local and world values through a chain of parents, re-parenting, rotation about
-// the view axis and its interpolation.
+// the view axis and its interpolation; the cache of world values, which every change above a
+// transform must invalidate and which must hold exactly what the chain of parents gives.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -125,6 +128,196 @@ INSTANTIATE_TEST_SUITE_P(Transform, ReparentTest,
                          [](const ::testing::TestParamInfo<ReparentCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The world values as the chain of parents gives them, computed the way the transform computed
+// them before it kept them: the cached values must be these, to the last bit.
+Vector3 ChainPosition(const Transform& t) {
+    return t.parent() != nullptr ? t.parent()->TransformPoint(t.localPosition()) : t.localPosition();
+}
+Quaternion ChainRotation(const Transform& t) {
+    Quaternion r = t.localRotation();
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) r = p->localRotation() * r;
+    return r;
+}
+Vector3 ChainScale(const Transform& t) {
+    Vector3 s = t.localScale();
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) s = s.Scaled(p->localScale());
+    return s;
+}
+
+::testing::AssertionResult MatchesChain(const Transform& t) {
+    const Vector3 p = t.position();
+    const Quaternion r = t.rotation();
+    const Vector3 s = t.lossyScale();
+    const Vector3 up = t.up();
+    if (p == ChainPosition(t) && r == ChainRotation(t) && s == ChainScale(t) &&
+        up == ChainRotation(t) * Vector3::up())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << t.gameObject().name() << ": position (" << p.x << ", " << p.y << "), heading "
+           << r.ViewAxisDegrees() << ", scale (" << s.x << ", " << s.y << ") differ from the chain's";
+}
+
+struct CacheCase {
+    const char* name;
+    // Changes one thing about the tree root -> middle -> leaf, beside the root `other`.
+    std::function<void(Transform& root, Transform& middle, Transform& leaf, Transform& other)> change;
+    friend void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TransformCacheTest : public EngineTest, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(TransformCacheTest, AChangeAboveATransformReachesItsWorldValues) {
+    Transform& root = scene().CreateObject("Root").transform();
+    root.SetLocalPosition({1.0f, 2.0f, 0.0f});
+    root.SetLocalRotation(Turn(30.0f));
+    root.SetLocalScale({2.0f, 2.0f, 1.0f});
+    Transform& middle = scene().CreateObject("Middle", &root).transform();
+    middle.SetLocalPosition({0.5f, -1.0f, 0.0f});
+    middle.SetLocalRotation(Turn(-50.0f));
+    middle.SetLocalScale({0.5f, 1.5f, 1.0f});
+    Transform& leaf = scene().CreateObject("Leaf", &middle).transform();
+    leaf.SetLocalPosition({0.25f, 3.0f, 0.0f});
+    leaf.SetLocalRotation(Turn(10.0f));
+    Transform& other = scene().CreateObject("Other").transform();
+    other.SetLocalPosition({-4.0f, 1.0f, 0.0f});
+    other.SetLocalRotation(Turn(120.0f));
+    other.SetLocalScale({1.5f, 0.75f, 1.0f});
+
+    // Read first, so that the values are kept, then change, then read again.
+    for (const Transform* t : {&root, &middle, &leaf, &other}) ASSERT_TRUE(MatchesChain(*t));
+    const Vector3 leafBefore = leaf.position();
+    GetParam().change(root, middle, leaf, other);
+    EXPECT_NE(leaf.position(), leafBefore);
+    for (const Transform* t : {&leaf, &middle, &root, &other}) EXPECT_TRUE(MatchesChain(*t));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transform, TransformCacheTest,
+    ::testing::
+        Values(
+            CacheCase{"RootMoves",
+                      [](Transform& r, Transform&, Transform&, Transform&) {
+                          r.SetLocalPosition({3.0f, 0.0f, 0.0f});
+                      }},
+            CacheCase{"RootMovesInTheWorld",
+                      [](Transform& r, Transform&, Transform&, Transform&) {
+                          r.SetPosition({-1.0f, 5.0f, 0.0f});
+                      }},
+            CacheCase{"RootTurns", [](Transform& r, Transform&, Transform&,
+                                      Transform&) { r.SetLocalRotation(Turn(75.0f)); }},
+            CacheCase{"RootTurnsInTheWorld",
+                      [](Transform& r, Transform&, Transform&, Transform&) { r.SetRotation(Turn(-15.0f)); }},
+            CacheCase{"RootScales",
+                      [](Transform& r, Transform&, Transform&, Transform&) {
+                          r.SetLocalScale({3.0f, 0.5f, 1.0f});
+                      }},
+            CacheCase{"MiddleMoves",
+                      [](Transform&, Transform& m, Transform&, Transform&) {
+                          m.SetLocalPosition({0.0f, 0.0f, 0.0f});
+                      }},
+            CacheCase{"MiddleMovesInTheWorld",
+                      [](Transform&, Transform& m, Transform&, Transform&) {
+                          m.SetPosition({7.0f, 7.0f, 0.0f});
+                      }},
+            CacheCase{"MiddleTurns", [](Transform&, Transform& m, Transform&,
+                                        Transform&) { m.SetLocalRotation(Turn(90.0f)); }},
+            CacheCase{"MiddleTurnsInTheWorld",
+                      [](Transform&, Transform& m, Transform&, Transform&) { m.SetRotation(Turn(33.0f)); }},
+            CacheCase{
+                "MiddleScales",
+                [](Transform&, Transform& m, Transform&, Transform&) {
+                    m.SetLocalScale({2.0f, 2.0f, 1.0f});
+                }},
+            CacheCase{"MiddleMovesUnderAnotherKeepingItsWorldValues",
+                      [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, true); }},
+            CacheCase{"MiddleMovesUnderAnotherKeepingItsLocalValues",
+                      [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
+            CacheCase{"MiddleBecomesARootKeepingItsLocalValues",
+                      [](Transform&, Transform& m, Transform&, Transform&) { m.SetParent(nullptr, false); }},
+            CacheCase{"LeafMovesUpToTheRoot",
+                      [](Transform& r, Transform&, Transform& l, Transform&) { l.SetParent(&r, false); }},
+            CacheCase{"RootMovesUnderAnother",
+                      [](Transform& r, Transform&, Transform&, Transform& o) { r.SetParent(&o, false); }},
+            CacheCase{"ParentOfTheRootMovesAfterwards",
+                      [](Transform& r, Transform&, Transform& l, Transform& o) {
+                          r.SetParent(&o, false);
+                          (void)l.position();
+                          o.SetLocalScale({0.25f, 4.0f, 1.0f});
+                      }},
+            CacheCase{"AReadInBetweenDoesNotHideALaterChange",
+                      [](Transform& r, Transform& m, Transform& l, Transform&) {
+                          r.SetLocalPosition({-2.0f, -2.0f, 0.0f});
+                          (void)m.position();
+                          (void)m.rotation();
+                          r.SetLocalRotation(Turn(200.0f));
+                          (void)l.lossyScale();
+                          m.SetLocalScale({1.0f, 1.0f, 1.0f});
+                      }},
+            CacheCase{"TurnsTwiceWithOnlyPositionsReadInBetween",
+                      [](Transform& r, Transform&, Transform& l, Transform&) {
+                          r.SetLocalRotation(Turn(60.0f));
+                          (void)l.position();
+                          r.SetLocalRotation(Turn(-100.0f));
+                      }},
+            CacheCase{"ScalesTwiceWithOnlyPositionsReadInBetween",
+                      [](Transform&, Transform& m, Transform& l, Transform&) {
+                          m.SetLocalScale({3.0f, 3.0f, 1.0f});
+                          (void)l.position();
+                          m.SetLocalScale({0.5f, 0.5f, 1.0f});
+                      }}),
+    [](const ::testing::TestParamInfo<CacheCase>& param) { return std::string(param.param.name); });
+
+// Random edits and reads over a small forest: every value read is the chain's, to the last bit.
+TEST_F(TransformTest, RandomEditsAndReadsAgreeWithTheChainToTheLastBit) {
+    std::array<Transform*, 8> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        Transform* parent = i == 0 || i == 3 ? nullptr : t[(i - 1) / 2];
+        t[i] = &scene().CreateObject("T" + std::to_string(i), parent).transform();
+    }
+    platform::Random& random = scene().random();
+    auto pick = [&]() -> Transform& { return *t[static_cast<std::size_t>(random.Range(0, 8))]; };
+    auto point = [&] { return Vector3{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f), 0.0f}; };
+    for (int step = 0; step < 3000; ++step) {
+        Transform& target = pick();
+        switch (random.Range(0, 10)) {
+            case 0:
+                target.SetLocalPosition(point());
+                break;
+            case 1:
+                target.SetLocalRotation(Turn(random.Range(-180.0f, 180.0f)));
+                break;
+            case 2:
+                target.SetLocalScale({random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f), 1.0f});
+                break;
+            case 3:
+                target.SetPosition(point());
+                break;
+            case 4:
+                target.SetRotation(Turn(random.Range(-180.0f, 180.0f)));
+                break;
+            case 5: {
+                Transform* parent = random.Range(0, 4) == 0 ? nullptr : &pick();
+                target.SetParent(parent, random.Range(0, 2) == 0);
+                break;
+            }
+            // One value at a time, so that the others stay as they were kept.
+            case 6:
+                ASSERT_EQ(target.position(), ChainPosition(target)) << "at step " << step;
+                break;
+            case 7:
+                ASSERT_EQ(target.rotation(), ChainRotation(target)) << "at step " << step;
+                break;
+            case 8:
+                ASSERT_EQ(target.lossyScale(), ChainScale(target)) << "at step " << step;
+                break;
+            default:
+                ASSERT_TRUE(MatchesChain(target)) << "at step " << step;
+                break;
+        }
+    }
+    for (const Transform* each : t) EXPECT_TRUE(MatchesChain(*each));
+}
 
 TEST(Quaternion, HeadingAboutTheViewAxisIsReportedBetweenMinus180And180) {
     struct Case {
