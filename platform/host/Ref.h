@@ -33,10 +33,13 @@ public:
     template <class U = T>
     requires(!std::is_void_v<U>) U& operator*() const { return *get(); }
 
-    // Identity comparison, independent of liveness (a destroyed target still equals itself).
+    // Identity comparison, independent of liveness (a destroyed target still equals itself). The
+    // owner's lifetime takes part, as a generation would: memory that a new object took over once
+    // the old one was gone holds another object, and a handle to the old one never equals it.
     template <class U>
     bool operator==(const Ref<U>& other) const {
-        return static_cast<const void*>(ptr_) == static_cast<const void*>(other.ptr_);
+        return static_cast<const void*>(ptr_) == static_cast<const void*>(other.ptr_) &&
+               !life_.owner_before(other.life_) && !other.life_.owner_before(life_);
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 

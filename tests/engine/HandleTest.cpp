@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/host/SetActive.h"
@@ -193,6 +194,26 @@ TEST_F(HandleTest, HandlesDoNotKeepTheirTargetsAlive) {
     EXPECT_TRUE(laterReleased);
     for (const Ref<Component>& r : held) EXPECT_FALSE(r);
     for (const Ref<Transform>& r : transforms) EXPECT_FALSE(r);
+}
+
+// An object that can be built at a chosen address, so a test can put a new one where an old one was.
+class Probe final : public platform::Object {};
+
+TEST(HandleIdentity, AHandleToAGoneObjectNeverEqualsTheOneThatTookItsAddress) {
+    alignas(Probe) unsigned char slot[sizeof(Probe)];
+    const auto destroyInPlace = [](Probe* p) { p->~Probe(); };
+    std::shared_ptr<Probe> first(new (slot) Probe, destroyInPlace);
+    const Ref<Probe> old = RefTo(*first);
+    const Ref<Probe> copy = old;
+    first.reset();
+    const std::shared_ptr<Probe> second(new (slot) Probe, destroyInPlace);
+    const Ref<Probe> current = RefTo(*second);
+
+    EXPECT_FALSE(old == current) << "same address, another object";
+    EXPECT_FALSE(current == old);
+    EXPECT_TRUE(old == copy) << "a gone target still equals itself";
+    EXPECT_TRUE(current == RefTo(*second));
+    EXPECT_TRUE(Ref<Probe>() == Ref<Probe>());
 }
 
 }  // namespace
