@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "services/LocalAnalytics.h"
 #include "telemetry/FirebaseManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace telemetrytest {
 
@@ -39,9 +39,10 @@ inline std::string Describe(const services::LocalAnalytics::Event& event) {
     return out + ")";
 }
 
-// The game's managers as the scene places them: the player data (three toppings in the
+// The game's managers as the scene builds them: the player data (three toppings in the
 // catalogue, which switches the log off) and the analytics manager, on the headless engine
-// with the local stand-ins of the services. Every call the stand-ins take and every answer they
+// with the local stand-ins of the services. The manager's object is renamed after the build, so
+// that the event's name is seen to come from the object. Every call the stand-ins take and every answer they
 // give is written to `trace`, except the push token handed out on its own timer. Tables of cases
 // make one per row.
 struct TelemetryGame {
@@ -55,20 +56,20 @@ struct TelemetryGame {
         game.platform.analytics.SetObserver(watch);
         game.platform.remoteConfig.SetObserver(watch);
         game.platform.pushMessaging.SetObserver(watch);
+        game.definition.parts = {.playerData = true, .analytics = true};
+        game.definition.catalogue = SceneGame::SmallCatalogue(12, 3, 14);
+        game.definition.settings.attributionLevelStartToken = kLevelStartToken;
     }
     TelemetryGame(const TelemetryGame&) = delete;
     TelemetryGame& operator=(const TelemetryGame&) = delete;
 
     // Builds the scene; the start-up begins with the first frame.
     void Load() {
-        game.Load([this](platform::Scene& s) {
-            data = &s.CreateObject("DataManager").AddComponent<DataManager>();
-            data->max_water = 12;
-            data->max_topping = 3;
-            data->max_bg = 14;
-            managerObject = &s.CreateObject(std::string(kManagerObject));
-            manager = &managerObject->AddComponent<FirebaseManager>();
-            manager->levelStartToken = std::string(kLevelStartToken);
+        game.Build([this](platform::Scene&) {
+            data = game.built.data.get();
+            manager = game.built.analytics.get();
+            managerObject = &manager->gameObject();
+            managerObject->SetName(std::string(kManagerObject));
         });
     }
 
@@ -117,7 +118,7 @@ struct TelemetryGame {
         return value != nullptr ? *value : -999;
     }
 
-    HeadlessGame game;
+    SceneGame game;
     DataManager* data = nullptr;
     platform::SceneObject* managerObject = nullptr;
     FirebaseManager* manager = nullptr;
