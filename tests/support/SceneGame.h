@@ -57,7 +57,12 @@ struct SceneGame : HeadlessGame {
     // Registers the content's resources and builds the scene from the definition; `adjust` then
     // changes what it needs before any component is created.
     void Build(const std::function<void(platform::Scene&)>& adjust = {}) {
-        GameResources::Register(content, platform.resources);
+        RegisterResources();
+        LoadScene(adjust);
+    }
+    void RegisterResources() { GameResources::Register(content, platform.resources); }
+    // Builds the scene on the resources registered so far.
+    void LoadScene(const std::function<void(platform::Scene&)>& adjust = {}) {
         Load([&](platform::Scene& s) {
             BuildInto(s);
             if (adjust) adjust(s);
