@@ -29,9 +29,10 @@ constexpr std::string_view kAdUnit = "ca-app-pub-0000000000000000/0000000000";
 // Script the services through game.platform before Start().
 struct AdsWorld {
     SceneGame game;
-    IronSourceDemoScript* ads = nullptr;
-    OpenAdsManager* openAds = nullptr;
-    FirebaseManager* firebase = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<OpenAdsManager>& openAds = game.built.openAds;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
     std::vector<std::string> timeline;
 
     AdsWorld() {
@@ -56,9 +57,6 @@ struct AdsWorld {
     // Loads the scene and runs its first frame, where the managers start up.
     void Start() {
         game.Build();
-        firebase = game.built.analytics.get();
-        ads = game.built.ads.get();
-        openAds = game.built.openAds.get();
         game.Frames(1);
     }
     // Started and run to 2 s: analytics takes events, an interstitial, a rewarded video and an

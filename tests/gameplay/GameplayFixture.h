@@ -148,10 +148,6 @@ protected:
     void Build(platform::Scene& s) {
         const GameScene::Built& built = game.built;
         rec = &s.CreateObject("Recorder").AddComponent<Recorder>();
-        gameplay = built.gameplay.get();
-        cup = built.cup.get();
-        water = built.water.get();
-        detector = built.shakeDetector.get();
         UIManager* screens = built.screens.get();
         shakePanel = screens->shakePanel.get();
         shakeScreen = &shakePanel->gameObject();
@@ -221,10 +217,11 @@ protected:
 
     SceneGame game;
     Recorder* rec = nullptr;
-    GameplayManager* gameplay = nullptr;
-    Spaceship* cup = nullptr;
-    WaterController* water = nullptr;
-    ShakeDetectControll* detector = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<Spaceship>& cup = game.built.cup;
+    const platform::Ref<WaterController>& water = game.built.water;
+    const platform::Ref<ShakeDetectControll>& detector = game.built.shakeDetector;
     platform::SceneObject* shakeScreen = nullptr;
     ShakePanel* shakePanel = nullptr;
     platform::Transform* input = nullptr;

@@ -165,7 +165,6 @@ protected:
     }
 
     void Adjust() {
-        water = game.built.water.get();
         water->transform().SetPosition(kHolderPosition);
         platform::Transform& mask = *water->spriteMask;
         mask.SetPosition(kMaskStart);
@@ -223,7 +222,8 @@ protected:
     std::vector<platform::SpriteRef> pictures;
     RecordingLinks* links = nullptr;
     TiltDriver* tilt = nullptr;
-    WaterController* water = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<WaterController>& water = game.built.water;
     platform::SpriteRenderer* maskRenderer = nullptr;
 };
 

@@ -79,12 +79,6 @@ protected:
     virtual void Script() {}
 
     void Find() {
-        const GameScene::Built& built = game.built;
-        data = built.data.get();
-        firebase = built.analytics.get();
-        ads = built.ads.get();
-        gameplay = built.gameplay.get();
-        ui = built.screens.get();
         background = ui->bgGameplay.get();
         gameplayShakeHint = gameplay->shakeToFillImage.get();
         selectDrink = &ui->selectDrinkPanel->gameObject();
@@ -186,11 +180,12 @@ protected:
     std::vector<std::string> timeline;
     SceneGame game;
 
-    DataManager* data = nullptr;
-    FirebaseManager* firebase = nullptr;
-    IronSourceDemoScript* ads = nullptr;
-    GameplayManager* gameplay = nullptr;
-    UIManager* ui = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<DataManager>& data = game.built.data;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<UIManager>& ui = game.built.screens;
     platform::SpriteRenderer* background = nullptr;
     platform::SceneObject* gameplayShakeHint = nullptr;
     platform::SceneObject* selectDrink = nullptr;

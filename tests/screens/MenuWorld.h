@@ -79,13 +79,14 @@ struct MenuWorld {
     platform::SpriteRef bgSprite = Sprite("BG/BG1", 10.8f, 19.2f);
     platform::SpriteRef steamSprite = Sprite("Steam", 12.0f, 6.0f);
 
-    AudioManager* audio = nullptr;
-    FirebaseManager* firebase = nullptr;
-    IronSourceDemoScript* ads = nullptr;
-    OpenAdsManager* openAds = nullptr;
-    GameplayManager* gameplay = nullptr;
-    UIManager* ui = nullptr;
-    platform::Camera* camera = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<AudioManager>& audio = game.built.audio;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<OpenAdsManager>& openAds = game.built.openAds;
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<UIManager>& ui = game.built.screens;
+    const platform::Ref<platform::Camera>& camera = game.built.camera;
     platform::SpriteRenderer* bgGameplay = nullptr;
     platform::SpriteRenderer* steam = nullptr;
     std::vector<platform::UiImage*> bgImages;
@@ -222,14 +223,6 @@ private:
     }
 
     void Find(platform::Scene& s) {
-        const GameScene::Built& built = game.built;
-        audio = built.audio.get();
-        firebase = built.analytics.get();
-        ads = built.ads.get();
-        openAds = built.openAds.get();
-        gameplay = built.gameplay.get();
-        ui = built.screens.get();
-        camera = built.camera.get();
         bgGameplay = ui->bgGameplay.get();
         steam = ui->steam.get();
         for (const auto& image : ui->listBGGameplay) bgImages.push_back(image.get());

@@ -67,11 +67,12 @@ struct ScreensWorld {
     static constexpr platform::Vector3 kCarouselAt{0.5f, 1.0f, 0.0f};
 
     SceneGame game;
-    DataManager* data = nullptr;
-    FirebaseManager* firebase = nullptr;
-    IronSourceDemoScript* ads = nullptr;
-    GameplayManager* gameplay = nullptr;
-    UIManager* ui = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<DataManager>& data = game.built.data;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<UIManager>& ui = game.built.screens;
 
     platform::SceneObject* mainObject = nullptr;
     platform::SceneObject* selectObject = nullptr;
@@ -229,12 +230,6 @@ private:
     }
 
     void Find() {
-        const GameScene::Built& built = game.built;
-        data = built.data.get();
-        firebase = built.analytics.get();
-        ads = built.ads.get();
-        gameplay = built.gameplay.get();
-        ui = built.screens.get();
         background = ui->bgGameplay.get();
         backgroundMirror = ui->listBGGameplay.at(0).get();
         mainObject = &ui->mainPanel->gameObject();

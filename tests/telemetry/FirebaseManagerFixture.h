@@ -66,8 +66,6 @@ struct TelemetryGame {
     // Builds the scene; the start-up begins with the first frame.
     void Load() {
         game.Build([this](platform::Scene&) {
-            data = game.built.data.get();
-            manager = game.built.analytics.get();
             managerObject = &manager->gameObject();
             managerObject->SetName(std::string(kManagerObject));
         });
@@ -119,9 +117,10 @@ struct TelemetryGame {
     }
 
     SceneGame game;
-    DataManager* data = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<DataManager>& data = game.built.data;
     platform::SceneObject* managerObject = nullptr;
-    FirebaseManager* manager = nullptr;
+    const platform::Ref<FirebaseManager>& manager = game.built.analytics;
     std::vector<std::string> trace;
 };
 
