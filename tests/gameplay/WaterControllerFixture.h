@@ -188,6 +188,7 @@ protected:
             body.AddComponent<platform::BoxCollider2D>();
         });
     }
+
     void Frames(std::int64_t n = 1) { game.Frames(n); }
     std::int64_t FrameCount() { return game.scene().time().frameCount; }
     // Runs frames until `done` holds after one; the number of frames run, or -1 after `limit`.
@@ -222,7 +223,7 @@ protected:
     std::vector<platform::SpriteRef> pictures;
     RecordingLinks* links = nullptr;
     TiltDriver* tilt = nullptr;
-    // The scene's own handles to its managers.
+    // The scene's own handle to the liquid.
     const platform::Ref<WaterController>& water = game.built.water;
     platform::SpriteRenderer* maskRenderer = nullptr;
 };

@@ -40,11 +40,11 @@ inline std::string Describe(const services::LocalAnalytics::Event& event) {
 }
 
 // The game's managers as the scene builds them: the player data (three toppings in the
-// catalogue, which switches the log off) and the analytics manager, on the headless engine
-// with the local stand-ins of the services. The manager's object is renamed after the build, so
-// that the event's name is seen to come from the object. Every call the stand-ins take and every answer they
-// give is written to `trace`, except the push token handed out on its own timer. Tables of cases
-// make one per row.
+// catalogue, which switches the log off) and the analytics manager, on the headless engine with
+// the local stand-ins of the services. The manager's object is renamed after the build, so that
+// the end-of-drink event is seen to take its name from the object. Every call the stand-ins take
+// and every answer they give is written to `trace`, except the push token handed out on its own
+// timer. Tables of cases make one per row.
 struct TelemetryGame {
     TelemetryGame() {
         auto watch = [this](std::string_view type, const services::ServiceFields& fields) {
@@ -119,8 +119,8 @@ struct TelemetryGame {
     SceneGame game;
     // The scene's own handles to its managers.
     const platform::Ref<DataManager>& data = game.built.data;
-    platform::SceneObject* managerObject = nullptr;
     const platform::Ref<FirebaseManager>& manager = game.built.analytics;
+    platform::SceneObject* managerObject = nullptr;
     std::vector<std::string> trace;
 };
 
