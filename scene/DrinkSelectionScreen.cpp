@@ -7,7 +7,7 @@ namespace {
 using Screen = DataManager::ScreenName;
 
 platform::UiImage& Tea(UiBuilder& ui, const char* name, platform::SceneObject& screen, float x, float scale) {
-    platform::UiImage& image = ui.Image(name, screen, {x, 1.5f, 0.0f}, "");
+    platform::UiImage& image = ui.Image(name, screen, {x, DrinkSelectionScreen::kTeaHeight, 0.0f}, "");
     image.transform().SetLocalScale({scale, scale, scale});
     return image;
 }
@@ -24,9 +24,9 @@ SelectDrinkPanel& DrinkSelectionScreen::Build(UiBuilder& ui, platform::SceneObje
     auto& panel = screen.AddComponent<SelectDrinkPanel>();
     panel.buttonBackToMain = platform::RefTo(
         ui.Button("ButtonBackToMain", screen, {-4.6f, 9.1f, 0.0f}, "UI/Icon/Back", Screen::SelectDrink));
-    panel.imageWaterBack = platform::RefTo(Tea(ui, "TeaImage A", screen, -3.9f, kSideScale));
+    panel.imageWaterBack = platform::RefTo(Tea(ui, "TeaImage A", screen, -kTeaSpacing, kSideScale));
     panel.imageWater = platform::RefTo(Tea(ui, "TeaImage B", screen, 0.0f, kCentreScale));
-    panel.imageWaterNext = platform::RefTo(Tea(ui, "TeaImage C", screen, 3.9f, kSideScale));
+    panel.imageWaterNext = platform::RefTo(Tea(ui, "TeaImage C", screen, kTeaSpacing, kSideScale));
     panel.buttonBack = platform::RefTo(
         ui.Button("ButtonBack", screen, {-4.2f, -4.8f, 0.0f}, "UI/Icon/Previous", Screen::SelectDrink));
     panel.buttonNext = platform::RefTo(

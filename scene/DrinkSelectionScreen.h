@@ -13,6 +13,8 @@ class DrinkSelectionScreen {
 public:
     static constexpr float kSideScale = 0.2f;    // a tea beside the centre
     static constexpr float kCentreScale = 2.0f;  // the tea in the centre
+    static constexpr float kTeaSpacing = 3.9f;   // from the centre tea to one beside it
+    static constexpr float kTeaHeight = 1.5f;    // above the screen's centre
 
     // `backdrop` receives the image that mirrors the gameplay background.
     static SelectDrinkPanel& Build(UiBuilder& ui, platform::SceneObject& canvas,

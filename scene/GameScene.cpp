@@ -14,6 +14,8 @@
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
 #include "scene/GameScreens.h"
+#include "screens/GameplayPanel.h"
+#include "screens/MainPanel.h"
 #include "screens/UIManager.h"
 #include "services/LocalNotifications.h"
 #include "telemetry/FirebaseManager.h"
@@ -33,44 +35,72 @@ platform::AudioSource& Source(platform::Scene& scene, const char* name, platform
 
 }  // namespace
 
-void GameScene::Build(platform::Scene& scene, const GameContent& content) {
-    const Catalogue& catalogue = content.catalogue;
-    BuildCamera(scene);
-    BuildData(scene, catalogue);
-    scene.CreateObject("SmartPool").AddComponent<SmartPool>();
-    AudioManager& audio = BuildAudio(scene);
-    WaterController& water = BuildLiquid(scene, catalogue);
-    GameplayManager& gameplay = BuildCupAndDrink(scene);
-    const Services services = BuildServices(scene, content.settings);
-    GameScreens::Wiring wiring{audio.audioMixer, gameplay.bgCurrent, {}};
-    UIManager& screens = GameScreens::Build(scene, catalogue, wiring);
-    gameplay.shakeToFillImage = wiring.shakeToFillImage;
-    Connect(water, gameplay, audio, screens, services);
+GameScene::Built GameScene::Build(platform::Scene& scene, const GameDefinition& definition) {
+    const GameDefinition::Parts& parts = definition.parts;
+    Built built;
+    if (parts.camera) BuildCamera(scene, built);
+    if (parts.playerData) BuildData(scene, definition.catalogue, built);
+    if (parts.pool) built.pool = platform::RefTo(scene.CreateObject("SmartPool").AddComponent<SmartPool>());
+    if (parts.audio) BuildAudio(scene, built);
+    if (parts.liquid) BuildLiquid(scene, definition.catalogue, built);
+    if (parts.cupAndDrink) BuildCupAndDrink(scene, built);
+    if (parts.analytics) BuildAnalytics(scene, definition.settings, built);
+    if (parts.ads) BuildAds(scene, definition.settings, built);
+    if (parts.notifications) BuildNotifications(scene, definition.settings, built);
+    // Last, so that the screens sit above the managers they talk to.
+    if (parts.screens) built.screens = platform::RefTo(GameScreens::Build(scene, definition));
+    Connect(built);
+    return built;
+}
+
+GameScene::Built GameScene::Build(platform::Scene& scene, const GameContent& content) {
+    return Build(scene, GameDefinition::Defaults(content));
 }
 
 // The joins between the subsystems, set here and nowhere else: the liquid and the drink reach
-// the screens, the ads, the sound and analytics only through the contracts they hold.
-void GameScene::Connect(WaterController& water, GameplayManager& gameplay, AudioManager& audio,
-                        UIManager& screens, const Services& services) {
-    water.gameplayManager = platform::RefTo(gameplay);
-    water.gameplayPanel = screens.gameplayPanel;
-    water.audioManager = platform::RefTo(audio);
-    water.adManager = platform::RefTo(services.ads);
-    gameplay.uiManager = platform::RefTo(screens);
-    gameplay.gameplayPanel = screens.gameplayPanel;
-    gameplay.firebaseManager = platform::RefTo(services.analytics);
-    if (ShakePanel* shake = screens.shakePanel.get())
-        shake->firebaseManager = platform::RefTo(services.analytics);
+// the screens, the ads, the sound and analytics only through the contracts they hold, and the
+// screens reach the world's background and the mixer through theirs. A part that was not built
+// leaves its contracts unset.
+void GameScene::Connect(const Built& built) {
+    UIManager* screens = built.screens.get();
+    const platform::Ref<GameplayPanel> panel = screens != nullptr ? screens->gameplayPanel : nullptr;
+    if (WaterController* water = built.water.get()) {
+        water->gameplayManager = built.gameplay;
+        water->gameplayPanel = panel;
+        water->audioManager = built.audio;
+        water->adManager = built.ads;
+    }
+    if (GameplayManager* gameplay = built.gameplay.get()) {
+        gameplay->uiManager = built.screens;
+        gameplay->gameplayPanel = panel;
+        gameplay->firebaseManager = built.analytics;
+        // The prompt to shake for another drink is the gameplay screen's; the drink shows it too.
+        if (const GameplayPanel* p = panel.get()) gameplay->shakeToFillImage = p->shakeToFillImage;
+    }
+    if (screens == nullptr) return;
+    if (const GameplayManager* gameplay = built.gameplay.get()) screens->bgGameplay = gameplay->bgCurrent;
+    if (MainPanel* menu = screens->mainPanel.get())
+        if (const AudioManager* audio = built.audio.get()) menu->audioMixer = audio->audioMixer;
+    if (ShakePanel* shake = screens->shakePanel.get()) shake->firebaseManager = built.analytics;
 }
 
-GameScene::Services GameScene::BuildServices(platform::Scene& scene, const BuildSettings& settings) {
+void GameScene::BuildAnalytics(platform::Scene& scene, const BuildSettings& settings, Built& built) {
     // The analytics manager's object names the end-of-drink event.
     auto& analytics = scene.CreateObject("End_Making_Boba").AddComponent<FirebaseManager>();
     analytics.levelStartToken = settings.attributionLevelStartToken;
+    built.analytics = platform::RefTo(analytics);
+}
+
+void GameScene::BuildAds(platform::Scene& scene, const BuildSettings& settings, Built& built) {
     auto& ads = scene.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>();
     ads.appKey = settings.adMediationAppKey;
-    scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>().AD_UNIT_ID = settings.appOpenAdUnitId;
+    auto& openAds = scene.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>();
+    openAds.AD_UNIT_ID = settings.appOpenAdUnitId;
+    built.ads = platform::RefTo(ads);
+    built.openAds = platform::RefTo(openAds);
+}
 
+void GameScene::BuildNotifications(platform::Scene& scene, const BuildSettings& settings, Built& built) {
     platform::SceneObject& notifications = scene.CreateObject("MobileNotificationManager");
     auto& reminders = notifications.AddComponent<MobileNotificationManager>();
     reminders.dayLoop = settings.notificationDays;
@@ -81,24 +111,27 @@ GameScene::Services GameScene::BuildServices(platform::Scene& scene, const Build
     auto& service =
         Child(scene, "NotificationsManager", notifications).AddComponent<services::LocalNotifications>();
     reminders._manager = platform::Ref<platform::NotificationsManager>(service, &service);
-    return {analytics, ads};
+    built.notifications = platform::RefTo(reminders);
 }
 
-void GameScene::BuildCamera(platform::Scene& scene) {
-    platform::SceneObject& camera = scene.CreateObject("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
-    camera.AddComponent<platform::Camera>().orthographicSize = kOrthographicSize;
+void GameScene::BuildCamera(platform::Scene& scene, Built& built) {
+    platform::SceneObject& holder = scene.CreateObject("Main Camera");
+    holder.SetTag("MainCamera");
+    holder.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = holder.AddComponent<platform::Camera>();
+    camera.orthographicSize = kOrthographicSize;
+    built.camera = platform::RefTo(camera);
 }
 
-void GameScene::BuildData(platform::Scene& scene, const Catalogue& catalogue) {
+void GameScene::BuildData(platform::Scene& scene, const Catalogue& catalogue, Built& built) {
     auto& data = scene.CreateObject("DataManager").AddComponent<DataManager>();
     data.max_water = static_cast<std::int32_t>(catalogue.teas().size());
     data.max_topping = static_cast<std::int32_t>(catalogue.toppings().size());
     data.max_bg = static_cast<std::int32_t>(catalogue.backgrounds().size());
+    built.data = platform::RefTo(data);
 }
 
-AudioManager& GameScene::BuildAudio(platform::Scene& scene) {
+void GameScene::BuildAudio(platform::Scene& scene, Built& built) {
     platform::SceneObject& holder = scene.CreateObject("AudioManager");
     auto& audio = holder.AddComponent<AudioManager>();
     audio.audioMixer =
@@ -121,10 +154,10 @@ AudioManager& GameScene::BuildAudio(platform::Scene& scene) {
     audio.audioClick = platform::RefTo(click);
     audio.audioSourceDrink = platform::RefTo(Source(scene, "Drink", holder));
     audio.audioSourceShakeDrink = platform::RefTo(Source(scene, "Shake Drink", holder));
-    return audio;
+    built.audio = platform::RefTo(audio);
 }
 
-WaterController& GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue) {
+void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, Built& built) {
     platform::SceneObject& holder = scene.CreateObject("WaterController");
     auto& water = holder.AddComponent<WaterController>();
 
@@ -140,10 +173,10 @@ WaterController& GameScene::BuildLiquid(platform::Scene& scene, const Catalogue&
     water.audioFill = resources.LoadAudioClip("Audio/Fill");
     water.audioDrink = resources.LoadAudioClip("Audio/Drink");
     water.audioDrinkDone = resources.LoadAudioClip("Audio/DrinkDone");
-    return water;
+    built.water = platform::RefTo(water);
 }
 
-GameplayManager& GameScene::BuildCupAndDrink(platform::Scene& scene) {
+void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
     // The cup turns about the view's centre; its rim points and the toppings turn with it.
     platform::SceneObject& cupObject = scene.CreateObject("Spaceship");
     auto& cup = cupObject.AddComponent<Spaceship>();
@@ -155,7 +188,7 @@ GameplayManager& GameScene::BuildCupAndDrink(platform::Scene& scene) {
     platform::SceneObject& input = Child(scene, "InputTopping", cupObject);
     input.transform().SetPosition(kToppingInput);
 
-    scene.CreateObject("ShakeDetectControll").AddComponent<ShakeDetectControll>();
+    auto& detector = scene.CreateObject("ShakeDetectControll").AddComponent<ShakeDetectControll>();
 
     platform::SceneObject& background = scene.CreateObject("Background");
     auto& bg = background.AddComponent<platform::SpriteRenderer>();
@@ -165,5 +198,7 @@ GameplayManager& GameScene::BuildCupAndDrink(platform::Scene& scene) {
     auto& gameplay = scene.CreateObject("GameplayManager").AddComponent<GameplayManager>();
     gameplay.inputTopping = input.transform().ref();
     gameplay.bgCurrent = platform::RefTo(bg);
-    return gameplay;
+    built.cup = platform::RefTo(cup);
+    built.shakeDetector = platform::RefTo(detector);
+    built.gameplay = platform::RefTo(gameplay);
 }

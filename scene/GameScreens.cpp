@@ -30,26 +30,25 @@ ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
 
 }  // namespace
 
-UIManager& GameScreens::Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring) {
+UIManager& GameScreens::Build(platform::Scene& scene, const GameDefinition& definition) {
     scene.CreateObject("EventSystem").AddComponent<platform::UiEventSystem>();
-    UiBuilder ui(scene);
+    UiBuilder ui(scene, definition.onScreenMade);
     platform::SceneObject& canvas = ui.Group("Canvas", nullptr);
     canvas.AddComponent<platform::UiRect>().sizeDelta = {1080.0f, 1920.0f};
 
     platform::SceneObject& managerObject = scene.CreateObject("UIManager");
     auto& manager = managerObject.AddComponent<UIManager>();
     // Drawn in this order: each screen over those before it, the loading screen over them all.
-    manager.mainPanel = platform::RefTo(MenuScreens::BuildMain(ui, canvas, wiring.mixer));
+    manager.mainPanel = platform::RefTo(MenuScreens::BuildMain(ui, canvas));
     platform::Ref<platform::UiImage> mirror;
     manager.selectDrinkPanel = platform::RefTo(DrinkSelectionScreen::Build(ui, canvas, mirror));
     manager.listBGGameplay.push_back(mirror);
-    manager.gameplayPanel = platform::RefTo(GameplayScreen::Build(ui, canvas, wiring.shakeToFillImage));
+    manager.gameplayPanel = platform::RefTo(GameplayScreen::Build(ui, canvas));
     manager.listWaterPanel =
-        platform::RefTo(DiyScreens::BuildLiquidList(ui, canvas, catalogue.teas().size()));
+        platform::RefTo(DiyScreens::BuildLiquidList(ui, canvas, definition.catalogue.teas().size()));
     manager.dIYPanel = platform::RefTo(DiyScreens::BuildSlots(ui, canvas));
     manager.shakePanel = platform::RefTo(BuildShakeScreen(ui, canvas));
-    MenuScreens::BuildLoading(ui, canvas);
-    manager.bgGameplay = wiring.background;
+    if (definition.parts.loadingScreen) MenuScreens::BuildLoading(ui, canvas);
     manager.steam = BuildSteam(scene);
     return manager;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/Audio.h"
 #include "platform/EngineHost.h"
-#include "scene/Catalogue.h"
+#include "scene/GameDefinition.h"
 
 class UIManager;
 
@@ -11,14 +10,8 @@ class UIManager;
 // hidden and is first created when first shown.
 class GameScreens {
 public:
-    struct Wiring {
-        platform::Ref<platform::AudioMixer> mixer;              // whose snapshots the menu moves between
-        platform::Ref<platform::SpriteRenderer> background;     // the gameplay background behind the cup
-        platform::Ref<platform::SceneObject> shakeToFillImage;  // set to the screen's shake prompt
-    };
-
-    // Call after the managers the screens talk to are built, so that the screens sit above them.
-    static UIManager& Build(platform::Scene& scene, const Catalogue& catalogue, Wiring& wiring);
+    // The liquid list offers the definition's teas; the loading screen is built when its part is.
+    static UIManager& Build(platform::Scene& scene, const GameDefinition& definition);
 
 private:
     static platform::Ref<platform::SpriteRenderer> BuildSteam(platform::Scene& scene);

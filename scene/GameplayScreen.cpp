@@ -65,8 +65,7 @@ List MakeList(UiBuilder& ui, const char* name, platform::SceneObject& parent, pl
 
 }  // namespace
 
-GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canvas,
-                                     platform::Ref<platform::SceneObject>& shakeToFillImage) {
+GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canvas) {
     // The screen's own position is where the hold-to-pour hint points: the middle of the cup.
     platform::SceneObject& screen = ui.Screen("GameplayPanel", canvas, false);
     auto& panel = screen.AddComponent<GameplayPanel>();
@@ -81,7 +80,6 @@ GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canva
     ui.Image("Phone", prompt, {0.0f, 0.9f, 0.0f}, "UI/Shake/Phone");
     ui.Text("Text", prompt, {0.0f, -1.2f, 0.0f}, "Shake to make another one!");
     panel.shakeToFillImage = prompt.ref();
-    shakeToFillImage = prompt.ref();
 
     BuildHints(ui, screen, panel);
     BuildPopup(ui, screen, panel);

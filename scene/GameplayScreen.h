@@ -14,10 +14,7 @@ public:
     static constexpr float kToppingSpacing = 160.0f;  // one topping button's slot
     static constexpr float kBackgroundSpacing = 215.0f;
 
-    // `shakeToFillImage` receives the prompt to shake for another drink, which the drink
-    // controller shows and hides too.
-    static GameplayPanel& Build(UiBuilder& ui, platform::SceneObject& canvas,
-                                platform::Ref<platform::SceneObject>& shakeToFillImage);
+    static GameplayPanel& Build(UiBuilder& ui, platform::SceneObject& canvas);
 
 private:
     static void BuildLists(UiBuilder& ui, platform::SceneObject& controls, GameplayPanel& panel);

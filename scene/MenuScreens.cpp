@@ -43,8 +43,7 @@ LoaddingPanel& MenuScreens::BuildLoading(UiBuilder& ui, platform::SceneObject& c
     return panel;
 }
 
-MainPanel& MenuScreens::BuildMain(UiBuilder& ui, platform::SceneObject& canvas,
-                                  const platform::Ref<platform::AudioMixer>& mixer) {
+MainPanel& MenuScreens::BuildMain(UiBuilder& ui, platform::SceneObject& canvas) {
     platform::SceneObject& screen = ui.Screen("MainPanel", canvas, false, "UI/Menu/Background");
     ui.Image("Logo", screen, {0.0f, 5.0f, 0.0f}, "UI/Menu/Logo");
     platform::UiButton& play =
@@ -76,7 +75,6 @@ MainPanel& MenuScreens::BuildMain(UiBuilder& ui, platform::SceneObject& canvas,
     menu.snapPlay =
         std::make_shared<const platform::AudioMixerSnapshot>(platform::AudioMixerSnapshot{"Play"});
     menu.snapDIY = std::make_shared<const platform::AudioMixerSnapshot>(platform::AudioMixerSnapshot{"DIY"});
-    menu.audioMixer = mixer;
     menu.buttonCheat = platform::RefTo(cheat);
     return menu;
 }

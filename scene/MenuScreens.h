@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Audio.h"
 #include "platform/EngineHost.h"
 #include "scene/UiBuilder.h"
 
@@ -14,7 +13,6 @@ public:
     static constexpr float kDotSeconds = 0.4f;
 
     static LoaddingPanel& BuildLoading(UiBuilder& ui, platform::SceneObject& canvas);
-    // `mixer` is the game's audio mixer, whose snapshots the menu moves between.
-    static MainPanel& BuildMain(UiBuilder& ui, platform::SceneObject& canvas,
-                                const platform::Ref<platform::AudioMixer>& mixer);
+    // The menu's snapshots belong to the game's audio mixer, which the scene gives it.
+    static MainPanel& BuildMain(UiBuilder& ui, platform::SceneObject& canvas);
 };

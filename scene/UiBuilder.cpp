@@ -55,5 +55,6 @@ platform::SceneObject& UiBuilder::Screen(const std::string& name, platform::Scen
     // A backdrop covers the screens and the cup behind it, so taps stop there.
     if (!backdrop.empty()) Image("Backdrop", screen, {}, backdrop, true);
     screen.SetActive(shown);
+    if (screenMade_) screenMade_(screen);
     return screen;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/DataManager.h"
 #include "platform/EngineHost.h"
@@ -11,7 +13,11 @@
 // resources) unless a size in canvas pixels is given, every button with its click feedback.
 class UiBuilder {
 public:
-    explicit UiBuilder(platform::Scene& scene) : scene_(scene) {}
+    using ScreenMade = std::function<void(platform::SceneObject&)>;
+
+    // `screenMade`, when set, is called with each screen's object as soon as it is made.
+    explicit UiBuilder(platform::Scene& scene, ScreenMade screenMade = {})
+        : scene_(scene), screenMade_(std::move(screenMade)) {}
 
     // An object without UI of its own: a group, a screen's holder.
     platform::SceneObject& Group(const std::string& name, platform::SceneObject* parent,
@@ -36,4 +42,5 @@ public:
 
 private:
     platform::Scene& scene_;
+    ScreenMade screenMade_;
 };

@@ -11,7 +11,7 @@
 #include "ads/OpenAdsManager.h"
 #include "platform/Log.h"
 #include "telemetry/FirebaseManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace adstest {
 
@@ -21,17 +21,18 @@ constexpr double kFps = 8.0;
 constexpr std::string_view kAppKey = "0a1b2c3d4";
 constexpr std::string_view kAdUnit = "ca-app-pub-0000000000000000/0000000000";
 
-// The three managers the ads need, placed in the scene as the game places them, on the local ad
-// network (whose loads answer in the next frame), the app-open stand-in, analytics and
+// The three managers the ads need, built by the scene alone (the analytics and ads parts), on the
+// local ad network (whose loads answer in the next frame), the app-open stand-in, analytics and
 // attribution. Everything those services were asked and told goes into one timeline, in order:
 // "ads_show_interstitial", "analytics_event event=show_interstitial_ads _available=True ...",
 // "user_property name=Last_Show_Ads value=DrinkDone", "app_open_show", "ad_revenue source=...".
 // Script the services through game.platform before Start().
 struct AdsWorld {
-    HeadlessGame game;
-    IronSourceDemoScript* ads = nullptr;
-    OpenAdsManager* openAds = nullptr;
-    FirebaseManager* firebase = nullptr;
+    SceneGame game;
+    // The scene's own handles to its managers.
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<OpenAdsManager>& openAds = game.built.openAds;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
     std::vector<std::string> timeline;
 
     AdsWorld() {
@@ -46,19 +47,16 @@ struct AdsWorld {
         game.platform.appOpenAds.SetObserver(record);
         game.platform.analytics.SetObserver(record);
         game.platform.attribution.SetObserver(record);
+        game.definition.parts = {.analytics = true, .ads = true};
+        game.definition.settings.adMediationAppKey = kAppKey;
+        game.definition.settings.appOpenAdUnitId = kAdUnit;
     }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;
 
     // Loads the scene and runs its first frame, where the managers start up.
     void Start() {
-        game.Load([this](platform::Scene& s) {
-            firebase = &s.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
-            ads = &s.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>();
-            ads->appKey = std::string(kAppKey);
-            openAds = &s.CreateObject("OpenAdsManager").AddComponent<OpenAdsManager>();
-            openAds->AD_UNIT_ID = std::string(kAdUnit);
-        });
+        game.Build();
         game.Frames(1);
     }
     // Started and run to 2 s: analytics takes events, an interstitial, a rewarded video and an

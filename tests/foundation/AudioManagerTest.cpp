@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace {
 
@@ -50,37 +51,18 @@ std::string Decibels(float value) {
     return text;
 }
 
-// The audio manager as the game scene holds it: the mixer and six sources on named children,
-// the music and click sources with clips of their own. Built inside Load so every reference is
-// set before the manager's creation step. Tests that need a store filled beforehand call Load
-// themselves.
+// The audio manager as the scene's builders make it (the audio part alone): the mixer and six
+// sources on named children, the music and click sources with clips of their own. Built inside
+// Load so every reference is set before the manager's creation step. Tests that need a store
+// filled beforehand call Load themselves.
 class AudioManagerFixture : public ::testing::Test {
 protected:
     void Load() {
-        game.Load([this](platform::Scene& s) {
-            platform::SceneObject& holder = s.CreateObject("AudioManager");
-            audio = &holder.AddComponent<AudioManager>();
-            audio->audioMixer = platform::RefTo(
-                s.CreateObject("Audio Mixer", &holder.transform()).AddComponent<platform::AudioMixer>());
-            audio->audioMain = Source(s, holder, "Music Main", Clip("MusicMain", 90.0f));
-            audio->audioGamePlay = Source(s, holder, "Music Gameplay", Clip("MusicGameplay", 120.0f));
-            audio->audioSoundEffect = Source(s, holder, "Sound Effect", nullptr);
-            audio->audioClick = Source(s, holder, "Click", Clip("Click", 0.1f));
-            audio->audioSourceDrink = Source(s, holder, "Drink", nullptr);
-            audio->audioSourceShakeDrink = Source(s, holder, "Shake Drink", nullptr);
-            Build(s);
-        });
+        game.definition.parts = {.audio = true};
+        game.Build([this](platform::Scene& s) { Build(s); });
     }
-    // More scene for a test's own needs, built before anything is created.
+    // More scene for a test's own needs, built after the manager and before anything is created.
     virtual void Build(platform::Scene&) {}
-
-    static platform::Ref<platform::AudioSource> Source(platform::Scene& s, platform::SceneObject& holder,
-                                                       std::string name, platform::AudioClipRef clip) {
-        auto& source =
-            s.CreateObject(std::move(name), &holder.transform()).AddComponent<platform::AudioSource>();
-        source.clip = std::move(clip);
-        return platform::RefTo(source);
-    }
 
     Store& store() { return game.platform.preferences; }
     headless::RecordingAudio& output() { return game.platform.audio; }
@@ -111,8 +93,8 @@ protected:
         return value != nullptr ? std::optional<float>(*value) : std::nullopt;
     }
 
-    HeadlessGame game;
-    AudioManager* audio = nullptr;
+    SceneGame game;
+    const platform::Ref<AudioManager>& audio = game.built.audio;
 };
 
 // A manager already created, with the events of its creation forgotten.
@@ -155,7 +137,7 @@ TEST_P(AudioManagerCreationTest, StoresFlushesAndAppliesBothVolumesInTurn) {
         order.push_back(change == Store::Change::Save ? "Save" : "Write " + std::string(key));
     });
     output().SetObserver([&order](const headless::RecordingAudio::Event& e) {
-        order.push_back("Mixer " + e.clip + " " + Decibels(e.value));
+        if (e.kind == Kind::MixerFloat) order.push_back("Mixer " + e.clip + " " + Decibels(e.value));
     });
 
     Load();

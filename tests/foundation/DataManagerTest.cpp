@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ using Store = headless::MemoryPreferenceStore;
 constexpr std::string_view kDefaultToppings = ",0,1,3,4,5,7,8,9,13,";
 constexpr std::string_view kDefaultBackgrounds = ",0,1,3,4,6,9,";
 
-// A fresh install: the player data manager placed in the scene as the game places it, an empty
-// preference store, and every write to the store noted in order.
+// A fresh install: the player data manager as the scene's builders make it (the player data
+// part alone, with a catalogue of 12 teas, 30 toppings and 14 backgrounds), an empty preference
+// store, and every write to the store noted in order.
 class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,12 +29,9 @@ protected:
             [this](Store::Change change, std::string_view key, const Store::Value*) {
                 if (change == Store::Change::Write) writes.emplace_back(key);
             });
-        game.Load([this](platform::Scene& s) {
-            data = &s.CreateObject("DataManager").AddComponent<DataManager>();
-            data->max_water = 12;
-            data->max_topping = 30;
-            data->max_bg = 14;
-        });
+        game.definition.parts = {.playerData = true};
+        game.definition.catalogue = SceneGame::SmallCatalogue(12, 30, 14);
+        game.Build();
     }
 
     Store& store() { return game.platform.preferences; }
@@ -44,13 +43,13 @@ protected:
         return text != nullptr ? *text : "<not text>";
     }
 
-    HeadlessGame game;
-    DataManager* data = nullptr;
+    SceneGame game;
+    const platform::Ref<DataManager>& data = game.built.data;
     std::vector<std::string> writes;
 };
 
 TEST_F(DataManagerTest, CreatingTheManagerSwitchesTheLogOffButLinesAreStillProduced) {
-    EXPECT_EQ(DataManager::Instance(), data);
+    EXPECT_EQ(DataManager::Instance(), data.get());
     EXPECT_FALSE(game.scene().log().logEnabled());
 
     platform::Debug::LogWarning("after the data manager");

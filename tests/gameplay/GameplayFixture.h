@@ -18,10 +18,8 @@
 #include "gameplay/WaterController.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
-#include "scene/GameResources.h"
-#include "scene/GameScene.h"
 #include "screens/UIManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace gameplaytest {
 
@@ -47,8 +45,8 @@ struct EndReport {
     std::vector<int> counts;
 };
 
-// Stands in for the screen manager, the gameplay screen and the analytics manager, none of
-// which exist yet, and keeps one timeline with what the engine's services saw (gravity, pool,
+// Stands in for the screen manager, the gameplay screen and the analytics manager the scene
+// gave the drink, and keeps one timeline with what the engine's services saw (gravity, pool,
 // physics bodies, sounds), so a test can read the order in which a drink did things. The shake
 // screen request is passed on to the scene's screens so the DIY shake screen really shows.
 class Recorder final : public platform::Component,
@@ -113,9 +111,10 @@ private:
     }
 };
 
-// The game's real scene (camera of 20 units, the cup "Spaceship" with its rim points,
-// "ListTopping" and "InputTopping" at (0, 7) on the cup, the liquid, both shake detectors, the
-// DIY shake screen) with the links that lead to unbuilt parts of the game set to the recorder.
+// The game's real scene as the scene's builders make it (camera of 20 units, the cup "Spaceship"
+// with its rim points, "ListTopping" and "InputTopping" at (0, 7) on the cup, the liquid, both
+// shake detectors, the DIY shake screen), with the contracts that lead from the drink to the
+// screens and analytics set to the recorder.
 class GameplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,12 +123,7 @@ protected:
     }
 
     void Load() {
-        std::string error;
-        auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
-        ASSERT_TRUE(loaded) << error;
-        content = *loaded;
-        GameResources::Register(content, game.platform.resources);
-        game.Load([this](platform::Scene& s) { Build(s); });
+        game.Build([this](platform::Scene& s) { Build(s); });
 
         game.platform.physics.SetGravityObserver([this](platform::Vector2 g) {
             rec->Record("gravity " + std::to_string(g.x) + " " + std::to_string(g.y));
@@ -143,26 +137,24 @@ protected:
             if (e.kind == Kind::Mute) rec->Record("mute " + e.source);
             if (e.kind == Kind::Unmute) rec->Record("unmute " + e.source);
         });
-        SmartPool* pool = SmartPool::Instance();
+        SmartPool* pool = game.built.pool.get();
         ASSERT_NE(pool, nullptr);
         pool->onSpawn.push_back([this](platform::SceneObject& o) { rec->Record("spawn " + o.name()); });
         pool->onDespawn.push_back([this](platform::SceneObject& o) { rec->Record("despawn " + o.name()); });
     }
 
+    // After the scene's own build: the recorder takes the contracts the scene set to the screens
+    // and analytics.
     void Build(platform::Scene& s) {
-        GameScene::Build(s, content);
+        const GameScene::Built& built = game.built;
         rec = &s.CreateObject("Recorder").AddComponent<Recorder>();
-        gameplay = s.FindObject("GameplayManager")->GetComponent<GameplayManager>();
-        cup = s.FindObject("Spaceship")->GetComponent<Spaceship>();
-        water = s.FindObject("WaterController")->GetComponent<WaterController>();
-        detector = s.FindObject("ShakeDetectControll")->GetComponent<ShakeDetectControll>();
-        shakeScreen = s.FindObject("ShakePanel");
-        shakePanel = shakeScreen->GetComponent<ShakePanel>();
-        input = &s.FindObject("InputTopping")->transform();
-        hint = s.FindObject("ShakeToFillImage");
+        UIManager* screens = built.screens.get();
+        shakePanel = screens->shakePanel.get();
+        shakeScreen = &shakePanel->gameObject();
+        input = gameplay->inputTopping.get();
+        hint = gameplay->shakeToFillImage.get();
 
-        auto* screens = s.FindObject("UIManager")->GetComponent<UIManager>();
-        rec->screens = platform::Ref<UIManagerLink>(*screens, screens);
+        rec->screens = built.screens;
         gameplay->uiManager = platform::Ref<UIManagerLink>(*rec, rec);
         gameplay->gameplayPanel = platform::Ref<GameplayPanelLink>(*rec, rec);
         gameplay->firebaseManager = platform::Ref<FirebaseManagerLink>(*rec, rec);
@@ -223,13 +215,13 @@ protected:
 
     static float Degrees(platform::Quaternion q) { return q.ViewAxisDegrees(); }
 
-    HeadlessGame game;
-    GameContent content;
+    SceneGame game;
     Recorder* rec = nullptr;
-    GameplayManager* gameplay = nullptr;
-    Spaceship* cup = nullptr;
-    WaterController* water = nullptr;
-    ShakeDetectControll* detector = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<Spaceship>& cup = game.built.cup;
+    const platform::Ref<WaterController>& water = game.built.water;
+    const platform::Ref<ShakeDetectControll>& detector = game.built.shakeDetector;
     platform::SceneObject* shakeScreen = nullptr;
     ShakePanel* shakePanel = nullptr;
     platform::Transform* input = nullptr;

@@ -12,7 +12,7 @@
 
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace watertest {
 
@@ -137,9 +137,11 @@ struct LiquidModel {
     }
 };
 
-// A cup scene: the main camera (20 units tall), the recording links, the tilt driver (ahead of
-// the liquid in update order), and the liquid controller with its drink picture and two teas.
-// The controller's object sits away from the origin so that world and local positions differ.
+// The liquid as the scene's builders make it (the camera of 20 units, the pool and the liquid
+// parts), with the recording links in place of the four contracts the scene sets and the tilt
+// driver ahead of the liquid in update order. The controller's object is moved away from the
+// origin so that world and local positions differ, and its two teas are liquid bodies of the
+// test's own, whose shape the tests know.
 class WaterControllerTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -148,34 +150,26 @@ protected:
     static constexpr platform::Vector3 kBubblesLocal{13.26f, -1.0f, 0.5f};
 
     void SetUp() override {
-        for (int i = 0; i < 2; ++i) {
-            auto sprite = std::make_shared<const platform::Sprite>();
-            pictures.push_back(sprite);
-            game.platform.resources.Add("Drink/Drink " + std::to_string(i) + "/texture", sprite);
-        }
-        game.Load([this](platform::Scene& s) { Build(s); });
+        game.definition.parts = {.camera = true, .pool = true, .liquid = true};
+        game.RegisterResources();
+        for (int i = 0; i < 2; ++i)
+            pictures.push_back(
+                game.platform.resources.LoadSprite("Drink/Drink " + std::to_string(i) + "/texture"));
+        game.Load([this](platform::Scene& s) {
+            // Made before the scene, so they update before the liquid.
+            links = &s.CreateObject("Links").AddComponent<RecordingLinks>();
+            tilt = &s.CreateObject("Tilt").AddComponent<TiltDriver>();
+            game.BuildInto(s);
+            Adjust();
+        });
     }
 
-    void Build(platform::Scene& s) {
-        platform::SceneObject& camera = s.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<platform::Camera>().orthographicSize = 10.0f;
-
-        links = &s.CreateObject("Links").AddComponent<RecordingLinks>();
-        tilt = &s.CreateObject("Tilt").AddComponent<TiltDriver>();
-
-        platform::SceneObject& holder = s.CreateObject("WaterController");
-        holder.transform().SetPosition(kHolderPosition);
-        water = &holder.AddComponent<WaterController>();
-        platform::SceneObject& mask = s.CreateObject("spriteMask", &holder.transform());
-        maskRenderer = &mask.AddComponent<platform::SpriteRenderer>();
-        mask.transform().SetPosition(kMaskStart);
-        water->spriteMask = mask.transform().ref();
-
+    void Adjust() {
+        water->transform().SetPosition(kHolderPosition);
+        platform::Transform& mask = *water->spriteMask;
+        mask.SetPosition(kMaskStart);
+        maskRenderer = mask.gameObject().GetComponent<platform::SpriteRenderer>();
         water->listWater = {LiquidTemplate("Tea A"), LiquidTemplate("Tea B")};
-        water->audioFill = Clip("Fill");
-        water->audioDrink = Clip("Drink");
-        water->audioDrinkDone = Clip("DrinkDone");
         water->gameplayManager = platform::Ref<GameplayManagerLink>(*links, links);
         water->gameplayPanel = platform::Ref<GameplayPanelLink>(*links, links);
         water->audioManager = platform::Ref<AudioManagerLink>(*links, links);
@@ -193,9 +187,6 @@ protected:
             liquid.bubbleParticles = platform::RefTo(bubbles.AddComponent<platform::ParticleEmitter>());
             body.AddComponent<platform::BoxCollider2D>();
         });
-    }
-    static platform::AudioClipRef Clip(std::string name) {
-        return std::make_shared<const platform::AudioClip>(platform::AudioClip{std::move(name), 1.0f});
     }
 
     void Frames(std::int64_t n = 1) { game.Frames(n); }
@@ -228,11 +219,12 @@ protected:
         return RunUntil([this] { return water->stateWater == StateWater::EndDring; });
     }
 
-    HeadlessGame game;
+    SceneGame game;
     std::vector<platform::SpriteRef> pictures;
     RecordingLinks* links = nullptr;
     TiltDriver* tilt = nullptr;
-    WaterController* water = nullptr;
+    // The scene's own handle to the liquid.
+    const platform::Ref<WaterController>& water = game.built.water;
     platform::SpriteRenderer* maskRenderer = nullptr;
 };
 

@@ -15,7 +15,7 @@
 
 #include "platform/host/Random.h"
 #include "services/LocalNotifications.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace notificationstest {
 namespace {
@@ -62,26 +62,26 @@ struct SceneValues {
     bool linkService = true;
 };
 
-// The scene the way the game holds it: the notifications service's manager component on one
-// object, the scheduler on another with its scene values set before it is created. Every call
-// the service takes is kept by name, in order.
+// The reminders as the scene's builders make them (the notifications part alone): the scheduler
+// with the notifications service on a child, its scene values then set to the test's before it is
+// created. Every call the service takes is kept by name, in order.
 class NotificationScene {
 public:
-    HeadlessGame game;
+    SceneGame game;
+    const platform::Ref<MobileNotificationManager>& manager = game.built.notifications;
     services::LocalNotifications* service = nullptr;
-    MobileNotificationManager* manager = nullptr;
     Names calls;
 
     void Load(const SceneValues& setup = {}) {
-        game.Load([&](platform::Scene& s) {
-            service = &s.CreateObject("Notifications").AddComponent<services::LocalNotifications>();
+        game.definition.parts = {.notifications = true};
+        game.Build([&](platform::Scene&) {
+            service = manager->_manager.As<services::LocalNotifications>().get();
             service->SetObserver(
                 [this](std::string_view type, const services::ServiceFields&) { calls.emplace_back(type); });
-            manager = &s.CreateObject("MobileNotificationManager").AddComponent<MobileNotificationManager>();
             manager->hourNotification = setup.hourNotification;
             manager->notificationContents = setup.notificationContents;
             manager->dayLoop = setup.dayLoop;
-            if (setup.linkService) manager->_manager = platform::RefTo(*service);
+            if (!setup.linkService) manager->_manager.reset();
         });
     }
     // Loaded and past the first frame, with what that frame did forgotten.

@@ -14,7 +14,7 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
-#include "scene/GameContent.h"
+#include "tests/support/SceneGame.h"
 
 namespace scenariotest {
 
@@ -97,16 +97,6 @@ inline std::string EndOfDrinkParameters(const std::string& mode, const std::stri
 // Plays scenario text on the shipped catalogue and settings and keeps the trace.
 class ScenarioTest : public ::testing::Test {
 protected:
-    static const GameContent& ShippedContent() {
-        static const GameContent content = [] {
-            std::string error;
-            auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
-            if (!loaded) ADD_FAILURE() << error;
-            return loaded ? *loaded : GameContent();
-        }();
-        return content;
-    }
-
     // Runs `text`; false (with `error`) when the runner refuses or stops.
     bool Play(const std::string& text, std::string* errorOut = nullptr) {
         std::string error;
@@ -115,7 +105,7 @@ protected:
         std::ostringstream out;
         if (scenario) {
             TraceWriter writer(out);
-            ScenarioRunner runner(ShippedContent(), writer);
+            ScenarioRunner runner(SceneGame::Shipped(), writer);
             ok = runner.Run(*scenario, error);
         }
         raw = out.str();

@@ -2,32 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "ads/IronSourceDemoScript.h"
+#include "foundation/AudioManager.h"
 #include "foundation/SmartPool.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/ShakePanel.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
-#include "scene/GameResources.h"
+#include "screens/DIYPanel.h"
+#include "screens/GameplayPanel.h"
+#include "screens/ListWaterPanel.h"
+#include "screens/LoaddingPanel.h"
+#include "screens/MainPanel.h"
+#include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "telemetry/FirebaseManager.h"
+#include "tests/support/SceneGame.h"
 
 namespace {
 
 class GameSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string error;
-        auto loaded = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
-        ASSERT_TRUE(loaded) << error;
-        content = *loaded;
-        GameResources::Register(content, game.platform.resources);
-        game.Load([&](platform::Scene& s) { GameScene::Build(s, content); });
-    }
+    void SetUp() override { game.Build(); }
 
-    HeadlessGame game;
-    GameContent content;
+    SceneGame game;
 };
 
 TEST_F(GameSceneTest, ResourcesAreReachableByTheirPaths) {
@@ -45,8 +49,9 @@ TEST_F(GameSceneTest, ResourcesAreReachableByTheirPaths) {
 TEST_F(GameSceneTest, ManagersComeFromTheSceneAndTheCameraShowsTwentyUnits) {
     WaterController* water = WaterController::Instance();
     ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water, game.built.water.get());
     EXPECT_EQ(water->gameObject().name(), "WaterController");
-    EXPECT_EQ(water->listWater.size(), content.catalogue.teas().size());
+    EXPECT_EQ(water->listWater.size(), game.content.catalogue.teas().size());
     EXPECT_TRUE(water->spriteWater) << "the drink picture's renderer is taken when the controller is created";
     ASSERT_NE(SmartPool::Instance(), nullptr);
     EXPECT_EQ(SmartPool::Instance()->gameObject().name(), "SmartPool");
@@ -86,6 +91,29 @@ TEST_F(GameSceneTest, TheGameOpensOnTheLoadingScreenWithEveryOtherScreenHidden) 
     EXPECT_TRUE(ui->steam);
 }
 
+TEST_F(GameSceneTest, EveryJoinBetweenTheSubsystemsLeadsToTheScenesOwnManagers) {
+    const GameScene::Built& built = game.built;
+    const WaterController& water = *built.water;
+    EXPECT_EQ(water.gameplayManager.get(), built.gameplay.get());
+    EXPECT_EQ(water.gameplayPanel.get(), built.screens->gameplayPanel.get());
+    EXPECT_EQ(water.audioManager.get(), built.audio.get());
+    EXPECT_EQ(water.adManager.get(), built.ads.get());
+
+    const GameplayManager& gameplay = *built.gameplay;
+    EXPECT_EQ(gameplay.uiManager.get(), built.screens.get());
+    EXPECT_EQ(gameplay.gameplayPanel.get(), built.screens->gameplayPanel.get());
+    EXPECT_EQ(gameplay.firebaseManager.get(), built.analytics.get());
+    ASSERT_TRUE(gameplay.shakeToFillImage);
+    EXPECT_EQ(gameplay.shakeToFillImage.get(), built.screens->gameplayPanel->shakeToFillImage.get())
+        << "one prompt to shake, the gameplay screen's";
+
+    const UIManager& ui = *built.screens;
+    EXPECT_EQ(ui.bgGameplay.get(), gameplay.bgCurrent.get());
+    ASSERT_TRUE(built.audio->audioMixer);
+    EXPECT_EQ(ui.mainPanel->audioMixer.get(), built.audio->audioMixer.get());
+    EXPECT_EQ(ui.shakePanel->firebaseManager.get(), built.analytics.get());
+}
+
 TEST_F(GameSceneTest, EveryPictureTheScreensShowAtLaunchIsInTheResourceTree) {
     // These take their pictures from the game when it shows them.
     const std::set<std::string> filledLater{"TeaImage A", "TeaImage B", "TeaImage C", "IconTopping",
@@ -101,6 +129,90 @@ TEST_F(GameSceneTest, EveryPictureTheScreensShowAtLaunchIsInTheResourceTree) {
         return true;
     });
     EXPECT_GT(images, 40);
+}
+
+// A scene without one part: the part is absent, the contracts that lead to it stay unset and the
+// rest of the scene is built and joined as usual.
+TEST(GameDefinitionTest, APartLeftOutIsAbsentAndNothingLeadsToIt) {
+    struct Case {
+        const char* name;
+        bool GameDefinition::Parts::*part;
+        const char* object;  // the part's object, which must be missing
+        std::function<void(const GameScene::Built&)> expect;
+    };
+    const std::vector<Case> cases = {
+        {"screens", &GameDefinition::Parts::screens, "UIManager",
+         [](const GameScene::Built& b) {
+             EXPECT_FALSE(b.water->gameplayPanel);
+             EXPECT_FALSE(b.gameplay->uiManager);
+             EXPECT_FALSE(b.gameplay->gameplayPanel);
+             EXPECT_FALSE(b.gameplay->shakeToFillImage);
+             EXPECT_TRUE(b.water->gameplayManager && b.water->audioManager && b.water->adManager);
+             EXPECT_TRUE(b.gameplay->firebaseManager);
+         }},
+        {"ads", &GameDefinition::Parts::ads, "IronSourceDemoScript",
+         [](const GameScene::Built& b) {
+             EXPECT_FALSE(b.water->adManager);
+             EXPECT_FALSE(b.openAds);
+             EXPECT_TRUE(b.water->gameplayManager && b.water->gameplayPanel && b.water->audioManager);
+         }},
+        {"analytics", &GameDefinition::Parts::analytics, "End_Making_Boba",
+         [](const GameScene::Built& b) {
+             EXPECT_FALSE(b.gameplay->firebaseManager);
+             EXPECT_FALSE(b.screens->shakePanel->firebaseManager);
+             EXPECT_TRUE(b.gameplay->uiManager && b.gameplay->gameplayPanel);
+         }},
+        {"audio", &GameDefinition::Parts::audio, "AudioManager",
+         [](const GameScene::Built& b) {
+             EXPECT_FALSE(b.water->audioManager);
+             EXPECT_FALSE(b.screens->mainPanel->audioMixer);
+             EXPECT_TRUE(b.water->adManager);
+         }},
+        {"cup and drink", &GameDefinition::Parts::cupAndDrink, "GameplayManager",
+         [](const GameScene::Built& b) {
+             EXPECT_FALSE(b.water->gameplayManager);
+             EXPECT_FALSE(b.screens->bgGameplay);
+             EXPECT_FALSE(b.cup);
+             EXPECT_TRUE(b.screens->steam && b.water->gameplayPanel);
+         }},
+        {"liquid", &GameDefinition::Parts::liquid, "WaterController",
+         [](const GameScene::Built& b) {
+             EXPECT_TRUE(b.gameplay->uiManager && b.gameplay->firebaseManager);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneGame game;
+        game.definition.parts.*c.part = false;
+        game.Build();
+        EXPECT_EQ(game.scene().FindObject(c.object), nullptr);
+        c.expect(game.built);
+        game.Frames(2);
+    }
+}
+
+TEST(GameDefinitionTest, WithoutTheLoadingScreenEveryScreenStartsHiddenAndEachIsHeardBeforeItsComponent) {
+    SceneGame game;
+    game.definition.parts.loadingScreen = false;
+    std::vector<std::string> made;
+    game.definition.onScreenMade = [&made](platform::SceneObject& screen) {
+        const bool hasItsComponent =
+            screen.GetComponent<MainPanel>() || screen.GetComponent<SelectDrinkPanel>() ||
+            screen.GetComponent<GameplayPanel>() || screen.GetComponent<ListWaterPanel>() ||
+            screen.GetComponent<DIYPanel>() || screen.GetComponent<ShakePanel>() ||
+            screen.GetComponent<LoaddingPanel>();
+        made.push_back(screen.name() + (hasItsComponent ? " too late" : ""));
+    };
+    game.Build();
+
+    EXPECT_EQ(made, (std::vector<std::string>{"MainPanel", "SelectDrinkPanel", "GameplayPanel",
+                                              "ListWaterPanel", "DIYPanel", "ShakePanel"}));
+    EXPECT_EQ(game.scene().FindObject("LoaddingPanel"), nullptr);
+    for (const std::string& name : made)
+        EXPECT_FALSE(game.scene().FindObject(name)->activeInHierarchy()) << name;
+    game.Frames(60 * 10);
+    EXPECT_FALSE(game.built.screens->mainPanel->gameObject().activeSelf())
+        << "nothing hands over to the menu";
 }
 
 }  // namespace

@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ads/IronSourceDemoScript.h"
 #include "foundation/DataManager.h"
-#include "foundation/SmartPool.h"
 #include "gameplay/GameplayManager.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
@@ -25,7 +23,7 @@
 #include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
 #include "telemetry/FirebaseManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace gameplayscreentest {
 
@@ -38,32 +36,10 @@ constexpr int kBackgrounds = 10;
 constexpr int kToppingWithoutAssets = 5;
 constexpr int kBackgroundWithoutAssets = 10;
 
-// A list button as the scene builds one: its rectangle, button and picture, the list button
-// component, and a lock icon on a child.
-template <class ListButton>
-platform::TemplateRef ListButtonTemplate(const char* name) {
-    return std::make_shared<platform::Template>(name, [](platform::SceneObject& o) {
-        o.AddComponent<platform::UiRect>().sizeDelta = {120.0f, 120.0f};
-        o.AddComponent<platform::UiButton>();
-        auto& picture = o.AddComponent<platform::UiImage>();
-        auto& button = o.AddComponent<ListButton>();
-        platform::SceneObject& lock = o.scene().CreateObject("Lock", &o.transform());
-        lock.AddComponent<platform::UiRect>().sizeDelta = {40.0f, 40.0f};
-        auto& icon = lock.AddComponent<platform::UiImage>();
-        icon.raycastTarget = false;
-        button.iconLock = platform::RefTo(icon);
-        if constexpr (std::is_same_v<ListButton, ButtonToppingGameplay>)
-            button.imageTopping = platform::RefTo(picture);
-        else
-            button.spriteDemo = platform::RefTo(picture);
-    });
-}
-
-// The gameplay screen in a small scene of its own, with the managers it talks to: the data store
-// (6 toppings, 10 backgrounds), the drink controller and its pool, the screen manager with the
-// screens that Back leads to (placeholders under a hidden holder: showing one sets its own flag
-// and runs none of its code), the ad manager on the local ad network and analytics. The screen
-// starts hidden, as at launch; ShowScreen() opens it as the drink screens do.
+// The gameplay screen in the game's scene as the scene's builders make it, without the loading
+// screen, so that it starts hidden as at launch; ShowScreen() opens it as the drink screens do.
+// The catalogue has one tea, 6 toppings and 10 backgrounds, and the resources leave the last of
+// each out. The screen stands off the origin, where the hold-to-pour hint points.
 //
 // The camera shows 20 units over 1920 pixels, so a unit is 96 screen pixels and the view's
 // centre, the world origin, is empty space. Everything the services were asked and every
@@ -83,8 +59,15 @@ protected:
         game.platform.adNetwork.SetObserver(record);
         game.platform.analytics.SetObserver(record);
         Script();
-        RegisterAssets();
-        game.Load([this](platform::Scene& s) { Build(s); });
+        game.definition.parts.loadingScreen = false;
+        game.definition.catalogue = SceneGame::SmallCatalogue(1, kToppings, kBackgrounds);
+        // The topping and the background without assets are the catalogue's last.
+        game.content.catalogue =
+            SceneGame::SmallCatalogue(1, kToppingWithoutAssets, kBackgroundWithoutAssets - 1);
+        game.Build([this](platform::Scene&) {
+            Find();
+            screen->transform().SetPosition(kScreenPosition);
+        });
         ads->onShowInterRequest.Add(
             [this](std::string_view p) { timeline.push_back("inter " + std::string(p)); });
         // Analytics takes events and a rewarded video is loaded by then.
@@ -95,167 +78,37 @@ protected:
     // Scripts the services before the scene loads.
     virtual void Script() {}
 
-    void RegisterAssets() {
-        engine::ResourceRegistry& r = game.platform.resources;
-        for (int id = 0; id < kToppings; ++id) {
-            if (id == kToppingWithoutAssets) continue;
-            const std::string base = "Topping/Topping " + std::to_string(id);
-            r.Add(base + "/GameObject", std::make_shared<platform::Template>(
-                                            "Topping " + std::to_string(id), [](platform::SceneObject& o) {
-                                                o.AddComponent<platform::SpriteRenderer>();
-                                            }));
-            r.Add(base + "/UI", Sprite(base + " button"));
-            r.Add(base + "/image", Sprite(base + " picture"));
-        }
-        for (int id = 1; id <= kBackgrounds; ++id)
-            if (id != kBackgroundWithoutAssets)
-                r.Add("BG/BG" + std::to_string(id), Sprite("BG" + std::to_string(id)));
-    }
+    void Find() {
+        background = ui->bgGameplay.get();
+        gameplayShakeHint = gameplay->shakeToFillImage.get();
+        selectDrink = &ui->selectDrinkPanel->gameObject();
+        listWater = &ui->listWaterPanel->gameObject();
 
-    static platform::SpriteRef Sprite(std::string name) {
-        auto sprite = std::make_shared<platform::Sprite>();
-        sprite->name = std::move(name);
-        sprite->size = {10.8f, 19.2f};
-        return sprite;
-    }
+        panel = ui->gameplayPanel.get();
+        screen = &panel->gameObject();
+        panelCanHide = panel->panelCanHide.get();
+        buttonBack = panel->buttonBackToSelectLevel.get();
+        buttonTopping = panel->buttonSelectTopping.get();
+        buttonBG = panel->buttonSelectBG.get();
+        viewTopping = panel->scrollviewTopping->gameObject().GetComponent<platform::UiRect>();
+        viewBG = panel->scrollviewBG->gameObject().GetComponent<platform::UiRect>();
+        contentTopping = &panel->contentParrent->gameObject();
+        contentBG = &panel->contentParrentBG->gameObject();
+        screenShakeHint = panel->shakeToFillImage.get();
+        textStep2 = panel->textStep2.get();
+        textStep3 = panel->textStep3.get();
+        hand = panel->hand.get();
 
-    platform::SceneObject& Child(platform::Scene& s, const char* name, platform::SceneObject& parent,
-                                 platform::Vector3 world = {}, bool active = true) {
-        platform::SceneObject& o = s.CreateObject(name, &parent.transform());
-        o.transform().SetPosition(world);
-        o.SetActive(active);
-        return o;
-    }
-    platform::UiButton& Button(platform::Scene& s, const char* name, platform::SceneObject& parent,
-                               platform::Vector3 world) {
-        platform::SceneObject& o = Child(s, name, parent, world);
-        o.AddComponent<platform::UiRect>().sizeDelta = {150.0f, 150.0f};
-        o.AddComponent<platform::UiImage>();
-        return o.AddComponent<platform::UiButton>();
-    }
-
-    void Build(platform::Scene& s) {
-        platform::SceneObject& camera = s.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
-        camera.AddComponent<platform::Camera>().orthographicSize = 10.0f;
-
-        data = &s.CreateObject("DataManager").AddComponent<DataManager>();
-        data->max_water = 1;
-        data->max_topping = kToppings;
-        data->max_bg = kBackgrounds;
-        s.CreateObject("SmartPool").AddComponent<SmartPool>();
-        firebase = &s.CreateObject("End_Making_Boba").AddComponent<FirebaseManager>();
-        ads = &s.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>();
-        ads->appKey = "0a1b2c3d4";
-        s.CreateObject("EventSystem").AddComponent<platform::UiEventSystem>();
-
-        platform::SceneObject& gameplayObject = s.CreateObject("GameplayManager");
-        gameplay = &gameplayObject.AddComponent<GameplayManager>();
-        gameplay->inputTopping =
-            Child(s, "InputTopping", gameplayObject, {0.0f, 3.0f, 0.0f}).transform().ref();
-        gameplayShakeHint = &Child(s, "ShakeToFillImage", gameplayObject, {}, false);
-        gameplay->shakeToFillImage = gameplayShakeHint->ref();
-
-        platform::SceneObject& backgroundObject = s.CreateObject("Background");
-        background = &backgroundObject.AddComponent<platform::SpriteRenderer>();
-        background->sprite = s.resources().LoadSprite("BG/BG1");
-
-        platform::SceneObject& others = s.CreateObject("OtherScreens");
-        others.SetActive(false);
-        selectDrink = &Child(s, "SelectDrinkPanel", others, {}, false);
-        listWater = &Child(s, "ListWaterPanel", others, {}, false);
-
-        platform::SceneObject& uiObject = s.CreateObject("UIManager");
-        ui = &uiObject.AddComponent<UIManager>();
-        ui->bgGameplay = platform::RefTo(*background);
-        ui->selectDrinkPanel = platform::RefTo(selectDrink->AddComponent<SelectDrinkPanel>());
-        ui->listWaterPanel = platform::RefTo(listWater->AddComponent<ListWaterPanel>());
-
-        BuildScreen(s);
-        ui->gameplayPanel = platform::RefTo(*panel);
-        gameplay->uiManager = platform::RefTo(*ui);
-        gameplay->gameplayPanel = ui->gameplayPanel;
-        gameplay->firebaseManager = platform::RefTo(*firebase);
-    }
-
-    void BuildScreen(platform::Scene& s) {
-        screen = &s.CreateObject("GameplayPanel");
-        screen->transform().SetPosition(kScreenPosition);
-        screen->SetActive(false);
-        panel = &screen->AddComponent<GameplayPanel>();
-
-        panelCanHide = &Child(s, "PanelCanHide", *screen);
-        panel->panelCanHide = panelCanHide->ref();
-        buttonBack = &Button(s, "ButtonBack", *panelCanHide, {-4.5f, 8.5f, 0.0f});
-        buttonTopping = &Button(s, "ButtonSelectTopping", *panelCanHide, {4.5f, -8.5f, 0.0f});
-        buttonBG = &Button(s, "ButtonSelectBG", *panelCanHide, {-4.5f, -8.5f, 0.0f});
-        panel->buttonBackToSelectLevel = platform::RefTo(*buttonBack);
-        panel->buttonSelectTopping = platform::RefTo(*buttonTopping);
-        panel->buttonSelectBG = platform::RefTo(*buttonBG);
-
-        // The lists sit at the sides, in front of the cup; their content starts higher up.
-        auto list = [&](const char* name, const char* contentName, float x) {
-            platform::SceneObject& view = Child(s, name, *screen, {x, -1.0f, -1.0f});
-            view.AddComponent<platform::UiRect>().sizeDelta = {160.0f, 0.0f};
-            platform::SceneObject& content = Child(s, contentName, view, {x, 3.0f, -1.0f});
-            view.AddComponent<platform::UiScrollView>().content =
-                platform::RefTo(content.AddComponent<platform::UiRect>());
-            content.AddComponent<platform::UiColumn>();
-            return std::pair{&view, &content};
-        };
-        auto [toppingView, toppingContent] = list("ScrollViewTopping", "ContentTopping", 4.5f);
-        auto [bgView, bgContent] = list("ScrollViewBG", "ContentBG", -4.5f);
-        viewTopping = toppingView->GetComponent<platform::UiRect>();
-        viewBG = bgView->GetComponent<platform::UiRect>();
-        contentTopping = toppingContent;
-        contentBG = bgContent;
-        panel->scrollviewTopping = toppingView->transform().ref();
-        panel->contentParrent = toppingContent->transform().ref();
-        panel->prefabButtonTopping = ListButtonTemplate<ButtonToppingGameplay>("ButtonTopping");
-        panel->scrollviewBG = bgView->transform().ref();
-        panel->contentParrentBG = bgContent->transform().ref();
-        panel->prefabButtonBG = ListButtonTemplate<ButtonBGInGameplay>("ButtonBG");
-
-        screenShakeHint = &Child(s, "ShakeToFillImage", *screen, {}, false);
-        panel->shakeToFillImage = screenShakeHint->ref();
-        textStep2 = &Child(s, "TextStep2", *screen, {0.0f, 5.0f, 0.0f}, false);
-        textStep2->AddComponent<platform::UiText>().text = "Hold to fill";
-        textStep3 = &Child(s, "TextStep3", *screen, {0.0f, 5.0f, 0.0f}, false);
-        textStep3->AddComponent<platform::UiText>().text = "Add toppings";
-        panel->textStep2 = textStep2->ref();
-        panel->textStep3 = textStep3->ref();
-        hand = &Child(s, "Hand", *screen, {}, false);
-        hand->AddComponent<platform::UiRect>();
-        hand->AddComponent<platform::UiImage>().raycastTarget = false;
-        panel->hand = hand->ref();
-
-        BuildPopup(s);
-    }
-
-    void BuildPopup(platform::Scene& s) {
-        popupObject = &Child(s, "PopupUnlockToppings", *screen, {}, false);
-        popup = &popupObject->AddComponent<PopupUnlockToppings>();
-        platform::SceneObject& black = Child(s, "BgBlack", *popupObject);
-        black.AddComponent<platform::UiRect>().sizeDelta = {1080.0f, 1920.0f};
-        bgBlack = &black.AddComponent<platform::UiImage>();
-        bgBlack->alpha = 0.8f;
-        window = &Child(s, "Window", *popupObject).transform();
-        popupToppingPart = &Child(s, "Topping", window->gameObject());
-        popupBGPart = &Child(s, "BG", window->gameObject());
-        iconTopping = &popupToppingPart->AddComponent<platform::UiImage>();
-        iconBG = &popupBGPart->AddComponent<platform::UiImage>();
-        buttonVideo = &Button(s, "ButtonVideo", window->gameObject(), {0.0f, -2.0f, 0.0f});
-        buttonX = &Button(s, "ButtonX", window->gameObject(), {3.0f, 3.0f, 0.0f});
-        popup->iconTopping = platform::RefTo(*iconTopping);
-        popup->iconBG = platform::RefTo(*iconBG);
-        popup->topping = popupToppingPart->ref();
-        popup->bg = popupBGPart->ref();
-        popup->button = platform::RefTo(*buttonVideo);
-        popup->buttonX = platform::RefTo(*buttonX);
-        popup->popup = window->ref();
-        popup->bgBlack = platform::RefTo(*bgBlack);
-        panel->popupUnlockToppings = platform::RefTo(*popup);
+        popup = panel->popupUnlockToppings.get();
+        popupObject = &popup->gameObject();
+        bgBlack = popup->bgBlack.get();
+        window = popup->popup.get();
+        popupToppingPart = popup->topping.get();
+        popupBGPart = popup->bg.get();
+        iconTopping = popup->iconTopping.get();
+        iconBG = popup->iconBG.get();
+        buttonVideo = popup->button.get();
+        buttonX = popup->buttonX.get();
     }
 
     // Opens the screen as the drink screens do and runs its first frame.
@@ -325,13 +178,14 @@ protected:
 
     // Before the game: the screen still talks to the services while the engine tears it down.
     std::vector<std::string> timeline;
-    HeadlessGame game;
+    SceneGame game;
 
-    DataManager* data = nullptr;
-    FirebaseManager* firebase = nullptr;
-    IronSourceDemoScript* ads = nullptr;
-    GameplayManager* gameplay = nullptr;
-    UIManager* ui = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<DataManager>& data = game.built.data;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<UIManager>& ui = game.built.screens;
     platform::SpriteRenderer* background = nullptr;
     platform::SceneObject* gameplayShakeHint = nullptr;
     platform::SceneObject* selectDrink = nullptr;

@@ -121,8 +121,7 @@ TEST(MainPanelTest, TurningVibrationOnVibratesOnceAndTurningItOffDoesNot) {
 TEST(MainPanelTest, EveryShowingMovesToThePlayMixAndAsksForTheBanner) {
     MenuWorld w;
     w.Start();
-    EXPECT_EQ(w.Since(0, {"snapshot", "ads_load_banner"}),
-              (Strings{"snapshot snapPlay 1", MenuWorld::kBanner}));
+    EXPECT_EQ(w.Since(0, {"snapshot", "ads_load_banner"}), (Strings{"snapshot Play 1", MenuWorld::kBanner}));
 
     // DIY leaves the DIY mix on until the menu shows again.
     ASSERT_TRUE(w.buttonDIY->Click());
@@ -130,13 +129,13 @@ TEST(MainPanelTest, EveryShowingMovesToThePlayMixAndAsksForTheBanner) {
     std::size_t mark = w.Mark();
     w.ui->ActiveMainPanel();
     EXPECT_EQ(w.Since(mark, {"snapshot", "ads_load_banner"}),
-              (Strings{"snapshot snapPlay 1", MenuWorld::kBanner}));
+              (Strings{"snapshot Play 1", MenuWorld::kBanner}));
 
     mark = w.Mark();
     w.menu->gameObject().SetActive(false);
     w.ui->ActiveMainPanel();
     EXPECT_EQ(w.Since(mark, {"snapshot", "ads_load_banner"}),
-              (Strings{"snapshot snapPlay 1", MenuWorld::kBanner}));
+              (Strings{"snapshot Play 1", MenuWorld::kBanner}));
 
     // Shown three times, its buttons still have one handler each.
     ASSERT_TRUE(w.buttonMusic->Click());
@@ -159,7 +158,7 @@ TEST(MainPanelTest, PlayAndDIYOpenTheirScreenHideTheMenuAndAskForTheirInterstiti
          true},
         {"DIY",
          &MenuWorld::buttonDIY,
-         {"ListWaterPanel shown", "MainPanel hidden", "snapshot snapDIY 1",
+         {"ListWaterPanel shown", "MainPanel hidden", "snapshot DIY 1",
           MenuWorld::Interstitial("StartDIYMode")},
          false},
     };
@@ -205,9 +204,9 @@ TEST(MainPanelTest, AMenuWithNothingSetStillAsksForTheBannerAndItsHandlersStillW
     w.Start();
     EXPECT_EQ(w.Since(0, {"snapshot", "ads_load_banner"}), (Strings{MenuWorld::kBanner}));
 
-    // The buttons are in the scene but not the menu's: they do nothing.
+    // The buttons are in the scene but not the menu's: they only click.
     for (platform::UiButton* button : {w.buttonPlay, w.buttonDIY, w.buttonMusic, w.buttonVibration})
-        EXPECT_EQ(button->onClick.size(), 0u);
+        EXPECT_EQ(button->onClick.size(), 1u) << "the click sound's handler alone";
 
     w.menu->OnClickButtonMusic();
     EXPECT_EQ(Stored(w, "MUSIC"), 0.0f);

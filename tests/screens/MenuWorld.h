@@ -30,7 +30,7 @@
 #include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
 #include "telemetry/FirebaseManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace menutest {
 
@@ -53,39 +53,40 @@ private:
 };
 
 // Where the game is when the scene loads: at launch on the loading screen, or already on the
-// main menu (the loading screen done and hidden).
+// main menu (the loading screen done).
 enum class Launch { Loading, Menu };
 
-// The screens of the game under the screen manager, with the managers they call, on the local
-// services (ad loads answer in the next frame; the app-open ad loads 1.5 s after the first
-// frame). Every screen starts hidden but the one of `Launch`. One timeline keeps, in order, what
-// the services were asked and told ("ads_load_banner size=BANNER position=bottom",
+// The game's scene as the scene's builders make it, on the local services (ad loads answer in
+// the next frame; the app-open ad loads 1.5 s after the first frame). Every screen starts hidden
+// but the one of `Launch`; without the loading screen it is not built at all. One timeline keeps,
+// in order, what the services were asked and told ("ads_load_banner size=BANNER position=bottom",
 // "analytics_event event=show_interstitial_ads _available=True _placement=StartNormalMode",
-// "app_open_show"), the mixer's snapshot moves ("snapshot snapPlay 1"), the sources started
-// ("play AudioClick click") and the screens and hint texts shown and hidden ("MainPanel hidden").
+// "app_open_show"), the mixer's snapshot moves ("snapshot Play 1"), the sources started
+// ("play Click Click") and the screens and hint texts shown and hidden ("MainPanel hidden").
 // Set the scene up through the fields and `game.platform` before Start().
 struct MenuWorld {
-    HeadlessGame game;
+    SceneGame game;
     std::vector<std::string> timeline;
     // Runs after each timeline entry: lets a test look at the game at that moment.
     std::function<void(std::string_view)> onEntry;
-    // Adds a test's own objects to the scene, after the game's.
+    // Adds a test's own objects to the scene, after the game's, or changes the game's.
     std::function<void(platform::Scene&)> extra;
 
     Launch launch = Launch::Menu;
     bool withCamera = true;
+    // The pictures of the gameplay background and the steam, of sizes of their own so that each
+    // is seen fitted to its own sprite.
     platform::SpriteRef bgSprite = Sprite("BG/BG1", 10.8f, 19.2f);
     platform::SpriteRef steamSprite = Sprite("Steam", 12.0f, 6.0f);
-    platform::AudioMixerSnapshotRef snapPlay = Snapshot("snapPlay");
-    platform::AudioMixerSnapshotRef snapDIY = Snapshot("snapDIY");
 
-    AudioManager* audio = nullptr;
-    FirebaseManager* firebase = nullptr;
-    IronSourceDemoScript* ads = nullptr;
-    OpenAdsManager* openAds = nullptr;
-    GameplayManager* gameplay = nullptr;
-    UIManager* ui = nullptr;
-    platform::Camera* camera = nullptr;
+    // The scene's own handles to its managers.
+    const platform::Ref<AudioManager>& audio = game.built.audio;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<OpenAdsManager>& openAds = game.built.openAds;
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<UIManager>& ui = game.built.screens;
+    const platform::Ref<platform::Camera>& camera = game.built.camera;
     platform::SpriteRenderer* bgGameplay = nullptr;
     platform::SpriteRenderer* steam = nullptr;
     std::vector<platform::UiImage*> bgImages;
@@ -115,9 +116,6 @@ struct MenuWorld {
         sprite->size = {width, height};
         return sprite;
     }
-    static platform::AudioMixerSnapshotRef Snapshot(std::string name) {
-        return std::make_shared<platform::AudioMixerSnapshot>(platform::AudioMixerSnapshot{std::move(name)});
-    }
 
     MenuWorld() {
         game.platform.clock.SetRate(kFps);
@@ -137,6 +135,8 @@ struct MenuWorld {
             if (e.kind == Kind::Snapshot) Add("snapshot " + e.clip + " " + value.str());
             if (e.kind == Kind::Play) Add("play " + e.source + " " + e.clip);
         });
+        // Each screen is heard before it acts on being shown.
+        game.definition.onScreenMade = [this](platform::SceneObject& screen) { Probe(screen); };
     }
     // The scene goes down after the timeline and the test's locals: nothing it says on the way
     // (screens hiding, the banner asked for again) may reach them.
@@ -158,7 +158,16 @@ struct MenuWorld {
 
     // Loads the scene; the first frame has not run yet.
     void Load() {
-        game.Load([this](platform::Scene& s) { Build(s); });
+        game.definition.parts.camera = withCamera;
+        game.definition.parts.loadingScreen = launch == Launch::Loading;
+        game.Build([this](platform::Scene& s) {
+            Find(s);
+            if (launch == Launch::Menu) menu->gameObject().SetActive(true);
+            bgGameplay->sprite = bgSprite;
+            steam->sprite = steamSprite;
+            LeaveTheHintsUp();
+            if (extra) extra(s);
+        });
     }
     // Loads the scene and runs its first frame, where the managers and screens start.
     void Start() {
@@ -206,126 +215,49 @@ struct MenuWorld {
     static inline const std::string kBanner = "ads_load_banner size=BANNER position=bottom";
 
 private:
-    platform::SceneObject& Object(platform::Scene& s, const char* name, platform::SceneObject* parent,
-                                  bool active = true) {
-        platform::SceneObject& o = s.CreateObject(name, parent != nullptr ? &parent->transform() : nullptr);
-        o.SetActive(active);
-        return o;
-    }
-    // A screen: hidden unless `shown`, with a probe that writes its showing and hiding.
-    template <class Screen>
-    Screen& AddScreen(platform::Scene& s, const char* name, platform::SceneObject& canvas, bool shown) {
-        platform::SceneObject& o = Object(s, name, &canvas, shown);
-        Probe(o);
-        return o.AddComponent<Screen>();
-    }
+    // A probe that writes the object's showing and hiding into the timeline.
     void Probe(platform::SceneObject& o) {
         ActivationProbe& probe = o.AddComponent<ActivationProbe>();
         probe.tell = [this](std::string what) { Add(std::move(what)); };
         probes_.push_back(&probe);
     }
-    platform::UiButton& Button(platform::Scene& s, const char* name, platform::SceneObject& parent) {
-        platform::SceneObject& o = Object(s, name, &parent);
-        o.AddComponent<platform::UiRect>();
-        o.AddComponent<platform::UiImage>();
-        return o.AddComponent<platform::UiButton>();
-    }
-    platform::UiImage& Image(platform::Scene& s, const char* name, platform::SceneObject& parent) {
-        platform::SceneObject& o = Object(s, name, &parent);
-        o.AddComponent<platform::UiRect>();
-        return o.AddComponent<platform::UiImage>();
-    }
 
-    void Build(platform::Scene& s) {
-        if (withCamera) {
-            platform::SceneObject& eye = Object(s, "Main Camera", nullptr);
-            eye.SetTag("MainCamera");
-            eye.transform().SetPosition({0.0f, 0.0f, -10.0f});
-            camera = &eye.AddComponent<platform::Camera>();
-            camera->orthographicSize = 10.0f;
+    void Find(platform::Scene& s) {
+        bgGameplay = ui->bgGameplay.get();
+        steam = ui->steam.get();
+        for (const auto& image : ui->listBGGameplay) bgImages.push_back(image.get());
+
+        if (platform::SceneObject* screen = s.FindObject("LoaddingPanel")) {
+            loading = screen->GetComponent<LoaddingPanel>();
+            iconCup = loading->iconCup.get();
         }
+        menu = ui->mainPanel.get();
+        buttonPlay = menu->buttonPlay.get();
+        buttonDIY = menu->buttonDIY.get();
+        buttonMusic = menu->buttonMusic.get();
+        buttonVibration = menu->buttonVibration.get();
+        iconOnMusic = menu->iconOnMusic.get();
+        iconOffMusic = menu->iconOffMusic.get();
+        iconOnVibration = menu->iconOnVibration.get();
+        iconOffVibration = menu->iconOffVibration.get();
+        selectDrink = ui->selectDrinkPanel.get();
+        gameplayPanel = ui->gameplayPanel.get();
+        textStep2 = gameplayPanel->textStep2.get();
+        textStep3 = gameplayPanel->textStep3.get();
+        diy = ui->dIYPanel.get();
+        listWater = ui->listWaterPanel.get();
+        shake = ui->shakePanel.get();
+    }
 
-        platform::SceneObject& sound = Object(s, "AudioManager", nullptr);
-        platform::AudioMixer& mixer = sound.AddComponent<platform::AudioMixer>();
-        platform::AudioSource& click = Object(s, "AudioClick", &sound).AddComponent<platform::AudioSource>();
-        click.clip = std::make_shared<platform::AudioClip>(platform::AudioClip{"click", 0.2f});
-        audio = &sound.AddComponent<AudioManager>();
-        audio->audioMixer = platform::RefTo(mixer);
-        audio->audioClick = platform::RefTo(click);
-
-        firebase = &Object(s, "FirebaseManager", nullptr).AddComponent<FirebaseManager>();
-        ads = &Object(s, "IronSourceDemoScript", nullptr).AddComponent<IronSourceDemoScript>();
-        ads->appKey = "0a1b2c3d4";
-        openAds = &Object(s, "OpenAdsManager", nullptr).AddComponent<OpenAdsManager>();
-        openAds->AD_UNIT_ID = "ca-app-pub-0000000000000000/0000000000";
-        gameplay = &Object(s, "GameplayManager", nullptr).AddComponent<GameplayManager>();
-
-        platform::SceneObject& world = Object(s, "BGGameplay", nullptr);
-        bgGameplay = &world.AddComponent<platform::SpriteRenderer>();
-        bgGameplay->sprite = bgSprite;
-        steam = &Object(s, "Steam", nullptr).AddComponent<platform::SpriteRenderer>();
-        steam->sprite = steamSprite;
-
-        platform::SceneObject& canvas = Object(s, "Canvas", nullptr);
-
-        loading = &AddScreen<LoaddingPanel>(s, "LoaddingPanel", canvas, launch == Launch::Loading);
-        platform::SceneObject& loadingScreen = loading->gameObject();
-        iconCup = &Image(s, "IconCup", loadingScreen);
-        iconCup->fillAmount = 0.0f;
-        loading->iconCup = platform::RefTo(*iconCup);
-
-        menu = &AddScreen<MainPanel>(s, "MainPanel", canvas, launch == Launch::Menu);
-        platform::SceneObject& menuScreen = menu->gameObject();
-        buttonPlay = &Button(s, "ButtonPlay", menuScreen);
-        buttonDIY = &Button(s, "ButtonDIY", menuScreen);
-        platform::SceneObject& musicSwitch = Object(s, "Music", &menuScreen);
-        buttonMusic = &Button(s, "ButtonMusic", musicSwitch);
-        iconOnMusic = &Image(s, "IconOnMusic", musicSwitch);
-        iconOffMusic = &Image(s, "IconOffMusic", musicSwitch);
-        platform::SceneObject& vibrationSwitch = Object(s, "Vibration", &menuScreen);
-        buttonVibration = &Button(s, "ButtonVibration", vibrationSwitch);
-        iconOnVibration = &Image(s, "IconOnVibration", vibrationSwitch);
-        iconOffVibration = &Image(s, "IconOffVibration", vibrationSwitch);
-        menu->buttonPlay = platform::RefTo(*buttonPlay);
-        menu->buttonDIY = platform::RefTo(*buttonDIY);
-        menu->buttonMusic = platform::RefTo(*buttonMusic);
-        menu->buttonVibration = platform::RefTo(*buttonVibration);
-        menu->iconOnMusic = platform::RefTo(*iconOnMusic);
-        menu->iconOffMusic = platform::RefTo(*iconOffMusic);
-        menu->iconOnVibration = platform::RefTo(*iconOnVibration);
-        menu->iconOffVibration = platform::RefTo(*iconOffVibration);
-        menu->snapPlay = snapPlay;
-        menu->snapDIY = snapDIY;
-        menu->audioMixer = platform::RefTo(mixer);
-
-        selectDrink = &AddScreen<SelectDrinkPanel>(s, "SelectDrinkPanel", canvas, false);
-        gameplayPanel = &AddScreen<GameplayPanel>(s, "GameplayPanel", canvas, false);
-        // The step hints as a DIY game leaves them: up, and outside the hidden screen so their
-        // probes hear them go.
-        textStep2 = &Object(s, "TextStep2", &canvas);
-        textStep3 = &Object(s, "TextStep3", &canvas);
-        Probe(*textStep2);
-        Probe(*textStep3);
-        gameplayPanel->textStep2 = textStep2->ref();
-        gameplayPanel->textStep3 = textStep3->ref();
-        for (const char* name : {"BGImage1", "BGImage2"})
-            bgImages.push_back(&Image(s, name, gameplayPanel->gameObject()));
-        diy = &AddScreen<DIYPanel>(s, "DIYPanel", canvas, false);
-        listWater = &AddScreen<ListWaterPanel>(s, "ListWaterPanel", canvas, false);
-        shake = &AddScreen<ShakePanel>(s, "ShakePanel", canvas, false);
-
-        ui = &Object(s, "UIManager", nullptr).AddComponent<UIManager>();
-        ui->mainPanel = platform::RefTo(*menu);
-        ui->selectDrinkPanel = platform::RefTo(*selectDrink);
-        ui->gameplayPanel = platform::RefTo(*gameplayPanel);
-        ui->dIYPanel = platform::RefTo(*diy);
-        ui->listWaterPanel = platform::RefTo(*listWater);
-        ui->shakePanel = platform::RefTo(*shake);
-        for (platform::UiImage* image : bgImages) ui->listBGGameplay.push_back(platform::RefTo(*image));
-        ui->bgGameplay = platform::RefTo(*bgGameplay);
-        ui->steam = platform::RefTo(*steam);
-
-        if (extra) extra(s);
+    // The step hints as a DIY game leaves them: up, and moved out of the hidden gameplay screen
+    // onto the canvas so that their probes hear them go.
+    void LeaveTheHintsUp() {
+        platform::Transform* canvas = gameplayPanel->transform().parent();
+        for (platform::SceneObject* hint : {textStep2, textStep3}) {
+            hint->transform().SetParent(canvas);
+            hint->SetActive(true);
+            Probe(*hint);
+        }
     }
 
     std::vector<ActivationProbe*> probes_;  // the scene owns them and outlives this list

@@ -63,8 +63,8 @@ TEST(PlayClickAudioTest, EveryClickPlaysTheClickSoundAndReportsTheScreenAndTheBu
         ASSERT_TRUE(buttons[i]->Click());
 
         const std::string handler = "handler " + std::string(cases[i].object);
-        EXPECT_EQ(Clicks(w, mark), (Strings{handler, "play AudioClick click", cases[i].event, handler,
-                                            "play AudioClick click", cases[i].event}));
+        EXPECT_EQ(Clicks(w, mark), (Strings{handler, "play Click Click", cases[i].event, handler,
+                                            "play Click Click", cases[i].event}));
     }
 }
 

@@ -27,13 +27,12 @@
 #include "screens/WaterDIY.h"
 #include "screens/WaterInListWater.h"
 #include "telemetry/FirebaseManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace screenstest {
 
 // Teas with pictures in the resources; a tea index from here on has none.
 constexpr int kTeasWithPictures = 10;
-constexpr int kLiquidButtons = 5;
 
 // Calls `told` with " shown" or " hidden" as its object is shown and hidden.
 class ActivationProbe final : public platform::Component {
@@ -49,10 +48,11 @@ protected:
     }
 };
 
-// The screens of the drink carousel and of the DIY mode on the headless engine, with the real
-// managers behind them (data, analytics, ads, gameplay, screen manager) and the main menu and
-// the gameplay screen as plain screens without content. Every screen starts hidden, as in the
-// game. Everything the screens set off goes into one timeline, in order:
+// The game's scene as the scene's builders make it, without the loading screen, so that every
+// screen starts hidden and stays so until a test shows it. The catalogue's teas are "tea 0" on,
+// the first ten with a picture of their own size (tea k's is 1 + k / 4 units wide), and its
+// backgrounds "BG1" on; the carousel stands off the origin, so world and local positions differ.
+// Everything the screens set off goes into one timeline, in order:
 //   "GameplayPanel shown", "SelectDrinkPanel hidden"        screens shown and hidden
 //   "ShowInter StartNormalMode"                              interstitial requests
 //   "TOTAL_DRINK=5"                                          counters written to the store
@@ -60,15 +60,19 @@ protected:
 //   "Make_Boba(Mode=Play, Type=0007, Method=drink_button)"   analytics events
 //   "game Play tea 7", "background BG5"                      a game started, the background set
 // The last two have no call of their own to hear, so they are read at every other entry and
-// written when they changed, just before the entry that noticed it.
+// written when they changed, just before the entry that noticed it. The buttons' click reports
+// are left out: they are the click feedback's, which has tests of its own.
 // The ad network never fills an interstitial, so no advertisement's own reports get in the way.
 struct ScreensWorld {
-    HeadlessGame game;
-    DataManager* data = nullptr;
-    FirebaseManager* firebase = nullptr;
-    IronSourceDemoScript* ads = nullptr;
-    GameplayManager* gameplay = nullptr;
-    UIManager* ui = nullptr;
+    static constexpr platform::Vector3 kCarouselAt{0.5f, 1.0f, 0.0f};
+
+    SceneGame game;
+    // The scene's own handles to its managers.
+    const platform::Ref<DataManager>& data = game.built.data;
+    const platform::Ref<FirebaseManager>& firebase = game.built.analytics;
+    const platform::Ref<IronSourceDemoScript>& ads = game.built.ads;
+    const platform::Ref<GameplayManager>& gameplay = game.built.gameplay;
+    const platform::Ref<UIManager>& ui = game.built.screens;
 
     platform::SceneObject* mainObject = nullptr;
     platform::SceneObject* selectObject = nullptr;
@@ -100,15 +104,14 @@ struct ScreensWorld {
     std::vector<std::string> timeline;
 
     ScreensWorld() {
-        for (int k = 0; k < kTeasWithPictures; ++k)
-            AddSprite("Drink/Drink " + std::to_string(k) + "/UI", "tea " + std::to_string(k),
-                      {1.0f + 0.25f * static_cast<float>(k), 2.0f});
-        AddSprite("BG/BG5", "BG5", {10.8f, 19.2f});
         game.platform.adNetwork.interstitialLoadFails = true;
+        game.definition.parts.loadingScreen = false;
+        // Heard before the screen's own component, so a screen's entry comes before what it does.
+        game.definition.onScreenMade = [this](platform::SceneObject& screen) { Listen(screen); };
 
         game.platform.analytics.SetObserver([this](std::string_view type, const services::ServiceFields& f) {
             if (type == "user_property") Note(f.at(0).second + "=" + f.at(1).second);
-            if (type != "analytics_event") return;
+            if (type != "analytics_event" || f.at(0).second == "button_click") return;
             std::string line = f.at(0).second + "(";
             for (std::size_t i = 1; i < f.size(); ++i)
                 line += (i > 1 ? ", " : "") + f[i].first + "=" + f[i].second;
@@ -129,11 +132,13 @@ struct ScreensWorld {
     ScreensWorld(const ScreensWorld&) = delete;
     ScreensWorld& operator=(const ScreensWorld&) = delete;
 
-    // Builds the scene with `teas` teas in the catalogue, lets `adjust` change the wiring, and
-    // runs until analytics takes events.
+    // Builds the scene with `teas` teas in the catalogue, lets `adjust` change the scene before
+    // anything in it is created, and runs until analytics takes events.
     void Load(int teas = kTeasWithPictures, const std::function<void()>& adjust = {}) {
-        game.Load([this, teas, &adjust](platform::Scene& s) {
-            Build(s, teas);
+        UseCatalogue(teas);
+        game.LoadScene([this, &adjust](platform::Scene&) {
+            Find();
+            selectObject->transform().SetPosition(kCarouselAt);
             if (adjust) adjust();
         });
         for (int n = 0; n < 600 && !firebase->FirebaseInitialized(); ++n) game.Frames(1);
@@ -206,11 +211,53 @@ private:
         std::string last;
     };
 
-    void AddSprite(const std::string& path, std::string name, platform::Vector2 size) {
-        auto sprite = std::make_shared<platform::Sprite>();
-        sprite->name = std::move(name);
-        sprite->size = size;
-        game.platform.resources.Add(path, platform::SpriteRef(sprite));
+    // The catalogue of `teas` teas, of which the resources hold the first ten's pictures, sized
+    // so that each tea's picture tells itself from the others; registered.
+    void UseCatalogue(int teas) {
+        constexpr int kToppings = 3;
+        constexpr int kBackgrounds = 9;
+        game.definition.catalogue = SceneGame::SmallCatalogue(teas, kToppings, kBackgrounds);
+        game.content.catalogue =
+            SceneGame::SmallCatalogue(std::min(teas, kTeasWithPictures), kToppings, kBackgrounds);
+        game.RegisterResources();
+        for (int k = 0; k < std::min(teas, kTeasWithPictures); ++k) {
+            auto sprite = std::make_shared<platform::Sprite>();
+            sprite->name = "tea " + std::to_string(k);
+            sprite->size = {1.0f + 0.25f * static_cast<float>(k), 2.0f};
+            game.platform.resources.Add("Drink/Drink " + std::to_string(k) + "/UI",
+                                        platform::SpriteRef(sprite));
+        }
+    }
+
+    void Find() {
+        background = ui->bgGameplay.get();
+        backgroundMirror = ui->listBGGameplay.at(0).get();
+        mainObject = &ui->mainPanel->gameObject();
+
+        select = ui->selectDrinkPanel.get();
+        selectObject = &select->gameObject();
+        buttonDrink = select->buttonDrink.get();
+        buttonNext = select->buttonNext.get();
+        buttonBack = select->buttonBack.get();
+        buttonBackToMain = select->buttonBackToMain.get();
+        carousel = {select->imageWaterBack.get(), select->imageWater.get(), select->imageWaterNext.get()};
+
+        GameplayPanel& gameplayPanel = *ui->gameplayPanel;
+        gameplayObject = &gameplayPanel.gameObject();
+        textStep2 = gameplayPanel.textStep2.get();
+        Listen(*textStep2);
+
+        list = ui->listWaterPanel.get();
+        listObject = &list->gameObject();
+        listBack = list->buttonBackToMain.get();
+        listOk = list->buttonOk.get();
+        for (const auto& liquid : list->waterInListWaters) liquids.push_back(liquid.get());
+
+        slots = ui->dIYPanel.get();
+        slotsObject = &slots->gameObject();
+        slotsBack = slots->buttonBackToMain.get();
+        slotsAdd = slots->buttonAddWaterDIY.get();
+        for (const auto& slot : slots->waterDIYs) slotList.push_back(slot.get());
     }
 
     void Watch(std::function<std::string()> read) {
@@ -231,133 +278,11 @@ private:
         timeline.push_back(std::move(line));
     }
 
-    // A hidden object whose showing and hiding go into the timeline.
-    platform::SceneObject& Screen(platform::Scene& s, const std::string& name) {
-        platform::SceneObject& o = s.CreateObject(name);
-        // Before the screen's own component, so its entry comes first.
-        o.AddComponent<ActivationProbe>().told = [this, name](std::string_view what) {
+    // Writes the object's showing and hiding into the timeline.
+    void Listen(platform::SceneObject& o) {
+        o.AddComponent<ActivationProbe>().told = [this, name = o.name()](std::string_view what) {
             Note(name + std::string(what));
         };
-        o.SetActive(false);
-        return o;
-    }
-    static platform::SceneObject& Child(platform::Scene& s, const std::string& name,
-                                        platform::SceneObject& parent, platform::Vector3 local = {}) {
-        platform::SceneObject& o = s.CreateObject(name, &parent.transform());
-        o.transform().SetLocalPosition(local);
-        return o;
-    }
-    static platform::UiButton& ButtonOn(platform::SceneObject& o) {
-        o.AddComponent<platform::UiRect>();
-        return o.AddComponent<platform::UiButton>();
-    }
-    static platform::UiImage& ImageOn(platform::SceneObject& o) {
-        o.AddComponent<platform::UiRect>();
-        return o.AddComponent<platform::UiImage>();
-    }
-
-    void Build(platform::Scene& s, int teas) {
-        data = &s.CreateObject("DataManager").AddComponent<DataManager>();
-        data->max_water = teas;
-        firebase = &s.CreateObject("BobaDrinkEnded").AddComponent<FirebaseManager>();
-        firebase->levelStartToken = "k3x9qa";
-        ads = &s.CreateObject("IronSourceDemoScript").AddComponent<IronSourceDemoScript>();
-        ads->appKey = "0a1b2c3d4";
-        gameplay = &s.CreateObject("GameplayManager").AddComponent<GameplayManager>();
-        ui = &s.CreateObject("UIManager").AddComponent<UIManager>();
-
-        platform::SceneObject& bg = s.CreateObject("BGGameplay");
-        background = &bg.AddComponent<platform::SpriteRenderer>();
-        ui->bgGameplay = platform::RefTo(*background);
-        backgroundMirror = &ImageOn(s.CreateObject("BGMirror"));
-        ui->listBGGameplay.push_back(platform::RefTo(*backgroundMirror));
-
-        mainObject = &Screen(s, "MainPanel");
-        ui->mainPanel = platform::RefTo(mainObject->AddComponent<MainPanel>());
-
-        BuildCarousel(s);
-
-        gameplayObject = &Screen(s, "GameplayPanel");
-        auto& gameplayPanel = gameplayObject->AddComponent<GameplayPanel>();
-        ui->gameplayPanel = platform::RefTo(gameplayPanel);
-        textStep2 = &Screen(s, "TextStep2");
-        textStep2->transform().SetParent(&gameplayObject->transform(), false);
-        gameplayPanel.textStep2 = textStep2->ref();
-        gameplayPanel.panelCanHide = Child(s, "PanelCanHide", *gameplayObject).ref();
-        platform::SceneObject& hand = Child(s, "Hand", *gameplayObject);
-        hand.SetActive(false);
-        gameplayPanel.hand = hand.ref();
-
-        BuildList(s);
-        BuildSlots(s);
-    }
-
-    void BuildCarousel(platform::Scene& s) {
-        selectObject = &Screen(s, "SelectDrinkPanel");
-        // Off the origin, so world and local positions differ.
-        selectObject->transform().SetPosition({0.5f, 1.0f, 0.0f});
-        select = &selectObject->AddComponent<SelectDrinkPanel>();
-        buttonDrink = &ButtonOn(Child(s, "ButtonDrink", *selectObject, {0.0f, -6.0f, 0.0f}));
-        buttonNext = &ButtonOn(Child(s, "ButtonNext", *selectObject, {4.0f, -3.0f, 0.0f}));
-        buttonBack = &ButtonOn(Child(s, "ButtonBack", *selectObject, {-4.0f, -3.0f, 0.0f}));
-        buttonBackToMain = &ButtonOn(Child(s, "ButtonBackToMain", *selectObject, {-4.0f, 8.0f, 0.0f}));
-        select->buttonDrink = platform::RefTo(*buttonDrink);
-        select->buttonNext = platform::RefTo(*buttonNext);
-        select->buttonBack = platform::RefTo(*buttonBack);
-        select->buttonBackToMain = platform::RefTo(*buttonBackToMain);
-        const std::array<std::pair<const char*, float>, 3> places{
-            {{"WaterBack", -3.0f}, {"Water", 0.0f}, {"WaterNext", 3.0f}}};
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            platform::SceneObject& o =
-                Child(s, places[i].first, *selectObject, {places[i].second, 0.0f, 0.0f});
-            const float scale = i == 1 ? 2.0f : 0.2f;
-            o.transform().SetLocalScale({scale, scale, scale});
-            carousel[i] = &ImageOn(o);
-        }
-        select->imageWaterBack = platform::RefTo(*carousel[0]);
-        select->imageWater = platform::RefTo(*carousel[1]);
-        select->imageWaterNext = platform::RefTo(*carousel[2]);
-        ui->selectDrinkPanel = platform::RefTo(*select);
-    }
-
-    void BuildList(platform::Scene& s) {
-        listObject = &Screen(s, "ListWaterPanel");
-        list = &listObject->AddComponent<ListWaterPanel>();
-        listBack = &ButtonOn(Child(s, "ButtonBackToMain", *listObject));
-        listOk = &ButtonOn(Child(s, "ButtonOk", *listObject));
-        list->buttonBackToMain = platform::RefTo(*listBack);
-        list->buttonOk = platform::RefTo(*listOk);
-        list->spriteBG5 = s.resources().LoadSprite("BG/BG5");
-        for (int i = 0; i < kLiquidButtons; ++i) {
-            platform::SceneObject& o = Child(s, "Water " + std::to_string(i), *listObject);
-            ButtonOn(o);
-            auto& liquid = o.AddComponent<WaterInListWater>();
-            liquid.iconWater = platform::RefTo(ImageOn(Child(s, "Icon", o)));
-            platform::UiImage& mark = ImageOn(Child(s, "V", o));
-            mark.enabled = false;
-            liquid.iconV = platform::RefTo(mark);
-            liquids.push_back(&liquid);
-            list->waterInListWaters.push_back(platform::RefTo(liquid));
-        }
-        ui->listWaterPanel = platform::RefTo(*list);
-    }
-
-    void BuildSlots(platform::Scene& s) {
-        slotsObject = &Screen(s, "DIYPanel");
-        slots = &slotsObject->AddComponent<DIYPanel>();
-        slotsBack = &ButtonOn(Child(s, "ButtonBackToMain", *slotsObject));
-        slotsAdd = &ButtonOn(Child(s, "ButtonAddWaterDIY", *slotsObject));
-        slots->buttonBackToMain = platform::RefTo(*slotsBack);
-        slots->buttonAddWaterDIY = platform::RefTo(*slotsAdd);
-        for (int i = 0; i < 3; ++i) {
-            platform::SceneObject& o = Child(s, "Slot " + std::to_string(i), *slotsObject);
-            ButtonOn(o);
-            auto& slot = o.AddComponent<WaterDIY>();
-            slot.imageWater = platform::RefTo(ImageOn(Child(s, "Water", o)));
-            slotList.push_back(&slot);
-            slots->waterDIYs.push_back(platform::RefTo(slot));
-        }
-        ui->dIYPanel = platform::RefTo(*slots);
     }
 
     std::vector<Watched> watched_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/DrinkSelectionScreen.h"
 #include "tests/screens/ScreensWorld.h"
 
 namespace screenstest {
@@ -12,10 +13,12 @@ namespace {
 
 using platform::Vector3;
 
-// World positions of the three slots: the screen sits at (0.5, 1) and its images 3 units apart.
-constexpr Vector3 kBackSlot{-2.5f, 1.0f, 0.0f};
-constexpr Vector3 kCentreSlot{0.5f, 1.0f, 0.0f};
-constexpr Vector3 kNextSlot{3.5f, 1.0f, 0.0f};
+// World positions of the three slots: the screen stands off the origin and its images side by
+// side above its centre.
+constexpr float kSlotsY = ScreensWorld::kCarouselAt.y + DrinkSelectionScreen::kTeaHeight;
+constexpr Vector3 kBackSlot{ScreensWorld::kCarouselAt.x - DrinkSelectionScreen::kTeaSpacing, kSlotsY, 0.0f};
+constexpr Vector3 kCentreSlot{ScreensWorld::kCarouselAt.x, kSlotsY, 0.0f};
+constexpr Vector3 kNextSlot{ScreensWorld::kCarouselAt.x + DrinkSelectionScreen::kTeaSpacing, kSlotsY, 0.0f};
 
 void ExpectAt(const platform::UiImage* image, Vector3 where, float scale) {
     const Vector3 p = image->transform().position();
@@ -135,9 +138,9 @@ TEST(SelectDrinkPanelTest, NextSlidesEvenlyOnTheRealTimeClockAndLoadsOnePicture)
     EXPECT_FALSE(w.select->canSwitch);
 
     w.Frames(6);  // half of the 0.2 s at 60 frames a second
-    EXPECT_NEAR(next->transform().position().x, 2.0f, 0.05f);
+    EXPECT_NEAR(next->transform().position().x, (kNextSlot.x + kCentreSlot.x) / 2.0f, 0.05f);
     EXPECT_NEAR(next->transform().localScale().x, 1.1f, 0.05f);
-    EXPECT_NEAR(centre->transform().position().x, -1.0f, 0.05f);
+    EXPECT_NEAR(centre->transform().position().x, (kCentreSlot.x + kBackSlot.x) / 2.0f, 0.05f);
     EXPECT_NEAR(centre->transform().localScale().x, 1.1f, 0.05f);
     EXPECT_EQ(w.select->indexCurrent, 7);
 

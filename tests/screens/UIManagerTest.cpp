@@ -149,7 +149,8 @@ TEST(UIManagerTest, ChangeBGGameplaySetsEverySetImageAndTheWorldBackgroundAndRef
     MenuWorld w;
     w.Start();
     const platform::Vector3 steamScale = w.steam->transform().localScale();
-    w.ui->listBGGameplay.insert(w.ui->listBGGameplay.begin() + 1, platform::Ref<platform::UiImage>());
+    // An unset image ahead of the set ones.
+    w.ui->listBGGameplay.insert(w.ui->listBGGameplay.begin(), platform::Ref<platform::UiImage>());
     const platform::SpriteRef wide = MenuWorld::Sprite("BG/BG4", 11.25f, 10.0f);
 
     w.ui->ChangeBGGameplay(wide);

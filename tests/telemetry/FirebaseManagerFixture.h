@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "services/LocalAnalytics.h"
 #include "telemetry/FirebaseManager.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/support/SceneGame.h"
 
 namespace telemetrytest {
 
@@ -39,11 +39,12 @@ inline std::string Describe(const services::LocalAnalytics::Event& event) {
     return out + ")";
 }
 
-// The game's managers as the scene places them: the player data (three toppings in the
-// catalogue, which switches the log off) and the analytics manager, on the headless engine
-// with the local stand-ins of the services. Every call the stand-ins take and every answer they
-// give is written to `trace`, except the push token handed out on its own timer. Tables of cases
-// make one per row.
+// The game's managers as the scene builds them: the player data (three toppings in the
+// catalogue, which switches the log off) and the analytics manager, on the headless engine with
+// the local stand-ins of the services. The manager's object is renamed after the build, so that
+// the end-of-drink event is seen to take its name from the object. Every call the stand-ins take
+// and every answer they give is written to `trace`, except the push token handed out on its own
+// timer. Tables of cases make one per row.
 struct TelemetryGame {
     TelemetryGame() {
         auto watch = [this](std::string_view type, const services::ServiceFields& fields) {
@@ -55,20 +56,18 @@ struct TelemetryGame {
         game.platform.analytics.SetObserver(watch);
         game.platform.remoteConfig.SetObserver(watch);
         game.platform.pushMessaging.SetObserver(watch);
+        game.definition.parts = {.playerData = true, .analytics = true};
+        game.definition.catalogue = SceneGame::SmallCatalogue(12, 3, 14);
+        game.definition.settings.attributionLevelStartToken = kLevelStartToken;
     }
     TelemetryGame(const TelemetryGame&) = delete;
     TelemetryGame& operator=(const TelemetryGame&) = delete;
 
     // Builds the scene; the start-up begins with the first frame.
     void Load() {
-        game.Load([this](platform::Scene& s) {
-            data = &s.CreateObject("DataManager").AddComponent<DataManager>();
-            data->max_water = 12;
-            data->max_topping = 3;
-            data->max_bg = 14;
-            managerObject = &s.CreateObject(std::string(kManagerObject));
-            manager = &managerObject->AddComponent<FirebaseManager>();
-            manager->levelStartToken = std::string(kLevelStartToken);
+        game.Build([this](platform::Scene&) {
+            managerObject = &manager->gameObject();
+            managerObject->SetName(std::string(kManagerObject));
         });
     }
 
@@ -117,10 +116,11 @@ struct TelemetryGame {
         return value != nullptr ? *value : -999;
     }
 
-    HeadlessGame game;
-    DataManager* data = nullptr;
+    SceneGame game;
+    // The scene's own handles to its managers.
+    const platform::Ref<DataManager>& data = game.built.data;
+    const platform::Ref<FirebaseManager>& manager = game.built.analytics;
     platform::SceneObject* managerObject = nullptr;
-    FirebaseManager* manager = nullptr;
     std::vector<std::string> trace;
 };
 
