@@ -51,7 +51,7 @@ private:
     void Launch(std::unique_ptr<headless::HeadlessPlatform> platform) {
         platform_ = std::move(platform);
         GameResources::Register(content_, platform_->resources);
-        platform_->remoteConfig.serverTemplate = content_.remoteTemplate;
+        platform_->services.remoteConfig.serverTemplate = content_.remoteTemplate;
         for (const std::vector<std::string>& words : scripted_) ServiceScript::Apply(words, *platform_);
         engine_ = std::make_unique<engine::Engine>(platform_->backends(), seed_);
         engine_->Load([&](platform::Scene& scene) {

@@ -125,20 +125,20 @@ void ServiceScript::Apply(const Words& w, headless::HeadlessPlatform& platform) 
     const std::string& v = w[0];
     if (v == "analytics") {
         if (w[1] == "dependencies")
-            Status(w[2], platform.analytics.dependencyStatus);
+            Status(w[2], platform.services.analytics.dependencyStatus);
         else
-            platform.analytics.refuseUserProperties = w[2] == "refused";
+            platform.services.analytics.refuseUserProperties = w[2] == "refused";
     } else if (v == "remote") {
         if (w[1] == "value")
-            platform.remoteConfig.serverTemplate[w[2]] = w[3];
+            platform.services.remoteConfig.serverTemplate[w[2]] = w[3];
         else if (w[1] == "missing")
-            platform.remoteConfig.serverTemplate.erase(w[2]);
+            platform.services.remoteConfig.serverTemplate.erase(w[2]);
         else if (w[1] == "fetch")
-            FetchResult(w[2], platform.remoteConfig.fetchResult);
+            FetchResult(w[2], platform.services.remoteConfig.fetchResult);
         else
-            platform.remoteConfig.activationFails = w[2] == "fails";
+            platform.services.remoteConfig.activationFails = w[2] == "fails";
     } else if (v == "ads") {
-        LocalAdNetwork& ads = platform.adNetwork;
+        LocalAdNetwork& ads = platform.services.adNetwork;
         if (w[1] == "interstitial") {
             if (w[2] == "loads" || w[2] == "load-fails") ads.interstitialLoadFails = w[2] == "load-fails";
             if (w[2] == "shows" || w[2] == "show-fails") ads.interstitialShowFails = w[2] == "show-fails";
@@ -158,7 +158,7 @@ void ServiceScript::Apply(const Words& w, headless::HeadlessPlatform& platform) 
                 ads.impressionRevenue = amount;
         }
     } else if (v == "app-open") {
-        services::LocalAppOpenAds& openAds = platform.appOpenAds;
+        services::LocalAppOpenAds& openAds = platform.services.appOpenAds;
         if (w[1] == "paid") {
             Whole(w[2], openAds.paidMicros);
             openAds.currency = w[3];
@@ -174,6 +174,6 @@ void ServiceScript::Apply(const Words& w, headless::HeadlessPlatform& platform) 
                                             ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
                                             : platform::NetworkReachability::NotReachable);
     } else {
-        platform.pushMessaging.Send(platform::PushMessage{w[2], Rest(w, 3)});
+        platform.services.pushMessaging.Send(platform::PushMessage{w[2], Rest(w, 3)});
     }
 }

@@ -122,12 +122,12 @@ void TraceRecorder::AttachPhysics(headless::HeadlessPlatform& platform) {
 void TraceRecorder::AttachServices(headless::HeadlessPlatform& platform) {
     const services::ServiceObserver service =
         [this](std::string_view type, const services::ServiceFields& fields) { WriteService(type, fields); };
-    platform.analytics.SetObserver(service);
-    platform.remoteConfig.SetObserver(service);
-    platform.pushMessaging.SetObserver(service);
-    platform.attribution.SetObserver(service);
-    platform.adNetwork.SetObserver(service);
-    platform.appOpenAds.SetObserver(service);
+    platform.services.analytics.SetObserver(service);
+    platform.services.remoteConfig.SetObserver(service);
+    platform.services.pushMessaging.SetObserver(service);
+    platform.services.attribution.SetObserver(service);
+    platform.services.adNetwork.SetObserver(service);
+    platform.services.appOpenAds.SetObserver(service);
 }
 
 void TraceRecorder::AttachLog() {
@@ -181,8 +181,9 @@ void TraceRecorder::WriteService(std::string_view type, const services::ServiceF
 void TraceRecorder::Detach() {
     if (platform_ == nullptr) return;
     for (services::Reporting* service : std::initializer_list<services::Reporting*>{
-             &platform_->analytics, &platform_->remoteConfig, &platform_->pushMessaging,
-             &platform_->attribution, &platform_->adNetwork, &platform_->appOpenAds})
+             &platform_->services.analytics, &platform_->services.remoteConfig,
+             &platform_->services.pushMessaging, &platform_->services.attribution,
+             &platform_->services.adNetwork, &platform_->services.appOpenAds})
         service->SetObserver({});
     if (services::LocalNotifications* reminders = notifications_.get()) reminders->SetObserver({});
     platform_->audio.SetObserver({});

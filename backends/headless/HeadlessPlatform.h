@@ -8,28 +8,15 @@
 #include "backends/headless/ScriptedInput.h"
 #include "engine/Backends.h"
 #include "engine/ResourceRegistry.h"
-#include "services/FullScreenAdSlot.h"
-#include "services/LocalAdNetwork.h"
-#include "services/LocalAnalytics.h"
-#include "services/LocalAppOpenAds.h"
-#include "services/LocalAttribution.h"
-#include "services/LocalPushMessaging.h"
-#include "services/LocalRemoteConfig.h"
-#include "services/MainThreadQueue.h"
+#include "services/ServiceStandIns.h"
 
 namespace headless {
 
-// Every headless service in one bundle, with the local stand-ins of the remote services. Declare it before
-// the engine that runs on it, so it outlives the engine.
+// Every headless service in one bundle, with the local stand-ins of the remote services that every
+// backend bundle uses. Declare it before the engine that runs on it, so it outlives the engine.
 struct HeadlessPlatform {
     explicit HeadlessPlatform(double framesPerSecond = 60.0)
-        : clock(framesPerSecond),
-          device(clock),
-          analytics(queue),
-          remoteConfig(queue, device),
-          pushMessaging(queue),
-          adNetwork(queue, adScreen),
-          appOpenAds(queue, adScreen) {
+        : clock(framesPerSecond), device(clock), services(device) {
         audio.ExposeParameter("Music");
         audio.ExposeParameter("Sound");
     }
@@ -37,13 +24,20 @@ struct HeadlessPlatform {
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     engine::Backends backends() {
-        return engine::Backends{clock,        input,
-                                preferences,  audio,
-                                device,       physics,
-                                resources,    analytics,
-                                remoteConfig, pushMessaging,
-                                attribution,  adNetwork,
-                                appOpenAds,   [this](double now) { queue.Pump(now); }};
+        return engine::Backends{clock,
+                                input,
+                                preferences,
+                                audio,
+                                device,
+                                physics,
+                                resources,
+                                services.analytics,
+                                services.remoteConfig,
+                                services.pushMessaging,
+                                services.attribution,
+                                services.adNetwork,
+                                services.appOpenAds,
+                                [this](double now) { services.Pump(now); }};
     }
 
     FixedStepClock clock;
@@ -53,16 +47,7 @@ struct HeadlessPlatform {
     HeadlessDevice device;
     HeadlessPhysics physics;
     engine::ResourceRegistry resources;
-    // The remote services' stand-ins, delivering through one main-thread queue; the two ad SDKs
-    // share the screen, one full-screen ad at a time.
-    services::MainThreadQueue queue;
-    services::FullScreenAdSlot adScreen;
-    services::LocalAnalytics analytics;
-    services::LocalRemoteConfig remoteConfig;
-    services::LocalPushMessaging pushMessaging;
-    services::LocalAttribution attribution;
-    services::LocalAdNetwork adNetwork;
-    services::LocalAppOpenAds appOpenAds;
+    services::ServiceStandIns services;
 };
 
 }  // namespace headless

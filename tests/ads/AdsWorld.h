@@ -37,16 +37,16 @@ struct AdsWorld {
 
     AdsWorld() {
         game.platform.clock.SetRate(kFps);
-        game.platform.adNetwork.loadLatency = 0.0;
+        game.platform.services.adNetwork.loadLatency = 0.0;
         auto record = [this](std::string_view type, const services::ServiceFields& fields) {
             std::string entry(type);
             for (const auto& [name, value] : fields) entry += " " + name + "=" + value;
             timeline.push_back(entry);
         };
-        game.platform.adNetwork.SetObserver(record);
-        game.platform.appOpenAds.SetObserver(record);
-        game.platform.analytics.SetObserver(record);
-        game.platform.attribution.SetObserver(record);
+        game.platform.services.adNetwork.SetObserver(record);
+        game.platform.services.appOpenAds.SetObserver(record);
+        game.platform.services.analytics.SetObserver(record);
+        game.platform.services.attribution.SetObserver(record);
         game.definition.parts = {.analytics = true, .ads = true};
         game.definition.settings.adMediationAppKey = kAppKey;
         game.definition.settings.appOpenAdUnitId = kAdUnit;
@@ -65,7 +65,7 @@ struct AdsWorld {
         Start();
         RunTo(2.0);
         ASSERT_TRUE(firebase->FirebaseInitialized());
-        ASSERT_TRUE(game.platform.adNetwork.IsInterstitialReady());
+        ASSERT_TRUE(game.platform.services.adNetwork.IsInterstitialReady());
         ASSERT_TRUE(openAds->IsAdAvailable());
     }
 

@@ -28,7 +28,7 @@ TEST(IronSourceDemoScriptTest, StartUpValidatesInitialisesAndLoadsBeforeTheFirst
 
     EXPECT_EQ(w.SdkCalls(), (Strings{"ads_validate_integration", "ads_init", "ads_load_interstitial",
                                      "ads_load_rewarded_video"}));
-    EXPECT_EQ(w.game.platform.adNetwork.appKey(), adstest::kAppKey);
+    EXPECT_EQ(w.game.platform.services.adNetwork.appKey(), adstest::kAppKey);
     const Strings lines = w.Lines();
     const auto validate =
         std::find(lines.begin(), lines.end(), "Ads: validating the ad-mediation integration");
@@ -39,7 +39,7 @@ TEST(IronSourceDemoScriptTest, StartUpValidatesInitialisesAndLoadsBeforeTheFirst
     // The handlers were in place before the SDK was initialised: its completion is heard.
     w.RunTo(1.0);
     EXPECT_TRUE(w.HasLine("Ads: I got SdkInitializationCompletedEvent"));
-    EXPECT_FALSE(w.game.platform.adNetwork.bannerShown());
+    EXPECT_FALSE(w.game.platform.services.adNetwork.bannerShown());
     EXPECT_EQ(w.SdkCalls().size(), 4u) << "nothing more is asked by itself";
 }
 
@@ -80,7 +80,7 @@ TEST(IronSourceDemoScriptTest, InterstitialsWaitStrictlyMoreThanTheInterval) {
         w.Start();
         if (c.interval) IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL(*c.interval);
         w.RunTo(c.at);
-        ASSERT_TRUE(w.game.platform.adNetwork.IsInterstitialReady());
+        ASSERT_TRUE(w.game.platform.services.adNetwork.IsInterstitialReady());
         if (c.lastAd) w.ads->lastTimeIntertisal = *c.lastAd;
         const float before = w.ads->lastTimeIntertisal;
         const std::size_t mark = w.Mark();
@@ -122,8 +122,8 @@ TEST(IronSourceDemoScriptTest, AShownInterstitialIsReportedInOrderAndTheNextOneL
     EXPECT_EQ(w.ads->lastTimeIntertisal, 2.125f) << "the display restarts the interval";
     EXPECT_EQ(w.Since(mark, "analytics_event event=interstitial_ads"),
               Strings{"analytics_event event=interstitial_ads_success _placement=DrinkDone"});
-    ASSERT_EQ(w.game.platform.attribution.revenues().size(), 1u);
-    const platform::AttributionAdRevenue& revenue = w.game.platform.attribution.revenues()[0];
+    ASSERT_EQ(w.game.platform.services.attribution.revenues().size(), 1u);
+    const platform::AttributionAdRevenue& revenue = w.game.platform.services.attribution.revenues()[0];
     EXPECT_EQ(revenue.source, "ironsource_sdk");
     EXPECT_EQ(revenue.revenue, 0.0125);
     EXPECT_EQ(revenue.currency, "USD");
@@ -165,10 +165,10 @@ TEST(IronSourceDemoScriptTest, TheShowEventsTellWhetherThePhoneIsOnline) {
 
 TEST(IronSourceDemoScriptTest, NoInterstitialReadyAsksForALoadAndNothingElseWhateverTheInterval) {
     AdsWorld w;
-    w.game.platform.adNetwork.interstitialLoadFails = true;
+    w.game.platform.services.adNetwork.interstitialLoadFails = true;
     w.Start();
     w.RunTo(2.0);
-    ASSERT_FALSE(w.game.platform.adNetwork.IsInterstitialReady());
+    ASSERT_FALSE(w.game.platform.services.adNetwork.IsInterstitialReady());
 
     for (const bool insideTheInterval : {false, true}) {
         SCOPED_TRACE(insideTheInterval ? "inside the interval" : "interval passed");
@@ -190,7 +190,7 @@ TEST(IronSourceDemoScriptTest, NoInterstitialReadyAsksForALoadAndNothingElseWhat
 
 TEST(IronSourceDemoScriptTest, AnInterstitialThatFailsToShowIsLoadedAgainAndFreesTheAppOpenAds) {
     AdsWorld w;
-    w.game.platform.adNetwork.interstitialShowFails = true;
+    w.game.platform.services.adNetwork.interstitialShowFails = true;
     w.StartAndSettle();
     const std::size_t mark = w.Mark();
 
@@ -232,7 +232,7 @@ TEST(IronSourceDemoScriptTest, ARewardedVideoEndsAsTheNetworkReportsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         AdsWorld w;
-        w.game.platform.adNetwork.rewardOutcome = c.outcome;
+        w.game.platform.services.adNetwork.rewardOutcome = c.outcome;
         w.StartAndSettle();
         int rewards = 0;
         const std::size_t mark = w.Mark();
@@ -263,7 +263,7 @@ TEST(IronSourceDemoScriptTest, ARewardedVideoEndsAsTheNetworkReportsIt) {
 
 TEST(IronSourceDemoScriptTest, NoRewardedVideoKeepsTheCallbackButAsksAndReportsNothing) {
     AdsWorld w;
-    w.game.platform.adNetwork.rewardedVideoAvailable = false;
+    w.game.platform.services.adNetwork.rewardedVideoAvailable = false;
     w.StartAndSettle();
     int rewards = 0;
     const std::size_t mark = w.Mark();
@@ -314,7 +314,7 @@ TEST(IronSourceDemoScriptTest, TheOtherNotificationsOnlyWriteALine) {
     int rewards = 0;
     w.ads->ShowVideoReward([&rewards] { ++rewards; }, "UnlockTopping");
     const float lastAd = w.ads->lastTimeIntertisal;
-    platform::AdMediationSdk& sdk = w.game.platform.adNetwork;
+    platform::AdMediationSdk& sdk = w.game.platform.services.adNetwork;
     const platform::AdInfo info{"net", "unit", "instance"};
     const platform::AdError error{7, "broken"};
     const platform::AdPlacement placement{"DefaultRewardedVideo", "Coins", 5};
@@ -392,7 +392,7 @@ TEST(IronSourceDemoScriptTest, TheBannerIsShownAtTheBottomAndItsImpressionPaysWh
     for (const std::optional<double> revenue : {std::optional<double>(0.004), std::optional<double>()}) {
         SCOPED_TRACE(revenue ? "with revenue" : "without revenue");
         AdsWorld w;
-        w.game.platform.adNetwork.impressionRevenue = revenue;
+        w.game.platform.services.adNetwork.impressionRevenue = revenue;
         w.StartAndSettle();
         const std::size_t mark = w.Mark();
 
@@ -402,11 +402,11 @@ TEST(IronSourceDemoScriptTest, TheBannerIsShownAtTheBottomAndItsImpressionPaysWh
 
         EXPECT_EQ(w.SdkCalls(mark),
                   (Strings{"ads_load_banner size=BANNER position=bottom", "ads_destroy_banner"}));
-        EXPECT_FALSE(w.game.platform.adNetwork.bannerShown());
+        EXPECT_FALSE(w.game.platform.services.adNetwork.bannerShown());
         EXPECT_TRUE(
             w.HasLine("Ads: ImpressionDataReadyEvent, all data: "
                       "{\"adNetwork\":\"local_test_network\",\"adUnit\":\"banner\"}"));
-        const auto& revenues = w.game.platform.attribution.revenues();
+        const auto& revenues = w.game.platform.services.attribution.revenues();
         if (!revenue) {
             EXPECT_TRUE(revenues.empty());
             continue;
@@ -427,10 +427,10 @@ TEST(IronSourceDemoScriptTest, ThePauseStateIsPassedOnBothWays) {
     const std::size_t mark = w.Mark();
 
     w.game.engine.Pause(true);
-    EXPECT_TRUE(w.game.platform.adNetwork.paused());
+    EXPECT_TRUE(w.game.platform.services.adNetwork.paused());
     w.game.engine.Pause(false);
 
-    EXPECT_FALSE(w.game.platform.adNetwork.paused());
+    EXPECT_FALSE(w.game.platform.services.adNetwork.paused());
     EXPECT_EQ(w.SdkCalls(mark), (Strings{"ads_pause paused=true", "ads_pause paused=false"}));
 }
 

@@ -53,8 +53,8 @@ TEST(OpenAdsManagerTest, TheLoadingScreenContinuesOnceTheShownAdIsClosed) {
     EXPECT_TRUE(w.HasLine("Displayed app open ad"));
     EXPECT_TRUE(w.HasLine("Recorded ad impression"));
     EXPECT_TRUE(w.HasLine("Received paid event. (currency: USD, value: 1500000"));
-    ASSERT_EQ(w.game.platform.attribution.revenues().size(), 1u);
-    const platform::AttributionAdRevenue& revenue = w.game.platform.attribution.revenues()[0];
+    ASSERT_EQ(w.game.platform.services.attribution.revenues().size(), 1u);
+    const platform::AttributionAdRevenue& revenue = w.game.platform.services.attribution.revenues()[0];
     EXPECT_EQ(revenue.source, "admob_sdk");
     EXPECT_EQ(revenue.revenue, 1.5);
     EXPECT_EQ(revenue.currency, "USD");
@@ -68,7 +68,7 @@ TEST(OpenAdsManagerTest, TheLoadingScreenContinuesOnceTheShownAdIsClosed) {
     EXPECT_FALSE(w.openAds->ad);
     EXPECT_FALSE(w.openAds->isShowingAd);
     EXPECT_EQ(w.ads->lastTimeIntertisal, 6.125f) << "the close restarts the interval of all full-screen ads";
-    EXPECT_EQ(w.game.platform.appOpenAds.loads(), 2);
+    EXPECT_EQ(w.game.platform.services.appOpenAds.loads(), 2);
 
     w.RunTo(30.0);
     w.openAds->canShowOpenAdsPauseGame = true;
@@ -104,14 +104,14 @@ TEST(OpenAdsManagerTest, AnAdShowsUntilItIsFourHoursOldAndIsNeverReplacedAfterwa
         w.game.engine.Pause(true);
         w.game.engine.Pause(false);
         EXPECT_EQ(Shows(w), 0);
-        EXPECT_EQ(w.game.platform.appOpenAds.loads(), 1);
+        EXPECT_EQ(w.game.platform.services.appOpenAds.loads(), 1);
         EXPECT_EQ(continued, 1);
     }
 }
 
 TEST(OpenAdsManagerTest, AFailedFirstLoadMeansNoAppOpenAdForTheWholeRun) {
     AdsWorld w;
-    w.game.platform.appOpenAds.loadError = "No fill.";
+    w.game.platform.services.appOpenAds.loadError = "No fill.";
     w.Start();
     w.RunTo(2.0);
     EXPECT_TRUE(w.HasLine("Failed to load the ad. (reason: No fill.)"));
@@ -121,14 +121,14 @@ TEST(OpenAdsManagerTest, AFailedFirstLoadMeansNoAppOpenAdForTheWholeRun) {
     EXPECT_EQ(continued, 1);
     w.openAds->canShowOpenAdsPauseGame = true;
 
-    w.game.platform.appOpenAds.loadError.reset();
+    w.game.platform.services.appOpenAds.loadError.reset();
     for (const double at : {30.0, 300.0, 3000.0}) {
         w.RunTo(at);
         w.game.engine.Pause(true);
         w.game.engine.Pause(false);
     }
     EXPECT_EQ(Shows(w), 0);
-    EXPECT_EQ(w.game.platform.appOpenAds.loads(), 1) << "no retry";
+    EXPECT_EQ(w.game.platform.services.appOpenAds.loads(), 1) << "no retry";
     EXPECT_EQ(continued, 1);
 }
 
@@ -154,7 +154,7 @@ TEST(OpenAdsManagerTest, EitherPauseDirectionOffersAnAdOnceTheLoadingScreenIsDon
 
 TEST(OpenAdsManagerTest, AnAdThatFailsToPresentStillContinuesTheLoadingScreenExactlyOnce) {
     AdsWorld w;
-    w.game.platform.appOpenAds.presentError = "Internal error.";
+    w.game.platform.services.appOpenAds.presentError = "Internal error.";
     w.StartAndSettle();
     int continued = 0;
 
@@ -166,7 +166,7 @@ TEST(OpenAdsManagerTest, AnAdThatFailsToPresentStillContinuesTheLoadingScreenExa
     EXPECT_FALSE(w.openAds->ad);
     EXPECT_FALSE(w.openAds->isShowingAd);
     EXPECT_EQ(w.ads->lastTimeIntertisal, 2.125f);
-    EXPECT_EQ(w.game.platform.appOpenAds.loads(), 2);
+    EXPECT_EQ(w.game.platform.services.appOpenAds.loads(), 2);
 
     // The next ad fails too, once the interval allows it; the loading screen stays continued.
     w.openAds->canShowOpenAdsPauseGame = true;
@@ -175,7 +175,7 @@ TEST(OpenAdsManagerTest, AnAdThatFailsToPresentStillContinuesTheLoadingScreenExa
     EXPECT_EQ(Shows(w), 2);
     w.RunTo(20.0);
     EXPECT_EQ(continued, 1);
-    EXPECT_EQ(w.game.platform.appOpenAds.loads(), 3);
+    EXPECT_EQ(w.game.platform.services.appOpenAds.loads(), 3);
 }
 
 // The pause that an interstitial itself causes must not bring an app-open ad on top of it; a
@@ -202,7 +202,8 @@ TEST(OpenAdsManagerTest, AnInterstitialHoldsAppOpenAdsBackUntilItsDisplayIsAnInt
 
 TEST(OpenAdsManagerTest, ARewardedVideoClosedWithoutTheRewardBlocksAppOpenAdsUntilTheNextOutcome) {
     AdsWorld w;
-    w.game.platform.adNetwork.rewardOutcome = services::LocalAdNetwork::RewardOutcome::ClosedWithoutReward;
+    w.game.platform.services.adNetwork.rewardOutcome =
+        services::LocalAdNetwork::RewardOutcome::ClosedWithoutReward;
     w.StartAndSettle();
     w.openAds->canShowOpenAdsPauseGame = true;
     w.ads->ShowVideoReward([] {}, "UnlockBG");
@@ -232,7 +233,7 @@ TEST(OpenAdsManagerTest, OnlyThePresentedNotificationRefusesASecondShowAndTheAdP
 
     w.game.Frames(1);  // presented and paid, then the second show fails, at 2.125
     EXPECT_TRUE(w.openAds->isShowingAd);
-    EXPECT_EQ(w.game.platform.attribution.revenues().size(), 1u);
+    EXPECT_EQ(w.game.platform.services.attribution.revenues().size(), 1u);
     EXPECT_EQ(w.Entries("app_open_notification"),
               (Strings{"app_open_notification event=opened",
                        "app_open_notification event=failed message=The ad has already been shown."}));
@@ -243,7 +244,7 @@ TEST(OpenAdsManagerTest, OnlyThePresentedNotificationRefusesASecondShowAndTheAdP
     w.RunTo(6.125);  // closed by the player
     EXPECT_EQ(w.Entries("app_open_notification event=closed").size(), 1u);
     EXPECT_FALSE(w.openAds->isShowingAd);
-    EXPECT_EQ(w.game.platform.attribution.revenues().size(), 1u);
+    EXPECT_EQ(w.game.platform.services.attribution.revenues().size(), 1u);
     const Strings lines = w.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Displayed app open ad"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Closed app open ad"), 1);
@@ -263,14 +264,16 @@ TEST(OpenAdsManagerTest, PaidValuesAreReportedInCurrencyUnits) {
         SCOPED_TRACE(c.micros);
         w.openAds->HandlePaidEvent(platform::AdValue{c.micros, c.currency});
 
-        const platform::AttributionAdRevenue& revenue = w.game.platform.attribution.revenues().back();
+        const platform::AttributionAdRevenue& revenue =
+            w.game.platform.services.attribution.revenues().back();
         EXPECT_EQ(revenue.source, "admob_sdk");
         EXPECT_EQ(revenue.revenue, c.amount);
         EXPECT_EQ(revenue.currency, c.currency);
         EXPECT_EQ(w.Lines().back(), "Received paid event. (currency: " + std::string(c.currency) +
                                         ", value: " + std::to_string(c.micros));
     }
-    EXPECT_NE(w.game.platform.attribution.revenues()[1].revenue, 1.234567) << "not in double precision";
+    EXPECT_NE(w.game.platform.services.attribution.revenues()[1].revenue, 1.234567)
+        << "not in double precision";
 }
 
 }  // namespace

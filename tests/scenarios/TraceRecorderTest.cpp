@@ -20,7 +20,7 @@ TEST(TraceRecorderTest, AnAnalyticsEventKeepsItsParametersInOrderAndADroppedOneS
     game.Load([&](platform::Scene& scene) {
         scene.CreateObject("Trace").AddComponent<TraceRecorder>().AttachBackends(game.platform, writer);
     });
-    platform::AnalyticsClient& analytics = game.platform.analytics;
+    platform::AnalyticsClient& analytics = game.platform.services.analytics;
 
     analytics.LogEvent("button_click",
                        {{"screen_name", std::string("Main")}, {"name", std::string("ButtonDIY")}});

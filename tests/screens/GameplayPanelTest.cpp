@@ -142,14 +142,14 @@ TEST_F(GameplayScreenTest, EachPressOfAListButtonOpensOrClosesItsListOverHalfASe
 TEST_F(GameplayScreenTest, ShowingTheScreenRemovesTheBannerAndHidingItClosesEverything) {
     ads->ShowBannerBottom();
     Frames(1);
-    ASSERT_TRUE(game.platform.adNetwork.bannerShown());
+    ASSERT_TRUE(game.platform.services.adNetwork.bannerShown());
     panelCanHide->SetActive(false);
     std::size_t mark = Mark();
 
     ShowScreen();
     EXPECT_TRUE(panelCanHide->activeSelf());
     EXPECT_THAT(Inters(mark), ElementsAre("GameplayPanel"));
-    EXPECT_FALSE(game.platform.adNetwork.bannerShown());
+    EXPECT_FALSE(game.platform.services.adNetwork.bannerShown());
 
     buttonTopping->Click();
     buttonBG->Click();
@@ -171,7 +171,7 @@ TEST_F(GameplayScreenTest, ShowingTheScreenRemovesTheBannerAndHidingItClosesEver
     RunFor(0.5f);
     EXPECT_EQ(viewTopping->sizeDelta.y, 0.0f);
     EXPECT_EQ(viewBG->sizeDelta.y, 0.0f);
-    EXPECT_TRUE(game.platform.adNetwork.bannerShown());
+    EXPECT_TRUE(game.platform.services.adNetwork.bannerShown());
 }
 
 struct BackCase {

@@ -49,15 +49,15 @@ class GameplayScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.platform.clock.SetRate(kFps);
-        game.platform.adNetwork.loadLatency = 0.0;
-        game.platform.adNetwork.showSeconds = 1.0;
+        game.platform.services.adNetwork.loadLatency = 0.0;
+        game.platform.services.adNetwork.showSeconds = 1.0;
         auto record = [this](std::string_view type, const services::ServiceFields& fields) {
             std::string entry(type);
             for (const auto& [name, value] : fields) entry += " " + name + "=" + value;
             timeline.push_back(entry);
         };
-        game.platform.adNetwork.SetObserver(record);
-        game.platform.analytics.SetObserver(record);
+        game.platform.services.adNetwork.SetObserver(record);
+        game.platform.services.analytics.SetObserver(record);
         Script();
         game.definition.parts.loadingScreen = false;
         game.definition.catalogue = SceneGame::SmallCatalogue(1, kToppings, kBackgrounds);

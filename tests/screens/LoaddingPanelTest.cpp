@@ -21,7 +21,7 @@ constexpr int kFillFrames = 44;
 TEST(LoaddingPanelTest, TheCupFillsFromWhereItIsOverFiveAndAHalfSecondsOfRealTime) {
     MenuWorld w;
     w.launch = Launch::Loading;
-    w.game.platform.appOpenAds.loadError = "no fill";  // the menu follows the fill at once
+    w.game.platform.services.appOpenAds.loadError = "no fill";  // the menu follows the fill at once
     w.Load();
     w.iconCup->fillAmount = 0.2f;
     // The game's clock stands still; the loading screen goes on all the same.
@@ -66,8 +66,8 @@ TEST(LoaddingPanelTest, TheMenuOpensOnceWhenTheAppOpenAdIsDoneOrAtOnceWhenNoneSh
         SCOPED_TRACE(c.name);
         MenuWorld w;
         w.launch = Launch::Loading;
-        w.game.platform.appOpenAds.loadError = c.loadError;
-        w.game.platform.appOpenAds.presentError = c.presentError;
+        w.game.platform.services.appOpenAds.loadError = c.loadError;
+        w.game.platform.services.appOpenAds.presentError = c.presentError;
         std::vector<double> menuShown;
         std::optional<bool> loadingShownWithMenu;
         std::optional<bool> flagWhenLoadingHid;
@@ -108,7 +108,7 @@ TEST(LoaddingPanelTest, TheMenuOpensOnceWhenTheAppOpenAdIsDoneOrAtOnceWhenNoneSh
 TEST(LoaddingPanelTest, ShowingTheLoadingScreenAgainFillsAndHandsOverAgain) {
     MenuWorld w;
     w.launch = Launch::Loading;
-    w.game.platform.appOpenAds.loadError = "no fill";
+    w.game.platform.services.appOpenAds.loadError = "no fill";
     w.Start();
     w.RunTo(6.0);
     ASSERT_EQ(w.Count("MainPanel shown"), 1);

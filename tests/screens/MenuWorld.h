@@ -119,15 +119,15 @@ struct MenuWorld {
 
     MenuWorld() {
         game.platform.clock.SetRate(kFps);
-        game.platform.adNetwork.loadLatency = 0.0;
+        game.platform.services.adNetwork.loadLatency = 0.0;
         auto record = [this](std::string_view type, const services::ServiceFields& fields) {
             std::string entry(type);
             for (const auto& [name, value] : fields) entry += " " + name + "=" + value;
             Add(std::move(entry));
         };
-        game.platform.adNetwork.SetObserver(record);
-        game.platform.appOpenAds.SetObserver(record);
-        game.platform.analytics.SetObserver(record);
+        game.platform.services.adNetwork.SetObserver(record);
+        game.platform.services.appOpenAds.SetObserver(record);
+        game.platform.services.analytics.SetObserver(record);
         game.platform.audio.SetObserver([this](const headless::RecordingAudio::Event& e) {
             using Kind = headless::RecordingAudio::Kind;
             std::ostringstream value;
@@ -143,9 +143,9 @@ struct MenuWorld {
     ~MenuWorld() {
         onEntry = nullptr;
         for (ActivationProbe* probe : probes_) probe->tell = nullptr;
-        game.platform.adNetwork.SetObserver(nullptr);
-        game.platform.appOpenAds.SetObserver(nullptr);
-        game.platform.analytics.SetObserver(nullptr);
+        game.platform.services.adNetwork.SetObserver(nullptr);
+        game.platform.services.appOpenAds.SetObserver(nullptr);
+        game.platform.services.analytics.SetObserver(nullptr);
         game.platform.audio.SetObserver(nullptr);
     }
     MenuWorld(const MenuWorld&) = delete;
@@ -180,7 +180,7 @@ struct MenuWorld {
         Start();
         RunTo(2.0);
         ASSERT_TRUE(firebase->FirebaseInitialized());
-        ASSERT_TRUE(game.platform.adNetwork.IsInterstitialReady());
+        ASSERT_TRUE(game.platform.services.adNetwork.IsInterstitialReady());
     }
 
     double Now() { return game.scene().time().realtimeSinceStartup; }

@@ -161,7 +161,7 @@ TEST_F(PopupTest, ThePopupAnimatesOnTheRealTimeClockWhileTheListsFollowTheGame) 
 
 class PopupWithoutVideoTest : public PopupTest {
 protected:
-    void Script() override { game.platform.adNetwork.rewardedVideoAvailable = false; }
+    void Script() override { game.platform.services.adNetwork.rewardedVideoAvailable = false; }
 };
 
 TEST_F(PopupWithoutVideoTest, WithNoVideoToShowThePopupStaysOpenAndUnlocksNothing) {

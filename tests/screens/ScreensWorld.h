@@ -104,19 +104,20 @@ struct ScreensWorld {
     std::vector<std::string> timeline;
 
     ScreensWorld() {
-        game.platform.adNetwork.interstitialLoadFails = true;
+        game.platform.services.adNetwork.interstitialLoadFails = true;
         game.definition.parts.loadingScreen = false;
         // Heard before the screen's own component, so a screen's entry comes before what it does.
         game.definition.onScreenMade = [this](platform::SceneObject& screen) { Listen(screen); };
 
-        game.platform.analytics.SetObserver([this](std::string_view type, const services::ServiceFields& f) {
-            if (type == "user_property") Note(f.at(0).second + "=" + f.at(1).second);
-            if (type != "analytics_event" || f.at(0).second == "button_click") return;
-            std::string line = f.at(0).second + "(";
-            for (std::size_t i = 1; i < f.size(); ++i)
-                line += (i > 1 ? ", " : "") + f[i].first + "=" + f[i].second;
-            Note(line + ")");
-        });
+        game.platform.services.analytics.SetObserver(
+            [this](std::string_view type, const services::ServiceFields& f) {
+                if (type == "user_property") Note(f.at(0).second + "=" + f.at(1).second);
+                if (type != "analytics_event" || f.at(0).second == "button_click") return;
+                std::string line = f.at(0).second + "(";
+                for (std::size_t i = 1; i < f.size(); ++i)
+                    line += (i > 1 ? ", " : "") + f[i].first + "=" + f[i].second;
+                Note(line + ")");
+            });
         game.platform.preferences.SetObserver([this](headless::MemoryPreferenceStore::Change change,
                                                      std::string_view key,
                                                      const headless::MemoryPreferenceStore::Value* value) {

@@ -139,8 +139,8 @@ TEST_F(FirebaseManagerTest, EveryOperationSendsItsOneEventOnceTheServicesAreRead
         EXPECT_EQ(events.back(), row.event);
     }
     // Of the whole catalogue only the level start also goes to attribution.
-    ASSERT_EQ(game.platform.attribution.events().size(), 1u);
-    EXPECT_EQ(game.platform.attribution.events()[0].token, kLevelStartToken);
+    ASSERT_EQ(game.platform.services.attribution.events().size(), 1u);
+    EXPECT_EQ(game.platform.services.attribution.events()[0].token, kLevelStartToken);
 }
 
 // Nothing waits for the services: what is reported before the dependency check has answered is
@@ -161,7 +161,7 @@ TEST_F(FirebaseManagerTest, EventsBeforeTheServicesAreReadyAreLostNotQueued) {
 }
 
 TEST_F(FirebaseManagerTest, AfterAFailedDependencyCheckNoEventIsEverSent) {
-    game.platform.analytics.dependencyStatus = platform::DependencyStatus::UnavailableUpdating;
+    game.platform.services.analytics.dependencyStatus = platform::DependencyStatus::UnavailableUpdating;
     CollectionLeftOnByAnEarlierLaunch();
     Load();
     RunUntilIdle();
@@ -172,7 +172,8 @@ TEST_F(FirebaseManagerTest, AfterAFailedDependencyCheckNoEventIsEverSent) {
 
     EXPECT_FALSE(manager->FirebaseInitialized());
     EXPECT_TRUE(Events().empty());
-    EXPECT_EQ(game.platform.attribution.events().size(), 1u) << "the level start is still attributed";
+    EXPECT_EQ(game.platform.services.attribution.events().size(), 1u)
+        << "the level start is still attributed";
 }
 
 TEST_F(FirebaseManagerTest, TheLevelStartIsAttributedWhetherOrNotAnalyticsIsReady) {
@@ -180,14 +181,14 @@ TEST_F(FirebaseManagerTest, TheLevelStartIsAttributedWhetherOrNotAnalyticsIsRead
     Load();
     manager->LogLevelStart(3);
     EXPECT_TRUE(Events().empty());
-    ASSERT_EQ(game.platform.attribution.events().size(), 1u);
-    EXPECT_EQ(game.platform.attribution.events()[0].token, kLevelStartToken);
+    ASSERT_EQ(game.platform.services.attribution.events().size(), 1u);
+    EXPECT_EQ(game.platform.services.attribution.events()[0].token, kLevelStartToken);
 
     OpenGate();
     manager->LogLevelStart(4);
     EXPECT_EQ(Events(), std::vector<std::string>{"Lv_Start(Level=0004)"});
-    ASSERT_EQ(game.platform.attribution.events().size(), 2u);
-    EXPECT_EQ(game.platform.attribution.events()[1].token, kLevelStartToken);
+    ASSERT_EQ(game.platform.services.attribution.events().size(), 2u);
+    EXPECT_EQ(game.platform.services.attribution.events()[1].token, kLevelStartToken);
 }
 
 struct PropertyRow {
@@ -218,22 +219,22 @@ TEST_F(FirebaseManagerTest, UserPropertiesAreHandedOverBeforeTheServicesAreReady
     for (const PropertyRow& row : kProperties) {
         SCOPED_TRACE(row.operation);
         row.call(*manager);
-        const auto& properties = game.platform.analytics.userProperties();
+        const auto& properties = game.platform.services.analytics.userProperties();
         const auto it = properties.find(row.name);
         ASSERT_NE(it, properties.end());
         EXPECT_EQ(it->second, row.value);
     }
-    EXPECT_EQ(game.platform.analytics.userProperties().size(), std::size(kProperties));
+    EXPECT_EQ(game.platform.services.analytics.userProperties().size(), std::size(kProperties));
     EXPECT_FALSE(manager->FirebaseInitialized());
     EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(FirebaseManagerTest, AUserPropertyTheClientRefusesIsLetGo) {
-    game.platform.analytics.refuseUserProperties = true;
+    game.platform.services.analytics.refuseUserProperties = true;
     Load();
     OpenGate();
     for (const PropertyRow& row : kProperties) row.call(*manager);
-    EXPECT_TRUE(game.platform.analytics.userProperties().empty());
+    EXPECT_TRUE(game.platform.services.analytics.userProperties().empty());
     EXPECT_TRUE(Lines(LogLevel::Error).empty());
     EXPECT_TRUE(Lines(LogLevel::Warning).empty());
 
@@ -241,9 +242,9 @@ TEST_F(FirebaseManagerTest, AUserPropertyTheClientRefusesIsLetGo) {
     // takes properties again.
     manager->LogRate();
     EXPECT_EQ(Events(), std::vector<std::string>{"ClickRate()"});
-    game.platform.analytics.refuseUserProperties = false;
+    game.platform.services.analytics.refuseUserProperties = false;
     manager->SetUserPropertyTotalDrink(5);
-    EXPECT_EQ(game.platform.analytics.userProperties().at("Total_Drink"), "0005");
+    EXPECT_EQ(game.platform.services.analytics.userProperties().at("Total_Drink"), "0005");
 }
 
 // The end-of-drink event: the diagnostic lines always, then five parameters and one per topping

@@ -53,9 +53,9 @@ struct TelemetryGame {
             for (const auto& [name, value] : fields) line += " " + name + "=" + value;
             trace.push_back(line);
         };
-        game.platform.analytics.SetObserver(watch);
-        game.platform.remoteConfig.SetObserver(watch);
-        game.platform.pushMessaging.SetObserver(watch);
+        game.platform.services.analytics.SetObserver(watch);
+        game.platform.services.remoteConfig.SetObserver(watch);
+        game.platform.services.pushMessaging.SetObserver(watch);
         game.definition.parts = {.playerData = true, .analytics = true};
         game.definition.catalogue = SceneGame::SmallCatalogue(12, 3, 14);
         game.definition.settings.attributionLevelStartToken = kLevelStartToken;
@@ -75,7 +75,7 @@ struct TelemetryGame {
     void RunUntilIdle() {
         for (int n = 0; n < 60 * 60; ++n) {
             game.Frames(1);
-            if (game.platform.queue.empty()) return;
+            if (game.platform.services.queue.empty()) return;
         }
         FAIL() << "the services never went quiet";
     }
@@ -88,11 +88,13 @@ struct TelemetryGame {
 
     // The analytics client keeps collection switched on from an earlier launch, as the real one
     // does; then only the manager's own gate holds events back.
-    void CollectionLeftOnByAnEarlierLaunch() { game.platform.analytics.SetAnalyticsCollectionEnabled(true); }
+    void CollectionLeftOnByAnEarlierLaunch() {
+        game.platform.services.analytics.SetAnalyticsCollectionEnabled(true);
+    }
 
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        for (const auto& e : game.platform.analytics.events()) out.push_back(Describe(e));
+        for (const auto& e : game.platform.services.analytics.events()) out.push_back(Describe(e));
         return out;
     }
     std::vector<std::string> Lines(platform::LogLevel level) { return game.Lines(level); }

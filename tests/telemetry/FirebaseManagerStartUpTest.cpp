@@ -59,8 +59,8 @@ struct ReturningPlayer : TelemetryGame {
     ReturningPlayer() {
         store().SetInt(kIntervalKey, 20);
         store().SetInt(kFirstTeaKey, 3);
-        game.platform.remoteConfig.serverTemplate = {{std::string(kIntervalKey), "30"},
-                                                     {std::string(kFirstTeaKey), "2"}};
+        game.platform.services.remoteConfig.serverTemplate = {{std::string(kIntervalKey), "30"},
+                                                              {std::string(kFirstTeaKey), "2"}};
     }
 
     void LoadCountingTheCallback() {
@@ -76,15 +76,16 @@ class FirebaseStartUpTest : public ::testing::Test, protected ReturningPlayer {}
 TEST_F(FirebaseStartUpTest, AGoodStartUpRunsEveryStepInOrderOnceAndAppliesBothRemoteValues) {
     bool gateAtCollection = true;
     bool gateAtPush = false;
-    game.platform.analytics.SetObserver([&](std::string_view type, const services::ServiceFields&) {
+    game.platform.services.analytics.SetObserver([&](std::string_view type, const services::ServiceFields&) {
         trace.emplace_back(type);
         if (type == "analytics_collection") gateAtCollection = manager->FirebaseInitialized();
     });
-    game.platform.pushMessaging.SetObserver([&](std::string_view type, const services::ServiceFields&) {
-        if (type == "push_token") return;
-        trace.emplace_back(type);
-        if (type == "push_message_handler") gateAtPush = manager->FirebaseInitialized();
-    });
+    game.platform.services.pushMessaging.SetObserver(
+        [&](std::string_view type, const services::ServiceFields&) {
+            if (type == "push_token") return;
+            trace.emplace_back(type);
+            if (type == "push_message_handler") gateAtPush = manager->FirebaseInitialized();
+        });
     Load();
     bool valuesStoredAtCallback = false;
     manager->loadConfigSuccess = [&] {
@@ -112,7 +113,7 @@ TEST_F(FirebaseStartUpTest, AGoodStartUpRunsEveryStepInOrderOnceAndAppliesBothRe
     EXPECT_FALSE(gateAtCollection) << "collection is enabled before the gate opens";
     EXPECT_TRUE(gateAtPush) << "the gate is open before push messaging is wired";
     EXPECT_TRUE(manager->FirebaseInitialized());
-    EXPECT_TRUE(game.platform.analytics.collectionEnabled());
+    EXPECT_TRUE(game.platform.services.analytics.collectionEnabled());
 
     // The device's clock starts at 2026-01-01 09:00 UTC; the fetch is answered 1.3 s in.
     ExpectLinesMatch(
@@ -142,7 +143,7 @@ TEST(FirebaseStartUpFailureTest, ADependencyCheckThatFailsStopsEverythingWithOne
         const std::string name(platform::DependencyStatusName(status));
         SCOPED_TRACE(name);
         ReturningPlayer g;
-        g.game.platform.analytics.dependencyStatus = status;
+        g.game.platform.services.analytics.dependencyStatus = status;
         g.LoadCountingTheCallback();
 
         g.RunUntilIdle();
@@ -152,7 +153,7 @@ TEST(FirebaseStartUpFailureTest, ADependencyCheckThatFailsStopsEverythingWithOne
                   std::vector<std::string>{"Could not resolve all Firebase dependencies: " + name});
         EXPECT_TRUE(g.Lines(LogLevel::Info).empty());
         EXPECT_FALSE(g.manager->FirebaseInitialized());
-        EXPECT_FALSE(g.game.platform.analytics.collectionEnabled());
+        EXPECT_FALSE(g.game.platform.services.analytics.collectionEnabled());
         EXPECT_EQ(g.trace, (std::vector<std::string>{"analytics_dependency_check",
                                                      "analytics_dependency_status status=" + name}))
             << "no push handlers, no remote configuration";
@@ -191,7 +192,7 @@ TEST(FirebaseFetchTest, EachFetchOutcomeIsReportedAndOnlySuccessApplies) {
     for (const FetchRow& row : rows) {
         SCOPED_TRACE(row.what);
         ReturningPlayer g;
-        g.game.platform.remoteConfig.fetchResult = row.result;
+        g.game.platform.services.remoteConfig.fetchResult = row.result;
         g.LoadCountingTheCallback();
 
         g.RunUntilIdle();
@@ -245,8 +246,8 @@ TEST(FirebaseApplyTest, TheLow32BitsOfWholeNumbersAreStoredAndTheFirstBadKeyStop
     for (const ApplyRow& row : rows) {
         SCOPED_TRACE(row.what);
         ReturningPlayer g;
-        g.game.platform.remoteConfig.serverTemplate = row.serverTemplate;
-        g.game.platform.remoteConfig.activationFails = row.activationFails;
+        g.game.platform.services.remoteConfig.serverTemplate = row.serverTemplate;
+        g.game.platform.services.remoteConfig.activationFails = row.activationFails;
         if (row.callbackSet)
             g.LoadCountingTheCallback();
         else
@@ -289,7 +290,7 @@ TEST(FirebaseLifetimeTest, AManagerDestroyedWhileACallIsOutHearsNothingMore) {
         const bool appliedAlready = std::string_view(moment) == "remote_activate_done";
 
         g.game.scene().DestroyImmediate(*g.managerObject);
-        g.game.platform.pushMessaging.Send(platform::PushMessage{"server", "come back for a boba"});
+        g.game.platform.services.pushMessaging.Send(platform::PushMessage{"server", "come back for a boba"});
         g.RunUntilIdle();
         g.game.Frames(60);
 

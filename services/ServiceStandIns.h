@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Device.h"
+#include "services/FullScreenAdSlot.h"
+#include "services/LocalAdNetwork.h"
+#include "services/LocalAnalytics.h"
+#include "services/LocalAppOpenAds.h"
+#include "services/LocalAttribution.h"
+#include "services/LocalPushMessaging.h"
+#include "services/LocalRemoteConfig.h"
+#include "services/MainThreadQueue.h"
+
+namespace services {
+
+// The local stand-ins of every remote service, as one bundle that each backend bundle (headless,
+// desktop, browser) holds: they deliver through one main-thread queue, and the two ad SDKs share
+// the screen, one full-screen ad at a time. The device's clocks date the remote fetches.
+class ServiceStandIns {
+public:
+    explicit ServiceStandIns(const platform::Device& device);
+    ServiceStandIns(const ServiceStandIns&) = delete;
+    ServiceStandIns& operator=(const ServiceStandIns&) = delete;
+
+    // Delivers every result that is due by `now` (real time), on the calling (main) thread.
+    void Pump(double now) { queue.Pump(now); }
+
+    MainThreadQueue queue;
+    FullScreenAdSlot adScreen;
+    LocalAnalytics analytics;
+    LocalRemoteConfig remoteConfig;
+    LocalPushMessaging pushMessaging;
+    LocalAttribution attribution;
+    LocalAdNetwork adNetwork;
+    LocalAppOpenAds appOpenAds;
+};
+
+}  // namespace services
