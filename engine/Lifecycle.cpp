@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/SceneImpl.h"
+#include "engine/SceneTransform.h"
 #include "platform/host/Component.h"
 #include "platform/host/Scene.h"
 #include "platform/host/SceneObject.h"
@@ -51,7 +52,7 @@ void Lifecycle::Sync(Component& c) {
 
 void Lifecycle::SetHierarchyFlags(SceneObject& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_ && !object.destroyed();
-    for (platform::Transform* child : object.transform_.children_)
+    for (SceneTransform* child : SceneTransform::Of(object.transform()).children())
         SetHierarchyFlags(child->gameObject(), object.activeInHierarchy_);
 }
 
@@ -61,8 +62,9 @@ void Lifecycle::Deliver(SceneObject& object) {
     // Hooks may add components or children, or re-parent them: index, and re-check the size.
     for (std::size_t i = 0; i < object.components_.size() && !object.destroyed(); ++i)
         Sync(*object.components_[i]);
-    for (std::size_t i = 0; i < object.transform_.children_.size() && !object.destroyed(); ++i)
-        Deliver(object.transform_.children_[i]->gameObject());
+    const SceneTransform& transform = SceneTransform::Of(object.transform());
+    for (std::size_t i = 0; i < transform.children().size() && !object.destroyed(); ++i)
+        Deliver(transform.children()[i]->gameObject());
 }
 
 void Lifecycle::Enable(SceneImpl& scene, Component& c) {
@@ -127,7 +129,7 @@ void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObject& object) {
         --scene.liveObjects;
     }
     object.activeInHierarchy_ = false;
-    for (platform::Transform* child : object.transform_.children_)
+    for (SceneTransform* child : SceneTransform::Of(object.transform()).children())
         MarkSubtreeDestroyed(scene, child->gameObject());
 }
 
@@ -161,14 +163,15 @@ void Lifecycle::Destroy(SceneObject& object) {
                     scene.pendingStart[c.startSlot_] = nullptr;
                 }
             }
-            for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
-                (*this)(o.transform_.children_[i]->gameObject());
+            const SceneTransform& transform = SceneTransform::Of(o.transform());
+            for (std::size_t i = 0; i < transform.children().size(); ++i)
+                (*this)(transform.children()[i]->gameObject());
         }
     };
     Teardown{scene}(object);
 
     MarkSubtreeDestroyed(scene, object);
-    object.transform_.DetachFromParent();
+    SceneTransform::Of(object.transform()).DetachFromParent();
     // The memory goes when the outermost HookScope ends: the one above, unless a caller holds one.
 }
 

@@ -1,21 +1,14 @@
 #include "platform/host/SceneObject.h"
 
 #include "engine/Lifecycle.h"
+#include "engine/SceneTransform.h"
 
 namespace platform {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), name_(std::move(name)), transform_(std::make_unique<engine::SceneTransform>(*this)) {}
 
-SceneObject::~SceneObject() {
-    // Children are owned by the scene, not by their parent; the scene frees a whole subtree at
-    // once, so nothing is left pointing at this transform.
-    for (Transform* child : transform_.children_) {
-        child->parent_ = nullptr;
-        child->MarkStale(Transform::kStaleAll, Transform::kStaleAll);
-    }
-    transform_.DetachFromParent();
-}
+SceneObject::~SceneObject() = default;
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed()) return;

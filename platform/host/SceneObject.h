@@ -39,8 +39,8 @@ public:
     void DontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
 
     template <class T, class... Args>
@@ -62,8 +62,8 @@ public:
     template <class T>
     T* GetComponentInChildren() const {
         if (T* own = GetComponent<T>()) return own;
-        for (std::size_t i = 0; i < transform_.childCount(); ++i)
-            if (T* p = transform_.GetChild(i).gameObject().GetComponentInChildren<T>()) return p;
+        for (std::size_t i = 0; i < transform_->childCount(); ++i)
+            if (T* p = transform_->GetChild(i).gameObject().GetComponentInChildren<T>()) return p;
         return nullptr;
     }
 
@@ -83,8 +83,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the engine once the object is live in the scene
     bool dontDestroyOnLoad_ = false;
-    Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+    // Made by the engine with the object; declared last so that it leaves the hierarchy before
+    // the components go.
+    std::unique_ptr<Transform> transform_;
 };
 
 template <class T>
