@@ -41,7 +41,7 @@ void Engine::Load(const std::function<void(platform::Scene&)>& build) {
     for (const auto& o : impl_->objects)
         if (o != nullptr && !o->destroyed() && o->transform().parent() == nullptr) roots.push_back(o->ref());
     for (const auto& root : roots)
-        if (platform::SceneObject* live = root.get()) Lifecycle::Refresh(*live);
+        if (platform::SceneObject* live = root.get()) Lifecycle::Refresh(SceneObjectImpl::Of(*live));
 }
 
 void Engine::Frame() {
@@ -105,7 +105,7 @@ void Engine::FlushDestroyQueue() {
         std::vector<platform::Ref<platform::SceneObject>> batch;
         batch.swap(impl_->destroyQueue);
         for (auto& ref : batch) {
-            if (platform::SceneObject* o = ref.get()) Lifecycle::Destroy(*o);
+            if (platform::SceneObject* o = ref.get()) Lifecycle::Destroy(SceneObjectImpl::Of(*o));
             // Let go of the memory now, while it is still in the cache, not after the batch.
             ref.reset();
         }
@@ -162,7 +162,7 @@ void Engine::DestroyRootsNewestFirst() {
             ranges.pop_back();
             continue;
         }
-        platform::SceneObject* o = impl_->objects[--range.end].get();
+        SceneObjectImpl* o = impl_->objects[--range.end].get();
         if (o == nullptr || o->destroyed() || o->transform().parent() != nullptr) continue;
         Lifecycle::Destroy(*o);
         if (impl_->newRoots != newRoots) {

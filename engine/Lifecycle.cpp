@@ -4,27 +4,26 @@
 #include <memory>
 
 #include "engine/SceneImpl.h"
+#include "engine/SceneObjectImpl.h"
 #include "engine/SceneTransform.h"
 #include "platform/host/Component.h"
 #include "platform/host/Scene.h"
-#include "platform/host/SceneObject.h"
 
 namespace engine {
 
 using platform::Component;
-using platform::SceneObject;
 
-SceneImpl& Lifecycle::ImplOf(const SceneObject& object) {
+SceneImpl& Lifecycle::ImplOf(const platform::SceneObject& object) {
     return *object.scene().impl_;
 }
 
-void Lifecycle::Adopt(SceneImpl& scene, std::shared_ptr<SceneObject> object) {
+void Lifecycle::Adopt(SceneImpl& scene, std::shared_ptr<SceneObjectImpl> object) {
     object->slot_ = scene.objects.size();
     scene.objects.push_back(std::move(object));
     ++scene.liveObjects;
 }
 
-void Lifecycle::Refresh(SceneObject& object) {
+void Lifecycle::Refresh(SceneObjectImpl& object) {
     const platform::Transform* parent = object.transform().parent();
     SetHierarchyFlags(object, parent == nullptr || parent->gameObject().activeInHierarchy());
     SceneImpl& scene = ImplOf(object);
@@ -50,21 +49,21 @@ void Lifecycle::Sync(Component& c) {
     }
 }
 
-void Lifecycle::SetHierarchyFlags(SceneObject& object, bool parentActive) {
+void Lifecycle::SetHierarchyFlags(SceneObjectImpl& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_ && !object.destroyed();
-    for (SceneTransform* child : SceneTransform::Of(object.transform()).children())
-        SetHierarchyFlags(child->gameObject(), object.activeInHierarchy_);
+    for (SceneTransform* child : object.transform_.children())
+        SetHierarchyFlags(SceneObjectImpl::Of(child->gameObject()), object.activeInHierarchy_);
 }
 
-void Lifecycle::Deliver(SceneObject& object) {
+void Lifecycle::Deliver(SceneObjectImpl& object) {
     // A hook may destroy this object: the caller's HookScope keeps its memory, and the walk
     // stops once it is gone (its components have had their last hooks).
     // Hooks may add components or children, or re-parent them: index, and re-check the size.
     for (std::size_t i = 0; i < object.components_.size() && !object.destroyed(); ++i)
         Sync(*object.components_[i]);
-    const SceneTransform& transform = SceneTransform::Of(object.transform());
-    for (std::size_t i = 0; i < transform.children().size() && !object.destroyed(); ++i)
-        Deliver(transform.children()[i]->gameObject());
+    const std::vector<SceneTransform*>& children = object.transform_.children();
+    for (std::size_t i = 0; i < children.size() && !object.destroyed(); ++i)
+        Deliver(SceneObjectImpl::Of(children[i]->gameObject()));
 }
 
 void Lifecycle::Enable(SceneImpl& scene, Component& c) {
@@ -121,7 +120,7 @@ void Lifecycle::CloseEnabledHoles(SceneImpl& scene) {
     scene.enabledHoles = 0;
 }
 
-void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObject& object) {
+void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObjectImpl& object) {
     // A hook may have destroyed the same object again, from inside its teardown: bury it once.
     if (!object.destroyed_) {
         object.destroyed_ = true;
@@ -129,11 +128,11 @@ void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObject& object) {
         --scene.liveObjects;
     }
     object.activeInHierarchy_ = false;
-    for (SceneTransform* child : SceneTransform::Of(object.transform()).children())
-        MarkSubtreeDestroyed(scene, child->gameObject());
+    for (SceneTransform* child : object.transform_.children())
+        MarkSubtreeDestroyed(scene, SceneObjectImpl::Of(child->gameObject()));
 }
 
-void Lifecycle::Destroy(SceneObject& object) {
+void Lifecycle::Destroy(SceneObjectImpl& object) {
     if (object.destroyed()) return;
     SceneImpl& scene = ImplOf(object);
     // Keeps the subtree in memory through its own hooks, and through whatever called this.
@@ -146,7 +145,7 @@ void Lifecycle::Destroy(SceneObject& object) {
 
     struct Teardown {
         SceneImpl& scene;
-        void operator()(SceneObject& o) const {
+        void operator()(SceneObjectImpl& o) const {
             for (std::size_t i = 0; i < o.components_.size(); ++i) {
                 Component& c = *o.components_[i];
                 if (c.destroyed()) continue;
@@ -163,15 +162,15 @@ void Lifecycle::Destroy(SceneObject& object) {
                     scene.pendingStart[c.startSlot_] = nullptr;
                 }
             }
-            const SceneTransform& transform = SceneTransform::Of(o.transform());
-            for (std::size_t i = 0; i < transform.children().size(); ++i)
-                (*this)(transform.children()[i]->gameObject());
+            const std::vector<SceneTransform*>& children = o.transform_.children();
+            for (std::size_t i = 0; i < children.size(); ++i)
+                (*this)(SceneObjectImpl::Of(children[i]->gameObject()));
         }
     };
     Teardown{scene}(object);
 
     MarkSubtreeDestroyed(scene, object);
-    SceneTransform::Of(object.transform()).DetachFromParent();
+    object.transform_.DetachFromParent();
     // The memory goes when the outermost HookScope ends: the one above, unless a caller holds one.
 }
 
@@ -194,7 +193,7 @@ void Lifecycle::ReleaseDestroyed(SceneImpl& scene) {
 
 void Lifecycle::CloseObjectSlots(SceneImpl& scene) {
     std::size_t kept = 0;
-    for (std::shared_ptr<SceneObject>& o : scene.objects) {
+    for (std::shared_ptr<SceneObjectImpl>& o : scene.objects) {
         if (o == nullptr) continue;
         o->slot_ = kept;
         if (&scene.objects[kept] != &o) scene.objects[kept] = std::move(o);

@@ -2,6 +2,7 @@
 
 #include "engine/Lifecycle.h"
 #include "engine/SceneImpl.h"
+#include "engine/SceneObjectImpl.h"
 #include "platform/host/Camera.h"
 
 namespace platform {
@@ -29,8 +30,8 @@ std::uint64_t Scene::serial() const {
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<SceneObject>(*this, std::move(name));
-    SceneObject& result = *object;
+    auto object = std::make_shared<engine::SceneObjectImpl>(*this, std::move(name));
+    engine::SceneObjectImpl& result = *object;
     engine::Lifecycle::Adopt(*impl_, std::move(object));
     if (parent != nullptr)
         result.transform().SetParent(parent, false);
@@ -48,7 +49,7 @@ SceneObject& Scene::Instantiate(const Template& recipe, Vector3 position, Quater
     object.transform().SetRotation(rotation);
     recipe.Build(object);
     --impl_->deferLifecycle;
-    if (impl_->deferLifecycle == 0) engine::Lifecycle::Refresh(object);
+    if (impl_->deferLifecycle == 0) engine::Lifecycle::Refresh(engine::SceneObjectImpl::Of(object));
     return object;
 }
 
@@ -57,7 +58,7 @@ void Scene::Destroy(SceneObject& object) {
 }
 
 void Scene::DestroyImmediate(SceneObject& object) {
-    engine::Lifecycle::Destroy(object);
+    engine::Lifecycle::Destroy(engine::SceneObjectImpl::Of(object));
 }
 
 SceneObject* Scene::FindObject(std::string_view name) const {

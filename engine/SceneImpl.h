@@ -8,12 +8,12 @@
 #include "engine/Backends.h"
 #include "engine/Lifecycle.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/SceneObjectImpl.h"
 #include "engine/TweenRunner.h"
 #include "platform/Log.h"
 #include "platform/host/Camera.h"
 #include "platform/host/Random.h"
 #include "platform/host/Ref.h"
-#include "platform/host/SceneObject.h"
 #include "platform/host/Time.h"
 
 namespace engine {
@@ -28,15 +28,15 @@ public:
     // leaves an empty slot (each object knows its slot) until the list is compacted; a destroyed
     // one keeps its slot until it is released.
     Backends services;
-    std::vector<std::shared_ptr<platform::SceneObject>> objects;
+    std::vector<std::shared_ptr<SceneObjectImpl>> objects;
     std::size_t emptySlots = 0;
     std::size_t liveObjects = 0;
     // While positive, engine code walks `objects` by index or destroys a batch of objects: the
     // holes in `objects` and `enabled` stay where they are, to be closed once at its end.
     int listsPinned = 0;
     // Destroyed objects whose memory is kept until no hook is on the stack (see HookScope).
-    std::vector<platform::SceneObject*> graveyard;
-    std::vector<platform::SceneObject*> releasing;  // the graveyard being released; its capacity is reused
+    std::vector<SceneObjectImpl*> graveyard;
+    std::vector<SceneObjectImpl*> releasing;  // the graveyard being released; its capacity is reused
     // Components whose OnEnable has been delivered, in that order: the per-frame walk. A disabled
     // component leaves a hole (each component knows its slot), closed once no walk is running.
     std::vector<platform::Component*> enabled;

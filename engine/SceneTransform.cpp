@@ -5,7 +5,7 @@
 
 #include "engine/Lifecycle.h"
 #include "engine/SceneImpl.h"
-#include "platform/host/SceneObject.h"
+#include "engine/SceneObjectImpl.h"
 
 namespace engine {
 
@@ -116,7 +116,7 @@ void SceneTransform::SetParent(platform::Transform* target, bool worldPositionSt
         localScale_ = parent_ != nullptr ? worldScale.Divided(parent_->lossyScale()) : worldScale;
         MarkStale(kStaleScale, kStalePosition | kStaleScale);
     }
-    Lifecycle::Refresh(*owner_);
+    Lifecycle::Refresh(SceneObjectImpl::Of(*owner_));
 }
 
 void SceneTransform::DetachFromParent() {

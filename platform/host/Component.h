@@ -9,6 +9,7 @@
 namespace engine {
 class Lifecycle;
 class RoutineScheduler;
+class SceneObjectImpl;
 }  // namespace engine
 
 namespace platform {
@@ -59,7 +60,7 @@ protected:
 private:
     friend class engine::Lifecycle;
     friend class engine::RoutineScheduler;
-    friend class SceneObject;
+    friend class engine::SceneObjectImpl;
 
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
     bool awoken_ = false;
