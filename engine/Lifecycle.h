@@ -3,12 +3,12 @@
 #include <memory>
 
 namespace platform {
-class Component;
 class SceneObject;
 }  // namespace platform
 
 namespace engine {
 
+struct ComponentRecord;
 class SceneImpl;
 class SceneObjectImpl;
 
@@ -22,7 +22,7 @@ public:
     // OnEnable and OnDisable where a component's state no longer matches its object's.
     static void Refresh(SceneObjectImpl& object);
     // Delivers the hooks for one component after it was attached.
-    static void Sync(platform::Component& component);
+    static void Sync(ComponentRecord& component);
     // Tears `object` and its subtree down now: OnDisable, OnDestroy, sequences stopped,
     // handles dead. The memory goes once no hook is on the stack (HookScope).
     static void Destroy(SceneObjectImpl& object);
@@ -43,9 +43,10 @@ public:
 private:
     static void SetHierarchyFlags(SceneObjectImpl& object, bool parentActive);
     static void Deliver(SceneObjectImpl& object);
-    static void Enable(SceneImpl& scene, platform::Component& c);
-    static void Disable(SceneImpl& scene, platform::Component& c);
-    static void Unlist(SceneImpl& scene, platform::Component& c);
+    static void Enable(SceneImpl& scene, ComponentRecord& c);
+    static void Disable(SceneImpl& scene, ComponentRecord& c);
+    static void Unlist(SceneImpl& scene, ComponentRecord& c);
+    static void TearDownComponent(SceneImpl& scene, ComponentRecord& c);
     static void CloseEnabledHoles(SceneImpl& scene);
     static void CloseObjectSlots(SceneImpl& scene);
     static void MarkSubtreeDestroyed(SceneImpl& scene, SceneObjectImpl& object);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Backends.h"
+#include "engine/ComponentRecord.h"
 #include "engine/Lifecycle.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneObjectImpl.h"
@@ -21,6 +22,13 @@ namespace engine {
 // Everything a scene owns. Only the engine's own code sees this; the game sees platform::Scene.
 class SceneImpl {
 public:
+    // A place in the per-frame walk. It carries the component's started flag (kept in step with
+    // its record) so that the walk reads nothing but the list and the components it calls.
+    struct WalkSlot {
+        platform::Component* component;  // none: a hole
+        bool started;
+    };
+
     SceneImpl(const Backends& backends, std::uint64_t seed, std::uint64_t serialNumber)
         : services(backends), random(seed), serial(serialNumber) {}
 
@@ -39,9 +47,9 @@ public:
     std::vector<SceneObjectImpl*> releasing;  // the graveyard being released; its capacity is reused
     // Components whose OnEnable has been delivered, in that order: the per-frame walk. A disabled
     // component leaves a hole (each component knows its slot), closed once no walk is running.
-    std::vector<platform::Component*> enabled;
+    std::vector<WalkSlot> enabled;
     std::size_t enabledHoles = 0;
-    std::vector<platform::Component*> pendingStart;
+    std::vector<ComponentRecord*> pendingStart;
     std::vector<platform::Ref<platform::SceneObject>> destroyQueue;
     RoutineScheduler routines;
     TweenRunner tweens;

@@ -14,9 +14,8 @@ void SceneObjectImpl::SetActive(bool active) {
 }
 
 void SceneObjectImpl::Attach(std::shared_ptr<platform::Component> component) {
-    component->object_ = this;
-    components_.push_back(component);
-    Lifecycle::Sync(*component);
+    components_.push_back(std::make_unique<ComponentRecord>(std::move(component), *this));
+    Lifecycle::Sync(*components_.back());
 }
 
 }  // namespace engine

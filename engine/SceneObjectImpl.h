@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ComponentRecord.h"
 #include "engine/SceneTransform.h"
 #include "platform/host/Component.h"
 #include "platform/host/SceneObject.h"
@@ -40,7 +41,9 @@ public:
     platform::Scene& scene() const override { return *scene_; }
 
     std::size_t componentCount() const override { return components_.size(); }
-    platform::Component& GetComponentAt(std::size_t index) const override { return *components_[index]; }
+    platform::Component& GetComponentAt(std::size_t index) const override {
+        return *components_[index]->component;
+    }
 
 private:
     friend class Lifecycle;
@@ -53,7 +56,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the engine once the object is live in the scene
     bool dontDestroyOnLoad_ = false;
-    std::vector<std::shared_ptr<platform::Component>> components_;
+    // Each record owns its component; the records stay put in memory, as components point at theirs.
+    std::vector<std::unique_ptr<ComponentRecord>> components_;
     // Declared last, so that it leaves the hierarchy before the components go.
     SceneTransform transform_;
 };
