@@ -30,7 +30,7 @@ void Component::StartCoroutine(Routine routine) {
     if (destroyed() || !record_->object->activeInHierarchy()) return;
     engine::SceneImpl& scene = engine::Lifecycle::ImplOf(*record_->object);
     const engine::HookScope scope(scene);
-    scene.routines.Start(*record_, std::move(routine), scene.time);
+    scene.routines.Start(*record_, std::move(routine), scene.now);
 }
 
 void Component::StopAllCoroutines() {

@@ -15,7 +15,7 @@ namespace engine {
 using platform::Component;
 
 SceneImpl& Lifecycle::ImplOf(const platform::SceneObject& object) {
-    return *object.scene().impl_;
+    return static_cast<SceneImpl&>(object.scene());
 }
 
 void Lifecycle::Adopt(SceneImpl& scene, std::shared_ptr<SceneObjectImpl> object) {
