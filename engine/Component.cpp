@@ -1,35 +1,40 @@
 #include "platform/host/Component.h"
 
+#include "engine/ComponentRecord.h"
 #include "engine/Lifecycle.h"
 #include "engine/SceneImpl.h"
+#include "engine/SceneObjectImpl.h"
 #include "platform/host/Scene.h"
-#include "platform/host/SceneObject.h"
 
 namespace platform {
 
+SceneObject& Component::gameObject() const {
+    return *record_->object;
+}
+
 Transform& Component::transform() const {
-    return object_->transform();
+    return record_->object->transform();
 }
 
 Scene& Component::scene() const {
-    return object_->scene();
+    return record_->object->scene();
 }
 
 bool Component::isActiveAndEnabled() const {
-    return !destroyed() && enabledNow_ && object_->activeInHierarchy();
+    return !destroyed() && record_->enabledNow && record_->object->activeInHierarchy();
 }
 
 void Component::StartCoroutine(Routine routine) {
     // A component whose object is inactive cannot run a sequence: the frame is dropped with
     // `routine`. Awake may start one, as the object is active by then.
-    if (destroyed() || !object_->activeInHierarchy()) return;
-    engine::SceneImpl& scene = engine::Lifecycle::ImplOf(*object_);
+    if (destroyed() || !record_->object->activeInHierarchy()) return;
+    engine::SceneImpl& scene = engine::Lifecycle::ImplOf(*record_->object);
     const engine::HookScope scope(scene);
-    scene.routines.Start(*this, std::move(routine), scene.time);
+    scene.routines.Start(*record_, std::move(routine), scene.now);
 }
 
 void Component::StopAllCoroutines() {
-    engine::Lifecycle::ImplOf(*object_).routines.StopAll(*this);
+    engine::Lifecycle::ImplOf(*record_->object).routines.StopAll(*record_);
 }
 
 }  // namespace platform

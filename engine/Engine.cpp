@@ -18,21 +18,23 @@ std::uint64_t NextSceneSerial() {
 }
 }  // namespace
 
-Engine::Engine(const Backends& backends, std::uint64_t seed) {
-    auto impl = std::make_unique<SceneImpl>(backends, seed, NextSceneSerial());
-    impl_ = impl.get();
-    scene_ = std::unique_ptr<platform::Scene>(new platform::Scene(std::move(impl)));
-    platform::Scene::SetLoaded(scene_.get());
+Engine::Engine(const Backends& backends, std::uint64_t seed)
+    : impl_(std::make_unique<SceneImpl>(backends, seed, NextSceneSerial())) {
+    SceneImpl::SetLoaded(impl_.get());
 }
 
 Engine::~Engine() {
     TearDown();
-    if (platform::Scene::Loaded() == scene_.get()) platform::Scene::SetLoaded(nullptr);
+    if (platform::Scene::Loaded() == impl_.get()) SceneImpl::SetLoaded(nullptr);
+}
+
+platform::Scene& Engine::scene() {
+    return *impl_;
 }
 
 void Engine::Load(const std::function<void(platform::Scene&)>& build) {
     ++impl_->deferLifecycle;
-    build(*scene_);
+    build(*impl_);
     --impl_->deferLifecycle;
     if (impl_->deferLifecycle > 0) return;
     // Roots in creation order, each subtree parent first. Copy the roots: Awake may create more.
@@ -41,7 +43,7 @@ void Engine::Load(const std::function<void(platform::Scene&)>& build) {
     for (const auto& o : impl_->objects)
         if (o != nullptr && !o->destroyed() && o->transform().parent() == nullptr) roots.push_back(o->ref());
     for (const auto& root : roots)
-        if (platform::SceneObject* live = root.get()) Lifecycle::Refresh(*live);
+        if (platform::SceneObject* live = root.get()) Lifecycle::Refresh(SceneObjectImpl::Of(*live));
 }
 
 void Engine::Frame() {
@@ -53,25 +55,25 @@ void Engine::Frame() {
     // right after its teardown, while its memory is still in the cache.
     if (impl_->services.pumpServices) {
         const HookScope scope(*impl_);
-        impl_->services.pumpServices(impl_->time.realtimeSinceStartup);
+        impl_->services.pumpServices(impl_->now.realtimeSinceStartup);
     }
     Lifecycle::RunPendingStarts(*impl_);
     Lifecycle::RunUpdates(*impl_);
     {
         const HookScope scope(*impl_);
-        impl_->routines.Step(impl_->time);
-        impl_->tweens.Step(impl_->time);
+        impl_->routines.Step(impl_->now);
+        impl_->tweenRunner.Step(impl_->now);
     }
     FlushDestroyQueue();
-    impl_->services.physics.Step(impl_->time.deltaTime);
+    impl_->services.physics.Step(impl_->now.deltaTime);
     if (render_) {
         const HookScope scope(*impl_);
-        render_(*scene_);
+        render_(*impl_);
     }
 }
 
 void Engine::AdvanceClock() {
-    platform::Time& t = impl_->time;
+    platform::Time& t = impl_->now;
     // Time of a frame is the time at its start: the previous frame's step is added now.
     if (clockStarted_) {
         t.time += pendingScaled_;
@@ -92,8 +94,8 @@ void Engine::RunFrames(std::int64_t frames) {
 }
 
 void Engine::RunSeconds(double seconds) {
-    const double end = impl_->time.realtimeSinceStartup + pendingReal_ + seconds;
-    while (!quit_ && impl_->time.realtimeSinceStartup + pendingReal_ < end - 1e-9) Frame();
+    const double end = impl_->now.realtimeSinceStartup + pendingReal_ + seconds;
+    while (!quit_ && impl_->now.realtimeSinceStartup + pendingReal_ < end - 1e-9) Frame();
 }
 
 void Engine::FlushDestroyQueue() {
@@ -105,7 +107,7 @@ void Engine::FlushDestroyQueue() {
         std::vector<platform::Ref<platform::SceneObject>> batch;
         batch.swap(impl_->destroyQueue);
         for (auto& ref : batch) {
-            if (platform::SceneObject* o = ref.get()) Lifecycle::Destroy(*o);
+            if (platform::SceneObject* o = ref.get()) Lifecycle::Destroy(SceneObjectImpl::Of(*o));
             // Let go of the memory now, while it is still in the cache, not after the batch.
             ref.reset();
         }
@@ -123,7 +125,7 @@ void Engine::Focus(bool focused) {
 void Engine::Quit() {
     if (quit_) return;
     Lifecycle::SendQuit(*impl_);
-    if (quitHook_) quitHook_(*scene_);
+    if (quitHook_) quitHook_(*impl_);
     TearDown();
     quit_ = true;
 }
@@ -162,7 +164,7 @@ void Engine::DestroyRootsNewestFirst() {
             ranges.pop_back();
             continue;
         }
-        platform::SceneObject* o = impl_->objects[--range.end].get();
+        SceneObjectImpl* o = impl_->objects[--range.end].get();
         if (o == nullptr || o->destroyed() || o->transform().parent() != nullptr) continue;
         Lifecycle::Destroy(*o);
         if (impl_->newRoots != newRoots) {

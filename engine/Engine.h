@@ -24,7 +24,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    platform::Scene& scene() { return *scene_; }
+    platform::Scene& scene();
 
     // Builds the scene's objects with `build`, then creates and enables every component on an
     // active object, in creation order; Start follows in the first frame.
@@ -52,8 +52,7 @@ private:
     void TearDown();
     void DestroyRootsNewestFirst();
 
-    SceneImpl* impl_;  // owned by scene_
-    std::unique_ptr<platform::Scene> scene_;
+    std::unique_ptr<SceneImpl> impl_;
     std::function<void(platform::Scene&)> render_;
     std::function<void(platform::Scene&)> quitHook_;
     double pendingScaled_ = 0.0;

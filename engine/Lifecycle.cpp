@@ -3,27 +3,28 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/ComponentRecord.h"
 #include "engine/SceneImpl.h"
+#include "engine/SceneObjectImpl.h"
+#include "engine/SceneTransform.h"
 #include "platform/host/Component.h"
 #include "platform/host/Scene.h"
-#include "platform/host/SceneObject.h"
 
 namespace engine {
 
 using platform::Component;
-using platform::SceneObject;
 
-SceneImpl& Lifecycle::ImplOf(const SceneObject& object) {
-    return *object.scene().impl_;
+SceneImpl& Lifecycle::ImplOf(const platform::SceneObject& object) {
+    return static_cast<SceneImpl&>(object.scene());
 }
 
-void Lifecycle::Adopt(SceneImpl& scene, std::shared_ptr<SceneObject> object) {
+void Lifecycle::Adopt(SceneImpl& scene, std::shared_ptr<SceneObjectImpl> object) {
     object->slot_ = scene.objects.size();
     scene.objects.push_back(std::move(object));
     ++scene.liveObjects;
 }
 
-void Lifecycle::Refresh(SceneObject& object) {
+void Lifecycle::Refresh(SceneObjectImpl& object) {
     const platform::Transform* parent = object.transform().parent();
     SetHierarchyFlags(object, parent == nullptr || parent->gameObject().activeInHierarchy());
     SceneImpl& scene = ImplOf(object);
@@ -32,69 +33,71 @@ void Lifecycle::Refresh(SceneObject& object) {
     Deliver(object);
 }
 
-void Lifecycle::Sync(Component& c) {
-    SceneImpl& scene = ImplOf(c.gameObject());
-    if (scene.deferLifecycle > 0 || c.destroyed()) return;
+void Lifecycle::Sync(ComponentRecord& c) {
+    SceneImpl& scene = ImplOf(*c.object);
+    Component& component = *c.component;
+    if (scene.deferLifecycle > 0 || component.destroyed()) return;
     // Keeps the component and its object in memory through hooks that destroy them.
     const HookScope scope(scene);
-    if (c.gameObject().activeInHierarchy()) {
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            c.Awake();
+    if (c.object->activeInHierarchy()) {
+        if (!c.awoken) {
+            c.awoken = true;
+            component.Awake();
         }
         // Awake may have destroyed the object: ask the component first.
-        if (!c.destroyed() && c.gameObject().activeInHierarchy() && !c.enabledNow_) Enable(scene, c);
-    } else if (c.enabledNow_) {
+        if (!component.destroyed() && c.object->activeInHierarchy() && !c.enabledNow) Enable(scene, c);
+    } else if (c.enabledNow) {
         Disable(scene, c);
     }
 }
 
-void Lifecycle::SetHierarchyFlags(SceneObject& object, bool parentActive) {
+void Lifecycle::SetHierarchyFlags(SceneObjectImpl& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_ && !object.destroyed();
-    for (platform::Transform* child : object.transform_.children_)
-        SetHierarchyFlags(child->gameObject(), object.activeInHierarchy_);
+    for (SceneTransform* child : object.transform_.children())
+        SetHierarchyFlags(SceneObjectImpl::Of(child->gameObject()), object.activeInHierarchy_);
 }
 
-void Lifecycle::Deliver(SceneObject& object) {
+void Lifecycle::Deliver(SceneObjectImpl& object) {
     // A hook may destroy this object: the caller's HookScope keeps its memory, and the walk
     // stops once it is gone (its components have had their last hooks).
     // Hooks may add components or children, or re-parent them: index, and re-check the size.
     for (std::size_t i = 0; i < object.components_.size() && !object.destroyed(); ++i)
         Sync(*object.components_[i]);
-    for (std::size_t i = 0; i < object.transform_.children_.size() && !object.destroyed(); ++i)
-        Deliver(object.transform_.children_[i]->gameObject());
+    const std::vector<SceneTransform*>& children = object.transform_.children();
+    for (std::size_t i = 0; i < children.size() && !object.destroyed(); ++i)
+        Deliver(SceneObjectImpl::Of(children[i]->gameObject()));
 }
 
-void Lifecycle::Enable(SceneImpl& scene, Component& c) {
-    c.enabledNow_ = true;
-    c.enabledSlot_ = static_cast<std::uint32_t>(scene.enabled.size());
-    scene.enabled.push_back(&c);
-    if (!c.started_ && !c.startQueued_) {
-        c.startQueued_ = true;
-        c.startSlot_ = static_cast<std::uint32_t>(scene.pendingStart.size());
+void Lifecycle::Enable(SceneImpl& scene, ComponentRecord& c) {
+    c.enabledNow = true;
+    c.enabledSlot = static_cast<std::uint32_t>(scene.enabled.size());
+    scene.enabled.push_back({c.component.get(), c.started});
+    if (!c.started && !c.startQueued) {
+        c.startQueued = true;
+        c.startSlot = static_cast<std::uint32_t>(scene.pendingStart.size());
         scene.pendingStart.push_back(&c);
     }
-    c.OnEnable();
+    c.component->OnEnable();
 }
 
-void Lifecycle::Disable(SceneImpl& scene, Component& c) {
+void Lifecycle::Disable(SceneImpl& scene, ComponentRecord& c) {
     Unlist(scene, c);
     // Sequences stop before OnDisable, so a sequence cannot outlive the activation it ran in.
     scene.routines.StopAll(c);
-    c.OnDisable();
+    c.component->OnDisable();
 }
 
-void Lifecycle::Unlist(SceneImpl& scene, Component& c) {
-    c.enabledNow_ = false;
+void Lifecycle::Unlist(SceneImpl& scene, ComponentRecord& c) {
+    c.enabledNow = false;
     // A hole keeps the order of the others and the indices of a walk that may be running.
-    if (c.enabledSlot_ < scene.enabled.size() && scene.enabled[c.enabledSlot_] == &c) {
-        scene.enabled[c.enabledSlot_] = nullptr;
+    if (c.enabledSlot < scene.enabled.size() && scene.enabled[c.enabledSlot].component == c.component.get()) {
+        scene.enabled[c.enabledSlot].component = nullptr;
         ++scene.enabledHoles;
     }
     if (scene.walking > 0) return;
     // Holes at the end go at once: an object shown and hidden again (a pooled one) leaves the
     // list as it was, so that it never grows.
-    while (!scene.enabled.empty() && scene.enabled.back() == nullptr) {
+    while (!scene.enabled.empty() && scene.enabled.back().component == nullptr) {
         scene.enabled.pop_back();
         --scene.enabledHoles;
     }
@@ -110,16 +113,16 @@ void Lifecycle::CloseHoles(SceneImpl& scene) {
 
 void Lifecycle::CloseEnabledHoles(SceneImpl& scene) {
     std::size_t kept = 0;
-    for (Component* c : scene.enabled) {
-        if (c == nullptr) continue;
-        c->enabledSlot_ = static_cast<std::uint32_t>(kept);
-        scene.enabled[kept++] = c;
+    for (const SceneImpl::WalkSlot& slot : scene.enabled) {
+        if (slot.component == nullptr) continue;
+        ComponentRecord::Of(*slot.component).enabledSlot = static_cast<std::uint32_t>(kept);
+        scene.enabled[kept++] = slot;
     }
     scene.enabled.resize(kept);
     scene.enabledHoles = 0;
 }
 
-void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObject& object) {
+void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObjectImpl& object) {
     // A hook may have destroyed the same object again, from inside its teardown: bury it once.
     if (!object.destroyed_) {
         object.destroyed_ = true;
@@ -127,11 +130,11 @@ void Lifecycle::MarkSubtreeDestroyed(SceneImpl& scene, SceneObject& object) {
         --scene.liveObjects;
     }
     object.activeInHierarchy_ = false;
-    for (platform::Transform* child : object.transform_.children_)
-        MarkSubtreeDestroyed(scene, child->gameObject());
+    for (SceneTransform* child : object.transform_.children())
+        MarkSubtreeDestroyed(scene, SceneObjectImpl::Of(child->gameObject()));
 }
 
-void Lifecycle::Destroy(SceneObject& object) {
+void Lifecycle::Destroy(SceneObjectImpl& object) {
     if (object.destroyed()) return;
     SceneImpl& scene = ImplOf(object);
     // Keeps the subtree in memory through its own hooks, and through whatever called this.
@@ -144,25 +147,12 @@ void Lifecycle::Destroy(SceneObject& object) {
 
     struct Teardown {
         SceneImpl& scene;
-        void operator()(SceneObject& o) const {
-            for (std::size_t i = 0; i < o.components_.size(); ++i) {
-                Component& c = *o.components_[i];
-                if (c.destroyed()) continue;
-                scene.routines.StopAll(c);
-                if (c.enabledNow_) Disable(scene, c);
-                if (c.awoken_) c.OnDestroy();
-                c.destroyed_ = true;
-                // A hook that re-activated the object enabled it again: it leaves the walk all the same.
-                if (c.enabledNow_) Unlist(scene, c);
-                // Its memory goes soon: it leaves the queue of first-frame calls now. The slot
-                // becomes a hole, as RunPendingStarts may be walking the queue by index.
-                if (c.startQueued_) {
-                    c.startQueued_ = false;
-                    scene.pendingStart[c.startSlot_] = nullptr;
-                }
-            }
-            for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
-                (*this)(o.transform_.children_[i]->gameObject());
+        void operator()(SceneObjectImpl& o) const {
+            for (std::size_t i = 0; i < o.components_.size(); ++i)
+                TearDownComponent(scene, *o.components_[i]);
+            const std::vector<SceneTransform*>& children = o.transform_.children();
+            for (std::size_t i = 0; i < children.size(); ++i)
+                (*this)(SceneObjectImpl::Of(children[i]->gameObject()));
         }
     };
     Teardown{scene}(object);
@@ -170,6 +160,23 @@ void Lifecycle::Destroy(SceneObject& object) {
     MarkSubtreeDestroyed(scene, object);
     object.transform_.DetachFromParent();
     // The memory goes when the outermost HookScope ends: the one above, unless a caller holds one.
+}
+
+void Lifecycle::TearDownComponent(SceneImpl& scene, ComponentRecord& c) {
+    Component& component = *c.component;
+    if (component.destroyed()) return;
+    scene.routines.StopAll(c);
+    if (c.enabledNow) Disable(scene, c);
+    if (c.awoken) component.OnDestroy();
+    component.destroyed_ = true;
+    // A hook that re-activated the object enabled it again: it leaves the walk all the same.
+    if (c.enabledNow) Unlist(scene, c);
+    // Its memory goes soon: it leaves the queue of first-frame calls now. The slot becomes a
+    // hole, as RunPendingStarts may be walking the queue by index.
+    if (c.startQueued) {
+        c.startQueued = false;
+        scene.pendingStart[c.startSlot] = nullptr;
+    }
 }
 
 void Lifecycle::ReleaseDestroyed(SceneImpl& scene) {
@@ -191,7 +198,7 @@ void Lifecycle::ReleaseDestroyed(SceneImpl& scene) {
 
 void Lifecycle::CloseObjectSlots(SceneImpl& scene) {
     std::size_t kept = 0;
-    for (std::shared_ptr<SceneObject>& o : scene.objects) {
+    for (std::shared_ptr<SceneObjectImpl>& o : scene.objects) {
         if (o == nullptr) continue;
         o->slot_ = kept;
         if (&scene.objects[kept] != &o) scene.objects[kept] = std::move(o);
@@ -205,18 +212,19 @@ void Lifecycle::RunPendingStarts(SceneImpl& scene) {
     const HookScope scope(scene);
     // Start may enable further components; they get their Start in this pass too.
     for (std::size_t i = 0; i < scene.pendingStart.size(); ++i) {
-        Component* c = scene.pendingStart[i];
-        if (c == nullptr || c->destroyed() || !c->enabledNow_) continue;
-        c->startQueued_ = false;
-        c->started_ = true;
+        ComponentRecord* c = scene.pendingStart[i];
+        if (c == nullptr || c->component->destroyed() || !c->enabledNow) continue;
+        c->startQueued = false;
+        c->started = true;
+        scene.enabled[c->enabledSlot].started = true;
         scene.pendingStart[i] = nullptr;
-        c->Start();
+        c->component->Start();
     }
     // Components disabled before their Start keep waiting for their next activation.
     std::size_t kept = 0;
-    for (Component* c : scene.pendingStart) {
+    for (ComponentRecord* c : scene.pendingStart) {
         if (c == nullptr) continue;
-        c->startSlot_ = static_cast<std::uint32_t>(kept);
+        c->startSlot = static_cast<std::uint32_t>(kept);
         scene.pendingStart[kept++] = c;
     }
     scene.pendingStart.resize(kept);
@@ -232,29 +240,32 @@ void Lifecycle::ForEachEnabled(SceneImpl& scene, Hook hook) {
     // destroyed ones have left a hole: a slot that is not one holds an enabled component.
     const std::size_t count = scene.enabled.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = scene.enabled[i];
-        if (c != nullptr) hook(*c);
+        // A copy: a hook that enables a component may move the list.
+        const SceneImpl::WalkSlot slot = scene.enabled[i];
+        if (slot.component != nullptr) hook(slot);
     }
     --scene.walking;
     if (scene.walking == 0 && scene.listsPinned == 0 && scene.enabledHoles > 0) CloseEnabledHoles(scene);
 }
 
 void Lifecycle::RunUpdates(SceneImpl& scene) {
-    ForEachEnabled(scene, [](Component& c) {
-        if (c.started_) c.Update();
+    ForEachEnabled(scene, [](const SceneImpl::WalkSlot& slot) {
+        if (slot.started) slot.component->Update();
     });
 }
 
 void Lifecycle::SendPause(SceneImpl& scene, bool paused) {
-    ForEachEnabled(scene, [paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachEnabled(scene,
+                   [paused](const SceneImpl::WalkSlot& slot) { slot.component->OnApplicationPause(paused); });
 }
 
 void Lifecycle::SendFocus(SceneImpl& scene, bool focused) {
-    ForEachEnabled(scene, [focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachEnabled(
+        scene, [focused](const SceneImpl::WalkSlot& slot) { slot.component->OnApplicationFocus(focused); });
 }
 
 void Lifecycle::SendQuit(SceneImpl& scene) {
-    ForEachEnabled(scene, [](Component& c) { c.OnApplicationQuit(); });
+    ForEachEnabled(scene, [](const SceneImpl::WalkSlot& slot) { slot.component->OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host/Component.h"
+#include "engine/ComponentRecord.h"
 
 namespace engine {
 
@@ -13,19 +13,18 @@ RoutineScheduler::~RoutineScheduler() {
         if (e.handle) e.handle.destroy();
 }
 
-void RoutineScheduler::Start(platform::Component& owner, platform::Routine routine,
-                             const platform::Time& now) {
+void RoutineScheduler::Start(ComponentRecord& owner, platform::Routine routine, const platform::Time& now) {
     platform::Routine::Handle handle = routine.Release();
     if (!handle) return;
     entries_.push_back(Entry{&owner, handle, WaitKind::None, 0.0, now.frameCount, false, false});
-    ++owner.routines_;
+    ++owner.routines;
     Resume(entries_.size() - 1, now);
     if (busy_ == 0) Compact();
 }
 
-void RoutineScheduler::StopAll(const platform::Component& owner) {
+void RoutineScheduler::StopAll(const ComponentRecord& owner) {
     // The common case, and what keeps tearing many objects down linear: nothing to look for.
-    if (owner.routines_ == 0) return;
+    if (owner.routines == 0) return;
     for (Entry& e : entries_)
         if (e.owner == &owner && !e.dead) Kill(e);
     if (busy_ == 0) Compact();
@@ -102,7 +101,7 @@ bool RoutineScheduler::Due(const Entry& e, const platform::Time& now) {
 }
 
 void RoutineScheduler::Kill(Entry& e) {
-    if (!e.dead) --e.owner->routines_;
+    if (!e.dead) --e.owner->routines;
     e.dead = true;
     if (e.active || !e.handle) return;  // torn down by Resume once it suspends
     e.handle.destroy();

@@ -6,11 +6,9 @@
 #include "platform/host/Routine.h"
 #include "platform/host/Time.h"
 
-namespace platform {
-class Component;
-}
-
 namespace engine {
+
+struct ComponentRecord;
 
 // Runs the timed sequences of a scene. Each sequence belongs to a component; the lifecycle
 // stops a component's sequences when its object stops being active or is destroyed. A sequence
@@ -24,8 +22,8 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
 
-    void Start(platform::Component& owner, platform::Routine routine, const platform::Time& now);
-    void StopAll(const platform::Component& owner);
+    void Start(ComponentRecord& owner, platform::Routine routine, const platform::Time& now);
+    void StopAll(const ComponentRecord& owner);
     // Resumes every sequence whose wait is over; sequences started meanwhile wait for the next
     // frame's step.
     void Step(const platform::Time& now);
@@ -33,7 +31,7 @@ public:
 
 private:
     struct Entry {
-        platform::Component* owner;  // valid while the entry lives: StopAll runs before teardown
+        ComponentRecord* owner;  // valid while the entry lives: StopAll runs before teardown
         platform::Routine::Handle handle;
         platform::WaitKind kind;
         double deadline;

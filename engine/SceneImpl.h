@@ -2,54 +2,103 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Backends.h"
+#include "engine/ComponentRecord.h"
 #include "engine/Lifecycle.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/SceneObjectImpl.h"
 #include "engine/TweenRunner.h"
 #include "platform/Log.h"
 #include "platform/host/Camera.h"
 #include "platform/host/Random.h"
 #include "platform/host/Ref.h"
-#include "platform/host/SceneObject.h"
+#include "platform/host/Scene.h"
 #include "platform/host/Time.h"
 
 namespace engine {
 
-// Everything a scene owns. Only the engine's own code sees this; the game sees platform::Scene.
-class SceneImpl {
+// The engine's scene: everything a scene owns, behind the game's platform::Scene. Only the
+// engine's own code sees its lists; it is made by engine::Engine, which runs its frames.
+class SceneImpl final : public platform::Scene {
 public:
-    SceneImpl(const Backends& backends, std::uint64_t seed, std::uint64_t serialNumber)
-        : services(backends), random(seed), serial(serialNumber) {}
+    // A place in the per-frame walk. It carries the component's started flag (kept in step with
+    // its record) so that the walk reads nothing but the list and the components it calls.
+    struct WalkSlot {
+        platform::Component* component;  // none: a hole
+        bool started;
+    };
+
+    SceneImpl(const Backends& backends, std::uint64_t seed, std::uint64_t serial)
+        : services(backends), generator(seed), serialNumber(serial) {}
+
+    // The scene static accessors reach through platform::Scene::Loaded(); set by the engine that
+    // owns it, and cleared (with null) as that engine goes.
+    static void SetLoaded(SceneImpl* scene);
+
+    platform::SceneObject& CreateObject(std::string name, platform::Transform* parent) override;
+    platform::SceneObject& Instantiate(const platform::Template& recipe, platform::Vector3 position,
+                                       platform::Quaternion rotation, platform::Transform* parent) override;
+    void Destroy(platform::SceneObject& object) override;
+    void DestroyImmediate(platform::SceneObject& object) override;
+
+    platform::SceneObject* FindObject(std::string_view name) const override;
+    std::size_t objectCount() const override { return liveObjects; }
+    void VisitComponents(const std::function<bool(platform::Component&)>& visit) const override;
+    void VisitObjects(const std::function<bool(platform::SceneObject&)>& visit) const override;
+    std::uint64_t serial() const override { return serialNumber; }
+
+    const platform::Time& time() const override { return now; }
+    void SetTimeScale(float scale) override;
+    platform::Random& random() override { return generator; }
+    platform::Log& log() override { return logger; }
+    platform::Camera* mainCamera() const override;
+
+    platform::PreferenceStore& preferences() override { return services.preferences; }
+    platform::Input& input() override { return services.input; }
+    platform::AudioOutput& audio() override { return services.audio; }
+    platform::Device& device() override { return services.device; }
+    platform::Physics2D& physics() override { return services.physics; }
+    platform::Resources& resources() override { return services.resources; }
+    platform::AnalyticsClient& analytics() override { return services.analytics; }
+    platform::RemoteConfigClient& remoteConfig() override { return services.remoteConfig; }
+    platform::PushMessagingClient& pushMessaging() override { return services.pushMessaging; }
+    platform::AttributionClient& attribution() override { return services.attribution; }
+    platform::AdMediationSdk& adMediation() override { return services.adMediation; }
+    platform::AppOpenAdSdk& appOpenAds() override { return services.appOpenAds; }
+    platform::Tweens& tweens() override { return tweenRunner; }
 
     // Objects in creation order. The scene holds the only owning pointers. A released object
     // leaves an empty slot (each object knows its slot) until the list is compacted; a destroyed
     // one keeps its slot until it is released.
     Backends services;
-    std::vector<std::shared_ptr<platform::SceneObject>> objects;
+    std::vector<std::shared_ptr<SceneObjectImpl>> objects;
     std::size_t emptySlots = 0;
     std::size_t liveObjects = 0;
     // While positive, engine code walks `objects` by index or destroys a batch of objects: the
     // holes in `objects` and `enabled` stay where they are, to be closed once at its end.
     int listsPinned = 0;
     // Destroyed objects whose memory is kept until no hook is on the stack (see HookScope).
-    std::vector<platform::SceneObject*> graveyard;
-    std::vector<platform::SceneObject*> releasing;  // the graveyard being released; its capacity is reused
+    std::vector<SceneObjectImpl*> graveyard;
+    std::vector<SceneObjectImpl*> releasing;  // the graveyard being released; its capacity is reused
     // Components whose OnEnable has been delivered, in that order: the per-frame walk. A disabled
     // component leaves a hole (each component knows its slot), closed once no walk is running.
-    std::vector<platform::Component*> enabled;
+    std::vector<WalkSlot> enabled;
     std::size_t enabledHoles = 0;
-    std::vector<platform::Component*> pendingStart;
+    std::vector<ComponentRecord*> pendingStart;
     std::vector<platform::Ref<platform::SceneObject>> destroyQueue;
     RoutineScheduler routines;
-    TweenRunner tweens;
-    platform::Time time;
-    platform::Random random;
-    platform::Log log;
-    mutable platform::Ref<platform::Camera> mainCamera;
-    std::uint64_t serial;
+    TweenRunner tweenRunner;
+    platform::Time now;
+    platform::Random generator;
+    platform::Log logger;
+    mutable platform::Ref<platform::Camera> cachedMainCamera;
+    std::uint64_t serialNumber;
 
     // While positive, components are not created or enabled: a load or an instantiation is
     // still assembling objects, whose Awake may rely on references set after AddComponent.

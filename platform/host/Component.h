@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/host/Object.h"
 #include "platform/host/Ref.h"
 #include "platform/host/Routine.h"
 
 namespace engine {
 class Lifecycle;
-class RoutineScheduler;
+struct ComponentRecord;
 }  // namespace engine
 
 namespace platform {
@@ -30,7 +28,7 @@ class Scene;
 //   OnApplicationPause / OnApplicationFocus / OnApplicationQuit  to every live active component.
 class Component : public Object {
 public:
-    SceneObject& gameObject() const { return *object_; }
+    SceneObject& gameObject() const;
     Transform& transform() const;
     Scene& scene() const;
     bool isActiveAndEnabled() const;
@@ -57,18 +55,12 @@ protected:
     virtual void OnApplicationQuit() {}
 
 private:
-    friend class engine::Lifecycle;
-    friend class engine::RoutineScheduler;
-    friend class SceneObject;
+    friend class engine::Lifecycle;  // calls the hooks
+    friend struct engine::ComponentRecord;
 
-    SceneObject* object_ = nullptr;  // the owner; a component never outlives it
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledNow_ = false;  // OnEnable delivered and not yet matched by OnDisable
-    bool startQueued_ = false;
-    std::uint32_t routines_ = 0;     // timed sequences it owns that are still running
-    std::uint32_t enabledSlot_ = 0;  // its index in the scene's walk while enabledNow_
-    std::uint32_t startSlot_ = 0;    // its index in the queue of first-frame calls while startQueued_
+    // The engine's bookkeeping for this component, set when it is attached to its object; the
+    // record owns the component, so it is there for as long as the component is.
+    engine::ComponentRecord* record_ = nullptr;
 };
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,12 +12,6 @@
 #include "platform/host/Template.h"
 #include "platform/host/Time.h"
 #include "platform/host/Vector3.h"
-
-namespace engine {
-class SceneImpl;
-class Engine;
-class Lifecycle;
-}  // namespace engine
 
 namespace platform {
 
@@ -44,22 +37,22 @@ class Tweens;
 // is no component at hand (static accessors).
 class Scene {
 public:
-    ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+    virtual ~Scene() = default;
 
     // The scene the game is running, or null before it is loaded and after it is torn down.
     static Scene* Loaded();
 
     // A new empty object, active, at the origin; a root unless a parent is given.
-    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    virtual SceneObject& CreateObject(std::string name, Transform* parent = nullptr) = 0;
     // A copy of the template named "<template>(Clone)" at a world position and rotation.
-    SceneObject& Instantiate(const Template& recipe, Vector3 position, Quaternion rotation,
-                             Transform* parent = nullptr);
+    virtual SceneObject& Instantiate(const Template& recipe, Vector3 position, Quaternion rotation,
+                                     Transform* parent = nullptr) = 0;
     // Destroys the object and its subtree at the end of the frame; handles stay live until then.
-    void Destroy(SceneObject& object);
+    virtual void Destroy(SceneObject& object) = 0;
     // Destroys the object and its subtree now.
-    void DestroyImmediate(SceneObject& object);
+    virtual void DestroyImmediate(SceneObject& object) = 0;
 
     // First component of type T whose object is active in the hierarchy, in creation order.
     template <class T>
@@ -85,45 +78,39 @@ public:
     }
     // First object with the name, active or not; for tools and tests that address objects by
     // name (the game itself wires references).
-    SceneObject* FindObject(std::string_view name) const;
-    std::size_t objectCount() const;
+    virtual SceneObject* FindObject(std::string_view name) const = 0;
+    virtual std::size_t objectCount() const = 0;
     // Calls `visit` for every component, in creation order, until it returns false.
-    void VisitComponents(const std::function<bool(Component&)>& visit) const;
+    virtual void VisitComponents(const std::function<bool(Component&)>& visit) const = 0;
     // Calls `visit` for every object, in creation order, until it returns false.
-    void VisitObjects(const std::function<bool(SceneObject&)>& visit) const;
+    virtual void VisitObjects(const std::function<bool(SceneObject&)>& visit) const = 0;
     // Unique within the process for every scene ever loaded: lets static per-type state tell
     // the scene it was made in from a newer one.
-    std::uint64_t serial() const;
+    virtual std::uint64_t serial() const = 0;
 
-    const Time& time() const;
-    void SetTimeScale(float scale);
-    Random& random();
-    Log& log();
+    virtual const Time& time() const = 0;
+    virtual void SetTimeScale(float scale) = 0;
+    virtual Random& random() = 0;
+    virtual Log& log() = 0;
     // First active camera tagged "MainCamera".
-    Camera* mainCamera() const;
+    virtual Camera* mainCamera() const = 0;
 
-    PreferenceStore& preferences();
-    Input& input();
-    AudioOutput& audio();
-    Device& device();
-    Physics2D& physics();
-    Resources& resources();
-    AnalyticsClient& analytics();
-    RemoteConfigClient& remoteConfig();
-    PushMessagingClient& pushMessaging();
-    AttributionClient& attribution();
-    AdMediationSdk& adMediation();
-    AppOpenAdSdk& appOpenAds();
-    Tweens& tweens();
+    virtual PreferenceStore& preferences() = 0;
+    virtual Input& input() = 0;
+    virtual AudioOutput& audio() = 0;
+    virtual Device& device() = 0;
+    virtual Physics2D& physics() = 0;
+    virtual Resources& resources() = 0;
+    virtual AnalyticsClient& analytics() = 0;
+    virtual RemoteConfigClient& remoteConfig() = 0;
+    virtual PushMessagingClient& pushMessaging() = 0;
+    virtual AttributionClient& attribution() = 0;
+    virtual AdMediationSdk& adMediation() = 0;
+    virtual AppOpenAdSdk& appOpenAds() = 0;
+    virtual Tweens& tweens() = 0;
 
-private:
-    friend class engine::Engine;
-    friend class engine::SceneImpl;
-    friend class engine::Lifecycle;
-    explicit Scene(std::unique_ptr<engine::SceneImpl> impl);
-    static void SetLoaded(Scene* scene);
-
-    std::unique_ptr<engine::SceneImpl> impl_;
+protected:
+    Scene() = default;
 };
 
 }  // namespace platform

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "platform/host/Component.h"
 #include "platform/host/Object.h"
@@ -18,30 +17,27 @@ class Scene;
 
 // A node of the scene: name, tag, own active flag, one transform, components. Made by
 // Scene::CreateObject or Scene::Instantiate and owned by the scene; reach it through Ref.
-class SceneObject final : public Object {
+class SceneObject : public Object {
 public:
-    SceneObject(Scene& scene, std::string name);
-    ~SceneObject() override;
+    virtual const std::string& name() const = 0;
+    virtual void SetName(std::string name) = 0;
+    virtual const std::string& tag() const = 0;
+    virtual void SetTag(std::string tag) = 0;
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    virtual bool activeSelf() const = 0;
+    virtual bool activeInHierarchy() const = 0;
     // Shows or hides the object and its subtree; components are created, enabled and disabled
     // as the subtree's activation changes.
-    void SetActive(bool active);
+    virtual void SetActive(bool active) = 0;
 
     // Survives loading another scene. The game loads one scene only; the flag is kept so that a
     // second scene load has something to honour.
-    void DontDestroyOnLoad() { dontDestroyOnLoad_ = true; }
-    bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+    virtual void DontDestroyOnLoad() = 0;
+    virtual bool dontDestroyOnLoad() const = 0;
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
-    Scene& scene() const { return *scene_; }
+    virtual Transform& transform() = 0;
+    virtual const Transform& transform() const = 0;
+    virtual Scene& scene() const = 0;
 
     template <class T, class... Args>
     requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
@@ -53,8 +49,8 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        for (std::size_t i = 0; i < componentCount(); ++i)
+            if (auto* p = dynamic_cast<T*>(&GetComponentAt(i))) return p;
         return nullptr;
     }
 
@@ -62,34 +58,28 @@ public:
     template <class T>
     T* GetComponentInChildren() const {
         if (T* own = GetComponent<T>()) return own;
-        for (std::size_t i = 0; i < transform_.childCount(); ++i)
-            if (T* p = transform_.GetChild(i).gameObject().GetComponentInChildren<T>()) return p;
+        const Transform& t = transform();
+        for (std::size_t i = 0; i < t.childCount(); ++i)
+            if (T* p = t.GetChild(i).gameObject().GetComponentInChildren<T>()) return p;
         return nullptr;
     }
 
-    std::size_t componentCount() const { return components_.size(); }
-    Component& GetComponentAt(std::size_t index) const { return *components_[index]; }
+    // The components in the order they were added.
+    virtual std::size_t componentCount() const = 0;
+    virtual Component& GetComponentAt(std::size_t index) const = 0;
 
     Ref<SceneObject> ref() { return RefTo(*this); }
 
-private:
-    friend class engine::Lifecycle;
-    void Attach(std::shared_ptr<Component> component);
+protected:
+    SceneObject() = default;
 
-    Scene* scene_;          // the scene owns every object, so it outlives them
-    std::size_t slot_ = 0;  // its index in the scene's list of objects
-    std::string name_;
-    std::string tag_ = "Untagged";
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // set by the engine once the object is live in the scene
-    bool dontDestroyOnLoad_ = false;
-    Transform transform_;
-    std::vector<std::shared_ptr<Component>> components_;
+    // Takes ownership of a new component and delivers the hooks its object's state calls for.
+    virtual void Attach(std::shared_ptr<Component> component) = 0;
 };
 
 template <class T>
 T* Component::GetComponent() const {
-    return object_->GetComponent<T>();
+    return gameObject().GetComponent<T>();
 }
 
 }  // namespace platform
