@@ -12,7 +12,7 @@ std::optional<ArtManifest> ArtManifest::Parse(std::string_view text, std::string
         const LineFields line(raw);
         auto fail = [&](const char* expected) {
             error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": expected " + expected +
-                    ", got '" + std::string(raw) + "'";
+                    ", got " + TextLines::Quoted(raw);
             return std::nullopt;
         };
         if (line.unterminated()) return fail("a closing \" after the path");

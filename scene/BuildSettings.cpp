@@ -31,7 +31,7 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
         if (line.empty() || line.front() == '#') continue;
         auto fail = [&](const std::string& expected) {
             error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": expected " + expected +
-                    ", got '" + std::string(line) + "'";
+                    ", got " + TextLines::Quoted(line);
             return std::nullopt;
         };
         const auto equals = line.find('=');
@@ -69,7 +69,7 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
         }
     }
     if (!sawKey || !sawUnit || !sawToken) {
-        error = std::string(fileName) +
+        error = std::string(fileName) + ":" + std::to_string(lines.EndLine()) +
                 ": expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to "
                 "be set";
         return std::nullopt;

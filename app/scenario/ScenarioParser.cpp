@@ -98,7 +98,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
         step.text = std::string(TextLines::Trim(line));
         auto fail = [&](const std::string& expected) {
             error = std::string(file) + ":" + std::to_string(lines.number()) + ": expected " + expected +
-                    ", got '" + step.text + "'";
+                    ", got " + TextLines::Quoted(step.text);
             return std::nullopt;
         };
         const std::string& verb = w[0];
