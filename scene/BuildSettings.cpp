@@ -68,12 +68,18 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
                 "notification_days, notification_time, notification)");
         }
     }
-    if (!sawKey || !sawUnit || !sawToken) {
-        error = std::string(fileName) + ":" + std::to_string(lines.EndLine()) +
-                ": expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to "
-                "be set";
+    auto failAtEnd = [&](const char* expected) {
+        error = std::string(fileName) + ":" + std::to_string(lines.EndLine()) + ": expected " + expected;
         return std::nullopt;
-    }
+    };
+    if (!sawKey || !sawUnit || !sawToken)
+        return failAtEnd(
+            "ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to be set");
+    // Each reminder draws one of the texts, so times without a text leave it nothing to show.
+    if (settings.notificationDays > 0 && !settings.notificationTimes.empty() &&
+        settings.notifications.empty())
+        return failAtEnd(
+            "a notification = <title> | <body> for the reminders at the notification_time lines");
     return settings;
 }
 
