@@ -31,7 +31,7 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
         if (line.empty() || line.front() == '#') continue;
         auto fail = [&](const std::string& expected) {
             error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": expected " + expected +
-                    ", got '" + std::string(line) + "'";
+                    ", got " + TextLines::Quoted(line);
             return std::nullopt;
         };
         const auto equals = line.find('=');
@@ -68,12 +68,18 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
                 "notification_days, notification_time, notification)");
         }
     }
-    if (!sawKey || !sawUnit || !sawToken) {
-        error = std::string(fileName) +
-                ": expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to "
-                "be set";
+    auto failAtEnd = [&](const char* expected) {
+        error = std::string(fileName) + ":" + std::to_string(lines.EndLine()) + ": expected " + expected;
         return std::nullopt;
-    }
+    };
+    if (!sawKey || !sawUnit || !sawToken)
+        return failAtEnd(
+            "ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to be set");
+    // Each reminder draws one of the texts, so times without a text leave it nothing to show.
+    if (settings.notificationDays > 0 && !settings.notificationTimes.empty() &&
+        settings.notifications.empty())
+        return failAtEnd(
+            "a notification = <title> | <body> for the reminders at the notification_time lines");
     return settings;
 }
 

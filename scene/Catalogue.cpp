@@ -20,6 +20,10 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
         error = std::string(fileName) + ":" + std::to_string(lines.number()) + ": " + what;
         return std::nullopt;
     };
+    auto failAtEnd = [&](const std::string& what) {
+        error = std::string(fileName) + ":" + std::to_string(lines.EndLine()) + ": " + what;
+        return std::nullopt;
+    };
 
     for (std::string_view raw; lines.Next(raw);) {
         const LineFields line(raw);
@@ -36,12 +40,12 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
             if (fields.size() != 5)
                 return fail("expected topping <id> \"<name>\" <#RRGGBB> <round|cube> <size>");
         } else {
-            return fail("expected tea, topping or background, got '" + kind + "'");
+            return fail("expected tea, topping or background, got " + TextLines::Quoted(kind));
         }
         if (!LineFields::Int(fields[0], id))
-            return fail("expected a whole number id, got '" + fields[0] + "'");
+            return fail("expected a whole number id, got " + TextLines::Quoted(fields[0]));
         if (!LineFields::Colour(fields[2], colour))
-            return fail("expected a colour like #C8A27C, got '" + fields[2] + "'");
+            return fail("expected a colour like #C8A27C, got " + TextLines::Quoted(fields[2]));
 
         if (kind == "tea") {
             if (id != static_cast<int>(catalogue.teas_.size()))
@@ -63,16 +67,16 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
             else if (fields[3] == "cube")
                 shape = Shape::Cube;
             else
-                return fail("expected the shape round or cube, got '" + fields[3] + "'");
+                return fail("expected the shape round or cube, got " + TextLines::Quoted(fields[3]));
             float size = 0.0f;
             if (!ParseSize(fields[4], size))
-                return fail("expected a size between 0 and 5, got '" + fields[4] + "'");
+                return fail("expected a size between 0 and 5, got " + TextLines::Quoted(fields[4]));
             catalogue.toppings_.push_back(Topping{id, fields[1], colour, shape, size});
         }
     }
-    if (catalogue.teas_.empty()) return fail("expected at least one tea");
-    if (catalogue.toppings_.empty()) return fail("expected at least one topping");
-    if (catalogue.backgrounds_.empty()) return fail("expected at least one background");
+    if (catalogue.teas_.empty()) return failAtEnd("expected at least one tea");
+    if (catalogue.toppings_.empty()) return failAtEnd("expected at least one topping");
+    if (catalogue.backgrounds_.empty()) return failAtEnd("expected at least one background");
     return catalogue;
 }
 

@@ -69,6 +69,23 @@ bool Duration(const std::string& word, double& seconds) {
     return Number(word, seconds) && seconds <= kMaxSeconds;
 }
 
+// Far past any screen and any phone's accelerometer, yet far inside the float range the input
+// and the game compute in: a shake's swing added to a reading, a drag's steps, stay finite.
+constexpr double kMaxPixels = 1e6;
+constexpr double kMaxG = 1000.0;
+
+bool Within(const std::string& word, double most, double& value) {
+    return Number(word, value) && std::abs(value) <= most;
+}
+
+bool Point(const std::string& x, const std::string& y, double& px, double& py) {
+    return Within(x, kMaxPixels, px) && Within(y, kMaxPixels, py);
+}
+
+// The trace recorder catches up on every probe due in a frame one by one, so a probe far more
+// often than the fastest frame rate would stall it.
+constexpr double kMinProbeSeconds = 0.001;
+
 // Where the line's comment starts: at a '#' not followed by a digit, since "#2" picks the third
 // button of a name.
 std::size_t CommentStart(std::string_view line) {
@@ -98,7 +115,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
         step.text = std::string(TextLines::Trim(line));
         auto fail = [&](const std::string& expected) {
             error = std::string(file) + ":" + std::to_string(lines.number()) + ": expected " + expected +
-                    ", got '" + step.text + "'";
+                    ", got " + TextLines::Quoted(step.text);
             return std::nullopt;
         };
         const std::string& verb = w[0];
@@ -118,12 +135,12 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             step.kind = Kind::Frames;
         } else if (verb == "seconds" || verb == "probe") {
             const bool probe = verb == "probe";
-            const char* form =
-                probe ? "probe every <seconds> or probe off" : "seconds <seconds>, at most a day (86400)";
+            const char* form = probe ? "probe every <seconds from 0.001 to 86400> or probe off"
+                                     : "seconds <seconds>, at most a day (86400)";
             if (probe && w.size() == 2 && w[1] == "off") {
                 step.amount = 0.0;
-            } else if (probe && (w.size() != 3 || w[1] != "every" || !Number(w[2], step.amount) ||
-                                 step.amount <= 0.0)) {
+            } else if (probe && (w.size() != 3 || w[1] != "every" || !Duration(w[2], step.amount) ||
+                                 step.amount < kMinProbeSeconds)) {
                 return fail(form);
             } else if (!probe && (w.size() != 2 || !Duration(w[1], step.amount) || step.amount < 0.0)) {
                 return fail(form);
@@ -144,26 +161,26 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             const bool ok =
                 ramp ? w.size() == 6 && w[4] == "over" && Duration(w[5], step.amount) && step.amount > 0.0
                      : w.size() == 4;
-            if (!ok || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], z))
-                return fail(ramp ? "ramp <x> <y> <z> over <seconds>, at most a day (86400)"
-                                 : "accel <x> <y> <z> (in g)");
+            if (!ok || !Within(w[1], kMaxG, x) || !Within(w[2], kMaxG, y) || !Within(w[3], kMaxG, z))
+                return fail(ramp ? "ramp <x> <y> <z> over <seconds>, at most 1000 g and a day (86400)"
+                                 : "accel <x> <y> <z> (in g, at most 1000)");
             step.vector = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
             step.kind = ramp ? Kind::Ramp : Kind::Accel;
         } else if (verb == "shake") {
             step.amount = 6.0;
-            if (w.size() > 2 || (w.size() == 2 && (!Number(w[1], step.amount) || step.amount <= 0.0)))
-                return fail("shake or shake <strength in g>");
+            if (w.size() > 2 || (w.size() == 2 && (!Within(w[1], kMaxG, step.amount) || step.amount <= 0.0)))
+                return fail("shake or shake <strength in g, at most 1000>");
             step.kind = Kind::Shake;
         } else if (verb == "pointer") {
             double x = 0, y = 0;
             if (w.size() == 2 && w[1] == "up") {
                 step.kind = Kind::PointerUp;
-            } else if (w.size() == 4 && (w[1] == "down" || w[1] == "move") && Number(w[2], x) &&
-                       Number(w[3], y)) {
+            } else if (w.size() == 4 && (w[1] == "down" || w[1] == "move") && Point(w[2], w[3], x, y)) {
                 step.kind = w[1] == "down" ? Kind::PointerDown : Kind::PointerMove;
                 step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
             } else {
-                return fail("pointer down <x> <y>, pointer move <x> <y> or pointer up");
+                return fail(
+                    "pointer down <x> <y>, pointer move <x> <y> (pixels, at most a million) or pointer up");
             }
         } else if (verb == "pause" || verb == "resume" || verb == "quit" || verb == "back" ||
                    verb == "restart") {
@@ -201,7 +218,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             double x = 0, y = 0;
             if (w.size() == 2 && w[1] == "empty") {
                 step.kind = Kind::TapEmpty;
-            } else if (w.size() == 3 && Number(w[1], x) && Number(w[2], y)) {
+            } else if (w.size() == 3 && Point(w[1], w[2], x, y)) {
                 step.kind = Kind::TapAt;
                 step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
             } else if (w.size() >= 2) {
@@ -219,9 +236,10 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             }
         } else if (verb == "drag") {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (w.size() != 7 || w[5] != "over" || !Number(w[1], x1) || !Number(w[2], y1) ||
-                !Number(w[3], x2) || !Number(w[4], y2) || !Duration(w[6], step.amount) || step.amount <= 0.0)
-                return fail("drag <x1> <y1> <x2> <y2> over <seconds>, at most a day (86400)");
+            if (w.size() != 7 || w[5] != "over" || !Point(w[1], w[2], x1, y1) || !Point(w[3], w[4], x2, y2) ||
+                !Duration(w[6], step.amount) || step.amount <= 0.0)
+                return fail(
+                    "drag <x1> <y1> <x2> <y2> over <seconds>, at most a million pixels and a day (86400)");
             step.vector = {static_cast<float>(x1), static_cast<float>(y1), 0.0f};
             step.to = {static_cast<float>(x2), static_cast<float>(y2), 0.0f};
             step.kind = Kind::Drag;

@@ -95,6 +95,40 @@ TEST(ScenarioParserTest, TapsPickButtonsByNameAndIndexBesideComments) {
     }
 }
 
+// The game reads the accelerometer and the pointer in floats and adds to them (a shake's swing, a
+// drag's steps): a reading or a point the parser let through as 1e300 would reach it as infinity.
+// And the trace recorder writes every probe due in a frame one by one, so a tiny interval would
+// stall it for hours.
+TEST(ScenarioParserTest, ReadingsPointsAndProbesStayWithinWhatTheGameComputesWith) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"accel 1000 -1000 0", true},
+        {"accel 1000.5 0 0", false},
+        {"accel 0 1e300 0", false},
+        {"ramp 0 0 -1e39 over 1", false},
+        {"shake 1000", true},
+        {"shake 1e308", false},
+        {"pointer down 1000000 -1000000", true},
+        {"pointer move 1e300 0", false},
+        {"tap -5 4e38", true},  // not a point, so the name of a button
+        {"drag 0 0 1e7 0 over 1", false},
+        {"probe every 0.001", true},
+        {"probe every 1e-300", false},
+        {"probe every 1e300", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto scenario = ScenarioParser::Parse(c.text, "s.txt", error);
+        EXPECT_EQ(scenario.has_value(), c.accepted) << c.text << ": " << error;
+        if (scenario && std::string_view(c.text).starts_with("tap")) {
+            EXPECT_EQ(scenario->steps[0].kind, ScenarioStep::Kind::TapName);
+        }
+    }
+}
+
 // A step runs at most a day of game time, so that no frame count overflows and no typo runs for
 // years; frames are counted at the rate in force on their line.
 TEST(ScenarioParserTest, NoStepRunsLongerThanADayOfGameTime) {
@@ -136,12 +170,17 @@ TEST(ScenarioParserTest, BadLinesNameFileLineAndExpectation) {
          "s.txt:1: expected frames <count>, at most a day of game time (5184000 frames at this "
          "rate), got 'frames 1.5'"},
         {"\n\nseconds x", "s.txt:3: expected seconds <seconds>, at most a day (86400), got 'seconds x'"},
-        {"accel 1 2", "s.txt:1: expected accel <x> <y> <z> (in g), got 'accel 1 2'"},
+        {"accel 1 2", "s.txt:1: expected accel <x> <y> <z> (in g, at most 1000), got 'accel 1 2'"},
         {"ramp 1 0 0 in 2",
-         "s.txt:1: expected ramp <x> <y> <z> over <seconds>, at most a day (86400), got 'ramp 1 0 0 in 2'"},
+         "s.txt:1: expected ramp <x> <y> <z> over <seconds>, at most 1000 g and a day (86400), got 'ramp 1 0 "
+         "0 in 2'"},
         {"pointer sideways",
-         "s.txt:1: expected pointer down <x> <y>, pointer move <x> <y> or pointer up, got "
-         "'pointer sideways'"},
+         "s.txt:1: expected pointer down <x> <y>, pointer move <x> <y> (pixels, at most a million) or "
+         "pointer "
+         "up, got 'pointer sideways'"},
+        {"probe every 0.0001",
+         "s.txt:1: expected probe every <seconds from 0.001 to 86400> or probe off, got 'probe every "
+         "0.0001'"},
         {"start fancy 2", "s.txt:1: expected start normal <tea> or start diy <liquid>, got 'start fancy 2'"},
         {"date 2026-02-30 10:00",
          "s.txt:1: expected date <YYYY-MM-DD> <HH:MM[:SS]> [UTC+HH:MM], got "

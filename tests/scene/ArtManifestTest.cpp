@@ -29,9 +29,12 @@ sound "Audio/Click" 0.1
 }
 
 TEST(ArtManifestTest, BadLinesNameFileLineAndExpectation) {
-    constexpr const char* kSprite = "expected sprite \"<path>\" <width> <height> <#RRGGBB[AA]> [\"<image>\"]";
+    constexpr const char* kSprite =
+        "expected sprite \"<path>\" <width> <height> <#RRGGBB[AA]> [\"<image>\"], sizes above 0 and at most "
+        "1000";
+    constexpr const char* kSound = "expected sound \"<path>\" <seconds>, above 0 and at most an hour (3600)";
     struct Case {
-        const char* text;
+        std::string text;
         std::string error;
     };
     for (const Case& c : {
@@ -43,8 +46,24 @@ TEST(ArtManifestTest, BadLinesNameFileLineAndExpectation) {
                   std::string("a.txt:1: ") + kSprite + ", got 'sprite \"UI/A\" 1 x #FFFFFF'"},
              Case{"\nsprite \"UI/A 1 1 #FFFFFF",
                   "a.txt:2: expected a closing \" after the path, got 'sprite \"UI/A 1 1 #FFFFFF'"},
-             Case{"sound \"Audio/A\" -1",
-                  "a.txt:1: expected sound \"<path>\" <seconds>, got 'sound \"Audio/A\" -1'"},
+             Case{"sound \"Audio/A\" -1", std::string("a.txt:1: ") + kSound + ", got 'sound \"Audio/A\" -1'"},
+             // Sizes and lengths the scene would carry as NaN or infinity, or far past the screen.
+             Case{"sprite \"UI/A\" nan 1 #FFFFFF",
+                  std::string("a.txt:1: ") + kSprite + ", got 'sprite \"UI/A\" nan 1 #FFFFFF'"},
+             Case{"sprite \"UI/A\" 1 inf #FFFFFF",
+                  std::string("a.txt:1: ") + kSprite + ", got 'sprite \"UI/A\" 1 inf #FFFFFF'"},
+             Case{"sprite \"UI/A\" 1e30 1 #FFFFFF",
+                  std::string("a.txt:1: ") + kSprite + ", got 'sprite \"UI/A\" 1e30 1 #FFFFFF'"},
+             Case{"sound \"Audio/A\" nan",
+                  std::string("a.txt:1: ") + kSound + ", got 'sound \"Audio/A\" nan'"},
+             Case{"sound \"Audio/A\" infinity",
+                  std::string("a.txt:1: ") + kSound + ", got 'sound \"Audio/A\" infinity'"},
+             Case{"sound \"Audio/A\" 3601",
+                  std::string("a.txt:1: ") + kSound + ", got 'sound \"Audio/A\" 3601'"},
+             // A damaged line is shown cut short, its control bytes spelt out.
+             Case{"sound \"Audio/A\" 1\x01" + std::string(100, 'x'), std::string("a.txt:1: ") + kSound +
+                                                                         ", got 'sound \"Audio/A\" 1\\x01" +
+                                                                         std::string(42, 'x') + "...'"},
              Case{"music \"Audio/A\" 1", "a.txt:1: expected sprite or sound, got 'music \"Audio/A\" 1'"},
          }) {
         std::string error;

@@ -40,9 +40,19 @@ TEST(BuildSettingsTest, BadLinesNameFileLineAndExpectation) {
          "'colour = blue'"},
         {"just words", "s.txt:1: expected <setting> = <value>, got 'just words'"},
         {"ad_mediation_app_key =", "s.txt:1: expected a value after '=', got 'ad_mediation_app_key ='"},
+        // What the whole file lacks is reported at its end.
         {"ad_mediation_app_key = k\n",
-         "s.txt: expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to be "
+         "s.txt:2: expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to "
+         "be "
          "set"},
+        {"",
+         "s.txt:1: expected ad_mediation_app_key, app_open_ad_unit_id and attribution_level_start_token to "
+         "be "
+         "set"},
+        // Reminder times with no text to show at them.
+        {ids + "notification_time = 09:00",
+         "s.txt:4: expected a notification = <title> | <body> for the reminders at the notification_time "
+         "lines"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -48,7 +48,12 @@ TEST(CatalogueTest, BadLinesNameFileLineAndExpectation) {
          "c.txt:2: expected a size between 0 and 5, got '-1'"},
         {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round 0.3\nbackground 0 \"C\" #000000\n",
          "c.txt:3: expected background 1 next (backgrounds run from 1 in order)"},
-        {"tea 0 \"A\" #000000\n", "c.txt:1: expected at least one topping"},
+        // What the whole file lacks is reported at its end.
+        {"tea 0 \"A\" #000000\n", "c.txt:2: expected at least one topping"},
+        {"tea 0 \"A\" #000000", "c.txt:1: expected at least one topping"},
+        {"", "c.txt:1: expected at least one tea"},
+        {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round nan\n",
+         "c.txt:2: expected a size between 0 and 5, got 'nan'"},
     };
     for (const Case& c : cases) {
         std::string error;
