@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,10 +45,11 @@ Played PlayText(const std::string& text, InvariantChecker::Limits limits = {}) {
 std::string Comparable(const std::string& trace, const std::string& checksOn) {
     std::istringstream lines(trace);
     std::string kept;
-    const std::regex line(R"("line":[0-9]+,)");
     for (std::string record; std::getline(lines, record);) {
         if (record.find("\"step\":\"" + checksOn) != std::string::npos) continue;
-        kept += std::regex_replace(record, line, "") + "\n";
+        if (const std::size_t at = record.find("\"line\":"); at != std::string::npos)
+            record.erase(at, record.find(',', at) + 1 - at);
+        kept += record + "\n";
     }
     return kept;
 }
