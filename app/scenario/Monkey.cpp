@@ -86,7 +86,7 @@ std::vector<std::string> Monkey::TapButton(platform::Scene& scene) {
         return false;
     });
     // Now and then a finger hammers the same button, as players do with the toppings.
-    const int taps = random_.Range(0, 5) == 0 ? Between(2, 30) : 1;
+    const int taps = random_.Range(0, 5) == 0 ? Between(2, 45) : 1;
     std::vector<std::string> lines;
     for (int i = 0; i < taps; ++i) {
         lines.push_back("tap " + Pixel(at));

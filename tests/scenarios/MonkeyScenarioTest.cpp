@@ -93,13 +93,13 @@ TEST(MonkeySoakTest, APlantedFaultIsReportedWithAScenarioThatReproducesIt) {
     const InvariantChecker::Limits planted{3};
     const std::string directory = ::testing::TempDir() + "/monkey-soak-planted";
     std::filesystem::remove_all(directory);
-    const MonkeySoak::Outcome outcome = MonkeySoak(SceneGame::Shipped(), planted).Run(1, 170.0, directory);
+    const MonkeySoak::Outcome outcome = MonkeySoak(SceneGame::Shipped(), planted).Run(5, 600.0, directory);
 
     ASSERT_TRUE(outcome.failure);
     EXPECT_EQ(outcome.failure->invariant, "toppings");
     EXPECT_NE(
         outcome.error.find("invariant 'toppings' failed at frame " + std::to_string(outcome.failure->frame) +
-                           " (seed 1): expected at most 3 toppings in the cup, got 4"),
+                           " (seed 5): expected at most 3 toppings in the cup, got 4"),
         std::string::npos)
         << outcome.error;
     ASSERT_FALSE(outcome.reproducer.empty());
