@@ -1,8 +1,10 @@
 // bubbletea-scenario: plays a scenario file on the headless game and writes its trace.
-//   bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR]
+//   bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR] [--most-toppings N]
 // The trace goes to standard output unless --trace names a file. Bad input is reported with the
-// file, line and what was expected, and the exit status is non-zero.
+// file, line and what was expected, and the exit status is non-zero. --most-toppings tightens
+// the invariants' limit on the cup, to replay a fault the soak's tests plant on purpose.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -17,12 +19,15 @@ int main(int argc, char** argv) {
     std::string scenarioPath;
     std::string tracePath;
     std::string resources = BUBBLETEA_RESOURCE_DIR;
+    InvariantChecker::Limits limits;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else if (arg == "--resources" && i + 1 < argc) {
             resources = argv[++i];
+        } else if (arg == "--most-toppings" && i + 1 < argc) {
+            limits.mostToppings = std::atoi(argv[++i]);
         } else if (scenarioPath.empty() && !arg.starts_with("--")) {
             scenarioPath = arg;
         } else {
@@ -31,7 +36,9 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarioPath.empty()) {
-        std::fprintf(stderr, "usage: bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR]\n");
+        std::fprintf(
+            stderr,
+            "usage: bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR] [--most-toppings N]\n");
         return 2;
     }
 
@@ -52,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     TraceWriter trace(tracePath.empty() ? std::cout : file);
-    ScenarioRunner runner(*content, trace);
+    ScenarioRunner runner(*content, trace, limits);
     if (!runner.Run(*scenario, error)) {
         std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
         return 1;

@@ -40,6 +40,8 @@ struct ScenarioStep {
         TapAt,         // press and release the pointer at `vector` (pixels), a frame apart
         TapEmpty,      // tap where no UI element is
         Drag,          // press at `vector`, move to `to` over `amount` seconds, release
+        Monkey,        // random player input for `amount` seconds, checking the invariants
+        Check,         // check the invariants after every frame from here on
     };
 
     Kind kind{};

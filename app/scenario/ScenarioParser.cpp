@@ -243,6 +243,13 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             step.vector = {static_cast<float>(x1), static_cast<float>(y1), 0.0f};
             step.to = {static_cast<float>(x2), static_cast<float>(y2), 0.0f};
             step.kind = Kind::Drag;
+        } else if (verb == "monkey") {
+            if (w.size() != 2 || !Duration(w[1], step.amount) || step.amount <= 0.0)
+                return fail("monkey <seconds>, at most a day (86400)");
+            step.kind = Kind::Monkey;
+        } else if (verb == "check") {
+            if (w.size() != 2 || w[1] != "invariants") return fail("check invariants");
+            step.kind = Kind::Check;
         } else if (verb == "banner") {
             if (w.size() != 2 || (w[1] != "show" && w[1] != "hide"))
                 return fail("banner show or banner hide");
@@ -257,7 +264,8 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             return fail(
                 "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, pause, "
                 "resume, "
-                "focus, quit, date, start, topping, back, interstitial, reward video, banner), a "
+                "focus, quit, date, start, topping, back, interstitial, reward video, banner, monkey, "
+                "check), a "
                 "service "
                 "line (analytics, remote, ads, app-open, network, push) or seed");
         }

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "ads/IronSourceDemoScript.h"
+#include "app/scenario/Monkey.h"
+#include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ServiceScript.h"
 #include "app/scenario/TraceRecorder.h"
+#include "app/scenario/UiReach.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplayManager.h"
@@ -26,8 +29,14 @@ std::string Where(const Scenario& scenario, const ScenarioStep& step) {
 // One session: the platform, the engine on it and the trace recorder in its scene.
 class Session {
 public:
-    Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace)
-        : content_(content), trace_(trace), seed_(scenario.seed), fps_(scenario.framesPerSecond) {
+    Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace,
+            InvariantChecker::Limits limits)
+        : content_(content),
+          trace_(trace),
+          seed_(scenario.seed),
+          checks_(limits),
+          monkey_(scenario.seed),
+          fps_(scenario.framesPerSecond) {
         Launch(std::make_unique<headless::HeadlessPlatform>(fps_));
     }
 
@@ -38,6 +47,9 @@ public:
 
     bool Play(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool quit() const { return engine_->hasQuit(); }
+    const std::optional<InvariantChecker::Failure>& failure() const { return checks_.failure(); }
+    const std::vector<std::string>& monkeySteps() const { return monkeySteps_; }
+    std::int64_t framesRun() const { return framesRun_; }
     // The last record; what the teardown of the scene does afterwards is not part of the run.
     void End() {
         TraceRecorder* recorder = recorder_.get();
@@ -56,12 +68,15 @@ private:
         engine_ = std::make_unique<engine::Engine>(platform_->backends(), seed_);
         engine_->Load([&](platform::Scene& scene) {
             recorder_ = platform::RefTo(scene.CreateObject("Trace").AddComponent<TraceRecorder>());
-            recorder_->AttachBackends(*platform_, trace_);
+            recorder_->AttachBackends(*platform_, trace_, checks_);
             GameScene::Build(scene, content_);
         });
         recorder_->AttachGame();
-        engine_->SetRenderHook([this](platform::Scene&) {
+        if (checks_.enabled()) checks_.Attach(engine_->scene());
+        engine_->SetRenderHook([this](platform::Scene& scene) {
+            ++framesRun_;
             if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
+            checks_.AfterFrame(scene);
         });
         engine_->SetQuitHook([this](platform::Scene&) { End(); });
     }
@@ -83,6 +98,13 @@ private:
     bool Back(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
               std::string& error);
     void PlayScreenRequest(const ScenarioStep& step);
+    void EnableChecks() {
+        checks_.Enable();
+        checks_.Attach(engine_->scene());
+    }
+    // Plays the monkey's actions, each as the scenario step it stands for, until `step`'s
+    // seconds of frames have run or an invariant fails.
+    bool PlayMonkey(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool PlayTap(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool TapButton(const Scenario& scenario, const ScenarioStep& step, std::string& error);
     bool TapEmpty(const Scenario& scenario, const ScenarioStep& step, std::string& error);
@@ -104,13 +126,22 @@ private:
     std::int64_t FramesFor(double seconds) const {
         return static_cast<std::int64_t>(std::ceil(seconds * fps_ - 1e-9));
     }
-    void Frames(std::int64_t n) { engine_->RunFrames(n); }
+    // While the invariants are checked, the frames stop at the first one that breaks one.
+    void Frames(std::int64_t n) {
+        if (!checks_.enabled()) return engine_->RunFrames(n);
+        for (std::int64_t i = 0; i < n && !failure() && !quit(); ++i) engine_->RunFrames(1);
+    }
 
     const GameContent& content_;
     TraceWriter& trace_;
     std::uint64_t seed_;
     // Every service line played, so that a restarted game meets the same services.
     std::vector<std::vector<std::string>> scripted_;
+    // Declared before the engine, whose frames it checks.
+    InvariantChecker checks_;
+    Monkey monkey_;
+    std::vector<std::string> monkeySteps_;
+    std::int64_t framesRun_ = 0;  // over every restart
     // Declared before the engine, which runs on it.
     std::unique_ptr<headless::HeadlessPlatform> platform_;
     std::unique_ptr<engine::Engine> engine_;
@@ -125,6 +156,12 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
     // the manager, and what it makes when belongs to the trace.
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!Perform(scenario, step, gameplay, error)) return false;
+    if (const auto& failed = failure()) {
+        error = Where(scenario, step) + "invariant '" + failed->invariant + "' failed at frame " +
+                std::to_string(failed->frame) + " (seed " + std::to_string(seed_) + "): expected " +
+                failed->detail + ", during '" + step.text + "'";
+        return false;
+    }
     if (!quit() && engine_->scene().time().frameCount > 0) {
         recorder_->CheckScreens();
         recorder_->CheckLiquid();
@@ -177,6 +214,11 @@ bool Session::Perform(const Scenario& scenario, const ScenarioStep& step, Gamepl
         case Kind::TapEmpty:
         case Kind::Drag:
             return PlayTap(scenario, step, error);
+        case Kind::Monkey:
+            return PlayMonkey(scenario, step, error);
+        case Kind::Check:
+            EnableChecks();
+            return true;
     }
     return true;
 }
@@ -369,18 +411,6 @@ void Session::Restart() {
     Begin();
 }
 
-// Whether a UI object can be seen: shown, and not inside a list window that is closed.
-bool Visible(const platform::SceneObject& object) {
-    if (!object.activeInHierarchy()) return false;
-    for (const platform::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        const platform::SceneObject& o = t->gameObject();
-        if (o.GetComponent<platform::UiScrollView>() == nullptr) continue;
-        const auto* window = o.GetComponent<platform::UiRect>();
-        if (window != nullptr && window->sizeDelta.y < 1.0f) return false;
-    }
-    return true;
-}
-
 // A tap on a named button: what the player's finger on it does, without the detour through the
 // pointer, so that buttons stacked in a list are told apart by name and index, and reached where
 // a finger would first scroll the list.
@@ -389,7 +419,8 @@ bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std:
     platform::UiButton* target = nullptr;
     engine_->scene().VisitComponents([&](platform::Component& c) {
         auto* button = dynamic_cast<platform::UiButton*>(&c);
-        if (button == nullptr || c.gameObject().name() != step.name || !Visible(c.gameObject())) return true;
+        if (button == nullptr || c.gameObject().name() != step.name || !UiReach::Visible(c.gameObject()))
+            return true;
         if (seen++ < step.count) return true;
         target = button;
         return false;
@@ -407,6 +438,23 @@ bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std:
     }
     recorder_->Write("tap").Text("object", step.name);
     target->Click();
+    return true;
+}
+
+bool Session::PlayMonkey(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
+    EnableChecks();
+    const std::int64_t until = framesRun_ + FramesFor(step.amount);
+    while (framesRun_ < until && !quit()) {
+        for (const std::string& line : monkey_.Next(engine_->scene())) {
+            // Read back from its text, so that what runs is what a replay of the line runs.
+            std::optional<Scenario> parsed = ScenarioParser::Parse(line, scenario.file, error);
+            if (!parsed || parsed->steps.size() != 1) return false;
+            ScenarioStep action = std::move(parsed->steps.front());
+            action.line = step.line;
+            monkeySteps_.push_back(line);
+            if (!Play(scenario, action, error)) return false;
+        }
+    }
     return true;
 }
 
@@ -465,14 +513,23 @@ bool ScenarioRunner::Validate(const Scenario& scenario, std::string& error) cons
 }
 
 bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
+    failure_.reset();
+    monkeySteps_.clear();
+    framesRun_ = 0;
     if (!Validate(scenario, error)) return false;
-    Session session(content_, scenario, trace_);
-    std::size_t next = 0;
-    while (next < scenario.steps.size() && scenario.steps[next].kind == Kind::Service)
-        if (!session.Play(scenario, scenario.steps[next++], error)) return false;
-    session.Begin();
-    for (; next < scenario.steps.size(); ++next)
-        if (!session.Play(scenario, scenario.steps[next], error)) return false;
-    if (!session.quit()) session.End();
-    return true;
+    Session session(content_, scenario, trace_, limits_);
+    const auto played = [&] {
+        std::size_t next = 0;
+        while (next < scenario.steps.size() && scenario.steps[next].kind == Kind::Service)
+            if (!session.Play(scenario, scenario.steps[next++], error)) return false;
+        session.Begin();
+        for (; next < scenario.steps.size(); ++next)
+            if (!session.Play(scenario, scenario.steps[next], error)) return false;
+        if (!session.quit()) session.End();
+        return true;
+    }();
+    failure_ = session.failure();
+    monkeySteps_ = session.monkeySteps();
+    framesRun_ = session.framesRun();
+    return played;
 }

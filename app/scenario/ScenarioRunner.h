@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/scenario/InvariantChecker.h"
 #include "app/scenario/Scenario.h"
 #include "app/scenario/TraceWriter.h"
 #include "scene/GameContent.h"
@@ -11,9 +15,16 @@
 // first step it cannot play and says which and why.
 class ScenarioRunner {
 public:
-    ScenarioRunner(const GameContent& content, TraceWriter& trace) : content_(content), trace_(trace) {}
+    ScenarioRunner(const GameContent& content, TraceWriter& trace, InvariantChecker::Limits limits = {})
+        : content_(content), trace_(trace), limits_(limits) {}
 
     bool Run(const Scenario& scenario, std::string& error);
+
+    // Of the last run: the invariant it broke, if it stopped at one, and the lines of the
+    // monkey's actions in the order they were played.
+    const std::optional<InvariantChecker::Failure>& failure() const { return failure_; }
+    const std::vector<std::string>& monkeySteps() const { return monkeySteps_; }
+    std::int64_t framesRun() const { return framesRun_; }  // over every restart
 
 private:
     // Checks the ids of the catalogue before anything runs, so a bad file plays nothing.
@@ -21,4 +32,8 @@ private:
 
     const GameContent& content_;
     TraceWriter& trace_;
+    InvariantChecker::Limits limits_;
+    std::optional<InvariantChecker::Failure> failure_;
+    std::vector<std::string> monkeySteps_;
+    std::int64_t framesRun_ = 0;
 };

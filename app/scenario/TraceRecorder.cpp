@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "ads/IronSourceDemoScript.h"
+#include "app/scenario/InvariantChecker.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "foundation/SmartPool.h"
 #include "gameplay/WaterController.h"
@@ -48,15 +49,21 @@ std::string_view LevelName(platform::LogLevel level) {
 
 }  // namespace
 
+std::int64_t TraceRecorder::Frame() const {
+    return scene().time().frameCount;
+}
+
 TraceWriter::Record TraceRecorder::Write(std::string_view type) {
     const platform::Time& t = scene().time();
     trace_->SetClock(t.frameCount, t.time);
     return trace_->Write(type);
 }
 
-void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace) {
+void TraceRecorder::AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace,
+                                   InvariantChecker& checks) {
     platform_ = &platform;
     trace_ = &trace;
+    checks_ = &checks;
     AttachAudio(platform);
     AttachPreferences(platform);
     AttachPhysics(platform);
@@ -96,6 +103,10 @@ void TraceRecorder::AttachPreferences(headless::HeadlessPlatform& platform) {
     using Store = headless::MemoryPreferenceStore;
     platform.preferences.SetObserver(
         [this](Store::Change change, std::string_view key, const Store::Value* value) {
+            const int* number = value != nullptr ? std::get_if<int>(value) : nullptr;
+            if (change == Store::Change::Delete || number != nullptr)
+                checks_->OnCounterWrite(Frame(), key,
+                                        number != nullptr ? std::optional<int>(*number) : std::nullopt);
             if (change == Store::Change::Save) {
                 Write("pref_save");
             } else if (change == Store::Change::Delete) {
@@ -120,8 +131,11 @@ void TraceRecorder::AttachPhysics(headless::HeadlessPlatform& platform) {
 }
 
 void TraceRecorder::AttachServices(headless::HeadlessPlatform& platform) {
-    const services::ServiceObserver service =
-        [this](std::string_view type, const services::ServiceFields& fields) { WriteService(type, fields); };
+    const services::ServiceObserver service = [this](std::string_view type,
+                                                     const services::ServiceFields& fields) {
+        WriteService(type, fields);
+        checks_->OnService(Frame(), type, fields);
+    };
     platform.services.analytics.SetObserver(service);
     platform.services.remoteConfig.SetObserver(service);
     platform.services.pushMessaging.SetObserver(service);
@@ -133,6 +147,7 @@ void TraceRecorder::AttachServices(headless::HeadlessPlatform& platform) {
 void TraceRecorder::AttachLog() {
     scene().log().SetSink([this](platform::LogLevel level, std::string_view message, bool dropped) {
         Write("log").Text("level", LevelName(level)).Text("message", message).Bool("dropped", dropped);
+        checks_->OnLog(Frame(), level, message);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/Resources.h"
 #include "services/ServiceReport.h"
 
+class InvariantChecker;
 class SmartPool;
 
 namespace services {
@@ -28,7 +30,9 @@ public:
     // Hooks the backends of `platform` and the scene's log up to `trace`: call it while the scene
     // is being built, before any component is created, so the start-up's effects are traced.
     // The recorder must stay alive (it is a component of the scene) while they can call it.
-    void AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace);
+    // The preference writes, service reports and log lines go to `checks` too, which must
+    // outlive the scene as `trace` does.
+    void AttachBackends(headless::HeadlessPlatform& platform, TraceWriter& trace, InvariantChecker& checks);
     // Hooks the game's managers up, once the scene is loaded.
     void AttachGame();
     // Stops listening: what happens after this (the scene's teardown) is not traced.
@@ -55,6 +59,7 @@ private:
     void AttachPhysics(headless::HeadlessPlatform& platform);
     void AttachServices(headless::HeadlessPlatform& platform);
     void AttachLog();
+    std::int64_t Frame() const;
     void WriteLiquid(std::string_view type);
     void CheckShownValues();
     void WriteService(std::string_view type, const services::ServiceFields& fields);
@@ -62,6 +67,7 @@ private:
     // Both outlive the scene: the session declares them before its engine.
     headless::HeadlessPlatform* platform_ = nullptr;
     TraceWriter* trace_ = nullptr;
+    InvariantChecker* checks_ = nullptr;
     platform::Ref<SmartPool> pool_;
     struct Watched {
         platform::Ref<platform::SceneObject> object;

@@ -191,13 +191,16 @@ TEST(ScenarioParserTest, BadLinesNameFileLineAndExpectation) {
         {"pause now", "s.txt:1: expected pause alone on its line, got 'pause now'"},
         {"dance",
          "s.txt:1: expected a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, "
-         "pause, resume, focus, quit, date, start, topping, back, interstitial, reward video, banner), "
-         "a service line (analytics, remote, ads, app-open, network, push) or seed, got 'dance'"},
+         "pause, resume, focus, quit, date, start, topping, back, interstitial, reward video, banner, "
+         "monkey, check), a service line (analytics, remote, ads, app-open, network, push) or seed, got "
+         "'dance'"},
         {"remote fetch slowly",
          "s.txt:1: expected remote value <key> <text>, remote missing <key>, remote fetch "
          "success|canceled|error|throttled|pending|other-failure or remote activation "
          "fails|works, got 'remote fetch slowly'"},
         {"banner maybe", "s.txt:1: expected banner show or banner hide, got 'banner maybe'"},
+        {"monkey 0", "s.txt:1: expected monkey <seconds>, at most a day (86400), got 'monkey 0'"},
+        {"check everything", "s.txt:1: expected check invariants, got 'check everything'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/scenario/InvariantChecker.h"
 #include "app/scenario/TraceWriter.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -17,8 +18,10 @@ TEST(TraceRecorderTest, AnAnalyticsEventKeepsItsParametersInOrderAndADroppedOneS
     HeadlessGame game;
     std::ostringstream out;
     TraceWriter writer(out);
+    InvariantChecker checks({});
     game.Load([&](platform::Scene& scene) {
-        scene.CreateObject("Trace").AddComponent<TraceRecorder>().AttachBackends(game.platform, writer);
+        scene.CreateObject("Trace").AddComponent<TraceRecorder>().AttachBackends(game.platform, writer,
+                                                                                 checks);
     });
     platform::AnalyticsClient& analytics = game.platform.services.analytics;
 
