@@ -60,6 +60,9 @@ void GameplayManager::InputTopping(const platform::TemplateRef& _gameObject, int
         AddTopping(_gameObject, _id);
         return;
     }
+    // A DIY cup holds 41 toppings too. Its list is still closing when the shaken drink refills
+    // with them, and a tap then would end the pouring phase again and empty the new drink.
+    if (listTopping.size() > static_cast<std::size_t>(NUMBER_TOPPING_DIY_MAX)) return;
     AddTopping(_gameObject, _id);
     // The 41st topping ends the DIY pouring phase.
     if (listTopping.size() > static_cast<std::size_t>(NUMBER_TOPPING_DIY_MAX)) {

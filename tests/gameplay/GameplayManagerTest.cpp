@@ -156,6 +156,23 @@ TEST_F(GameplayManagerTest, ANormalCupTakesFortyOneToppingsAndNoMore) {
     EXPECT_TRUE(rec->events.empty()) << "nothing is spawned";
 }
 
+// After the shake the DIY cup refills with its 41 toppings while the topping list is still
+// closing: a tap on the list then must not end the drink a second time.
+TEST_F(GameplayManagerTest, ARefilledDiyCupTakesNoFortySecondTopping) {
+    gameplay->StartGameDIY(2);
+    AddToppings(41, 1);
+    gameplay->ShakeDIYDone();
+    Frames(60);
+    ASSERT_EQ(water->stateWater, StateWater::Fill);
+
+    rec->events.clear();
+    AddToppings(1, 7);
+    EXPECT_EQ(gameplay->listTopping.size(), 41u);
+    EXPECT_EQ(gameplay->listCountTopping, Counts({{1, 41}}));
+    EXPECT_TRUE(rec->events.empty()) << "nothing is spawned and no shake screen is asked for";
+    EXPECT_EQ(water->stateWater, StateWater::Fill) << "the refilled drink is not emptied";
+}
+
 TEST_F(GameplayManagerTest, ToppingAnglesComeFromTheEnginesGeneratorAndRepeatWithItsSeed) {
     gameplay->StartGame(0);
     game.scene().random().Seed(1234);
