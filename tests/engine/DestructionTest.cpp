@@ -16,22 +16,13 @@ namespace {
 using enginetest::EngineTest;
 using enginetest::Journal;
 using enginetest::Recorder;
+using enginetest::Tracked;
 using Hook = Recorder::Hook;
 using platform::Component;
 using platform::Ref;
 using platform::RefTo;
 using platform::Scene;
 using platform::SceneObject;
-
-// Flags the release of its memory, so a test can tell when it happens.
-class Tracked final : public Component {
-public:
-    explicit Tracked(bool& released) : released_(&released) {}
-    ~Tracked() override { *released_ = true; }
-
-private:
-    bool* released_;
-};
 
 // Notes how many owning pointers it has whenever the engine calls it: the walk is meant to call
 // it without taking one of its own.

@@ -133,4 +133,14 @@ inline ::testing::AssertionResult SameHeading(platform::Quaternion actual, float
     return ::testing::AssertionFailure() << out.str();
 }
 
+// Flags the release of its memory, so a test can tell whether and when it happens.
+class Tracked final : public platform::Component {
+public:
+    explicit Tracked(bool& released) : released_(&released) {}
+    ~Tracked() override { *released_ = true; }
+
+private:
+    bool* released_;
+};
+
 }  // namespace enginetest

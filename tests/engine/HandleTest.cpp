@@ -13,6 +13,7 @@ namespace {
 using enginetest::EngineTest;
 using enginetest::Journal;
 using enginetest::Recorder;
+using enginetest::Tracked;
 using Hook = Recorder::Hook;
 using platform::Component;
 using platform::Ref;
@@ -20,16 +21,6 @@ using platform::RefTo;
 using platform::Scene;
 using platform::SceneObject;
 using platform::Transform;
-
-// Flags its own destruction, so a test can tell whether its memory was released.
-class Tracked final : public Component {
-public:
-    explicit Tracked(bool& released) : released_(&released) {}
-    ~Tracked() override { *released_ = true; }
-
-private:
-    bool* released_;
-};
 
 platform::Routine NoteNextFrame(Recorder& owner, Ref<Recorder> watched) {
     co_await platform::NextFrame();
