@@ -11,6 +11,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "bench/AllocationCounter.h"
 #include "engine/Engine.h"
+#include "engine/Rigidbody2DImpl.h"
 #include "platform/Physics2D.h"
 #include "platform/host/Quaternion.h"
 #include "platform/host/Scene.h"
@@ -183,7 +184,7 @@ void PhysicsStep(benchmark::State& state, bool nested) {
         for (int i = 0; i < 41; ++i) {
             platform::SceneObject& topping = s.CreateObject("Topping", nested ? &holder : nullptr);
             topping.transform().SetLocalPosition({0.1f * static_cast<float>(i), 2.0f, 0.0f});
-            auto& body = topping.AddComponent<platform::Rigidbody2D>();
+            auto& body = topping.AddComponent<engine::Rigidbody2DImpl>();
             body.linearDrag = 0.5f;
             body.angularVelocity = 30.0f;
         }

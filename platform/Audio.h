@@ -44,35 +44,30 @@ public:
     virtual void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds) = 0;
 };
 
-// A sound emitter in the scene, with one clip of its own and any number of one-shots.
-class AudioSource final : public Component {
+// A sound emitter in the scene, with one clip of its own and any number of one-shots. The
+// engine provides it; the scene adds it.
+class AudioSource : public Component {
 public:
-    AudioClipRef clip;
-    bool loop = false;
-    bool playOnAwake = false;
-
-    void Play();
-    void Stop();
-    void PlayOneShot(const AudioClipRef& oneShot);
-    bool mute() const { return mute_; }
-    void SetMute(bool mute);
-    bool isPlaying() const;
+    // Starts the source's own clip from the beginning.
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void PlayOneShot(const AudioClipRef& oneShot) = 0;
+    virtual void SetMute(bool mute) = 0;
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    bool mute_ = false;
+    AudioSource() = default;
 };
 
 // The audio mixer as scene data: a component that forwards to the backend's mixer, so managers
-// can hold a reference to it like to any other scene part.
-class AudioMixer final : public Component {
+// can hold a reference to it like to any other scene part. The engine provides it; the scene
+// adds it.
+class AudioMixer : public Component {
 public:
-    bool SetFloat(std::string_view name, float decibels);
-    bool GetFloat(std::string_view name, float& decibels) const;
-    void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds);
+    virtual bool SetFloat(std::string_view name, float decibels) = 0;
+    virtual void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds) = 0;
+
+protected:
+    AudioMixer() = default;
 };
 
 }  // namespace platform

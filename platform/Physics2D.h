@@ -31,8 +31,9 @@ public:
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-// A body moved by the physics world; its object's transform follows the simulation.
-class Rigidbody2D final : public Component {
+// A body moved by the physics world; its object's transform follows the simulation. The engine
+// provides it and the scene adds it; the world reads and steps these values.
+class Rigidbody2D : public Component {
 public:
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
@@ -42,20 +43,19 @@ public:
     float angularVelocity = 0.0f;  // degrees per second
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    Rigidbody2D() = default;
 };
 
-// An axis-aligned box in the object's frame: `size` centred on `offset`.
-class BoxCollider2D final : public Component {
+// An axis-aligned box in the object's frame: `size` centred on `offset`. The engine provides it
+// and the scene adds it.
+class BoxCollider2D : public Component {
 public:
     Vector2 size{1.0f, 1.0f};
     Vector2 offset{};
     bool isTrigger = false;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    BoxCollider2D() = default;
 };
 
 }  // namespace platform

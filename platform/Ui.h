@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Resources.h"
 #include "platform/host/Component.h"
@@ -56,69 +52,32 @@ public:
     bool raycastTarget = false;
 };
 
-// A clickable element. Click handlers run in the order they were added.
-class UiButton final : public Component {
+// A clickable element. Click handlers run in the order they were added. The engine provides
+// it; the scene adds it.
+class UiButton : public Component {
 public:
     Signal<> onClick;
     bool interactable = true;
 
     // What a tap does: runs the handlers when the button is interactable and shown.
-    bool Click();
-};
-
-// A window onto its content: showing and hiding a list animates the window's height. Only what
-// lies inside the window takes the pointer. A finger dragged up or down from inside the window
-// scrolls the content, within its height; the content's anchored y is how far it is scrolled.
-class UiScrollView final : public Component {
-public:
-    Ref<UiRect> content;
+    virtual bool Click() = 0;
 
 protected:
-    void Update() override;
-
-private:
-    bool dragging_ = false;
-    float grabbedAt_ = 0.0f;  // the content's anchored y when the finger went down
-    float fingerAt_ = 0.0f;   // the finger's world y when it went down
+    UiButton() = default;
 };
 
-// Lays its children out in a column going down from its own position, each centred in a slot
-// `spacing` canvas pixels tall, as a list's content does; children added later join the column.
-// The content's rectangle takes the column's height.
-class UiColumn final : public Component {
-public:
-    float spacing = 160.0f;
-
+// A list's window onto its content. What lies outside the window takes no pointer, and a finger
+// dragged on a button inside it scrolls the list instead of pressing the button. The engine
+// provides it; the scene adds it.
+class UiScrollView : public Component {
 protected:
-    void Update() override;
+    UiScrollView() = default;
 };
 
-// A looping animation made in the scene for a UI element: calls its events at their times
-// (seconds from the start, on the scaled clock), over and over, from the start each time its
-// object is shown.
-class UiAnimation final : public Component {
-public:
-    struct Event {
-        float time = 0.0f;
-        std::function<void()> call;
-    };
-    std::vector<Event> events;  // in order of time, within the length
-    float length = 1.0f;
-
-protected:
-    void OnEnable() override;
-    void Update() override;
-
-private:
-    float time_ = 0.0f;
-    std::size_t next_ = 0;
-};
-
-// Routes the primary pointer to the UI. The element on top under the finger takes it; a press
-// and a release there click the button it belongs to (its own or its nearest parent's), unless
-// the button is in a list and the finger was dragged in between (that scrolled the list). One
-// sits in the scene.
-class UiEventSystem final : public Component {
+// Routes the primary pointer to the UI: the element on top under the finger takes it, and a
+// press and a release there click the button it belongs to. The engine provides it; the scene
+// adds one. The queries below answer for the whole scene, with or without one.
+class UiEventSystem : public Component {
 public:
     // The world point under the pointer at `screen` pixels, seen through the main camera.
     static Vector2 ScreenToWorld(Scene& scene, Vector2 screen);
@@ -130,15 +89,8 @@ public:
     // no finger can reach it: a popup's backdrop, or a screen shown over the one it is on.
     static bool IsCovered(Scene& scene, const SceneObject& element);
 
-    // A finger moved this many screen pixels from where it went down on a list is scrolling it.
-    static constexpr float kDragThreshold = 24.0f;
-
 protected:
-    void Update() override;
-
-private:
-    Ref<UiButton> pressed_;
-    Vector2 pressedAt_{};
+    UiEventSystem() = default;
 };
 
 }  // namespace platform

@@ -12,8 +12,9 @@ public:
 };
 
 // The liquid surface in the cup. The surface runs along the object's y, the liquid fills
-// `height` below it and `width` to the right of the object's x; bodies inside are buoyed up.
-class WaterBody2D final : public Component {
+// `height` below it and `width` to the right of the object's x; bodies inside are buoyed up. The
+// engine provides it and the scene adds it.
+class WaterBody2D : public Component {
 public:
     float height = 3.0f;
     float width = 26.52f;
@@ -22,8 +23,7 @@ public:
     Ref<ParticleEmitter> bubbleParticles;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    WaterBody2D() = default;
 };
 
 }  // namespace platform

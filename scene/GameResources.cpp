@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/BoxCollider2DImpl.h"
+#include "engine/Rigidbody2DImpl.h"
+#include "engine/WaterBody2DImpl.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
 #include "platform/WaterBody.h"
@@ -31,13 +34,13 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
     const std::uint32_t colour = tea.colour;
     const std::string name = "Tea " + std::to_string(tea.index);
     return std::make_shared<const platform::Template>(name, [colour, name](platform::SceneObject& body) {
-        auto& water = body.AddComponent<platform::WaterBody2D>();
+        auto& water = body.AddComponent<engine::WaterBody2DImpl>();
         water.height = 3.0f;
         water.width = 26.52f;
         platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
         water.bubbleParticles = platform::RefTo(bubbles.AddComponent<platform::ParticleEmitter>());
         bubbles.SetActive(false);
-        auto& collider = body.AddComponent<platform::BoxCollider2D>();
+        auto& collider = body.AddComponent<engine::BoxCollider2DImpl>();
         collider.size = {26.52f, 1.0f};
         collider.offset = {13.26f, -1.5f};
         auto& surface = body.AddComponent<platform::SpriteRenderer>();
@@ -52,9 +55,9 @@ platform::TemplateRef GameResources::ToppingTemplate(const Catalogue::Topping& t
             auto& picture = object.AddComponent<platform::SpriteRenderer>();
             picture.sprite = MakeSprite(t.name, {t.size, t.size}, t.colour);
             picture.sortingOrder = 2;
-            auto& body = object.AddComponent<platform::Rigidbody2D>();
+            auto& body = object.AddComponent<engine::Rigidbody2DImpl>();
             body.mass = t.size;
-            auto& collider = object.AddComponent<platform::BoxCollider2D>();
+            auto& collider = object.AddComponent<engine::BoxCollider2DImpl>();
             collider.size = {t.size, t.size};
         });
 }

@@ -2,6 +2,8 @@
 
 #include "ads/IronSourceDemoScript.h"
 #include "ads/OpenAdsManager.h"
+#include "engine/AudioMixerImpl.h"
+#include "engine/AudioSourceImpl.h"
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/SmartPool.h"
@@ -29,8 +31,8 @@ platform::SceneObject& Child(platform::Scene& scene, const char* name, platform:
     return child;
 }
 
-platform::AudioSource& Source(platform::Scene& scene, const char* name, platform::SceneObject& parent) {
-    return Child(scene, name, parent).AddComponent<platform::AudioSource>();
+engine::AudioSourceImpl& Source(platform::Scene& scene, const char* name, platform::SceneObject& parent) {
+    return Child(scene, name, parent).AddComponent<engine::AudioSourceImpl>();
 }
 
 }  // namespace
@@ -135,17 +137,17 @@ void GameScene::BuildAudio(platform::Scene& scene, Built& built) {
     platform::SceneObject& holder = scene.CreateObject("AudioManager");
     auto& audio = holder.AddComponent<AudioManager>();
     audio.audioMixer =
-        platform::RefTo(Child(scene, "Audio Mixer", holder).AddComponent<platform::AudioMixer>());
+        platform::RefTo(Child(scene, "Audio Mixer", holder).AddComponent<engine::AudioMixerImpl>());
     const platform::Resources& resources = scene.resources();
 
-    platform::AudioSource& menu = Source(scene, "Music Main", holder);
+    engine::AudioSourceImpl& menu = Source(scene, "Music Main", holder);
     menu.clip = resources.LoadAudioClip("Audio/MusicMain");
     menu.loop = true;
     menu.playOnAwake = true;
-    platform::AudioSource& game = Source(scene, "Music Gameplay", holder);
+    engine::AudioSourceImpl& game = Source(scene, "Music Gameplay", holder);
     game.clip = resources.LoadAudioClip("Audio/MusicGameplay");
     game.loop = true;
-    platform::AudioSource& click = Source(scene, "Click", holder);
+    engine::AudioSourceImpl& click = Source(scene, "Click", holder);
     click.clip = resources.LoadAudioClip("Audio/Click");
 
     audio.audioMain = platform::RefTo(menu);

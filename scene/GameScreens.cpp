@@ -1,5 +1,6 @@
 #include "scene/GameScreens.h"
 
+#include "engine/UiEventSystemImpl.h"
 #include "gameplay/ShakePanel.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
@@ -31,7 +32,7 @@ ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
 }  // namespace
 
 UIManager& GameScreens::Build(platform::Scene& scene, const GameDefinition& definition) {
-    scene.CreateObject("EventSystem").AddComponent<platform::UiEventSystem>();
+    scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystemImpl>();
     UiBuilder ui(scene, definition.onScreenMade);
     platform::SceneObject& canvas = ui.Group("Canvas", nullptr);
     canvas.AddComponent<platform::UiRect>().sizeDelta = {1080.0f, 1920.0f};

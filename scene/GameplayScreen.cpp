@@ -3,6 +3,9 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/UiButtonImpl.h"
+#include "engine/UiColumn.h"
+#include "engine/UiScrollViewImpl.h"
 #include "platform/Resources.h"
 #include "screens/ButtonBGInGameplay.h"
 #include "screens/ButtonToppingGameplay.h"
@@ -24,7 +27,7 @@ platform::TemplateRef ListButtonTemplate(const char* name, platform::Vector2 siz
     return std::make_shared<const platform::Template>(name, [size, lock](platform::SceneObject& o) {
         o.AddComponent<platform::UiRect>().sizeDelta = size;
         auto& picture = o.AddComponent<platform::UiImage>();
-        o.AddComponent<platform::UiButton>();
+        o.AddComponent<engine::UiButtonImpl>();
         o.AddComponent<PlayClickAudio>().screenName = Screen::Gameplay;
         auto& button = o.AddComponent<ListButton>();
         platform::SceneObject& corner = o.scene().CreateObject("IconLock", &o.transform());
@@ -57,8 +60,8 @@ List MakeList(UiBuilder& ui, const char* name, platform::SceneObject& parent, pl
     view.GetComponent<platform::UiRect>()->pivot = {0.5f, 1.0f};
     platform::SceneObject& content = ui.Group("Content", &view);
     content.AddComponent<platform::UiRect>().sizeDelta = {GameplayScreen::kListWidth, 0.0f};
-    content.AddComponent<platform::UiColumn>().spacing = spacing;
-    view.AddComponent<platform::UiScrollView>().content =
+    content.AddComponent<engine::UiColumn>().spacing = spacing;
+    view.AddComponent<engine::UiScrollViewImpl>().content =
         platform::RefTo(*content.GetComponent<platform::UiRect>());
     return {&view, &content};
 }

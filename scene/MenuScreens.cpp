@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/UiAnimation.h"
 #include "screens/LoaddingPanel.h"
 #include "screens/LoadingText.h"
 #include "screens/MainPanel.h"
@@ -12,7 +13,7 @@ using Screen = DataManager::ScreenName;
 
 // The label's dots cycle ". .. ..." while the cup fills.
 void AnimateDots(platform::SceneObject& label, LoadingText& text) {
-    auto& animation = label.AddComponent<platform::UiAnimation>();
+    auto& animation = label.AddComponent<engine::UiAnimation>();
     const platform::Ref<LoadingText> ref = platform::RefTo(text);
     auto call = [ref](void (LoadingText::*step)()) {
         return [ref, step] {

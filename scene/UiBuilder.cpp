@@ -1,5 +1,6 @@
 #include "scene/UiBuilder.h"
 
+#include "engine/UiButtonImpl.h"
 #include "platform/Resources.h"
 #include "screens/PlayClickAudio.h"
 
@@ -34,7 +35,7 @@ platform::UiButton& UiBuilder::Button(const std::string& name, platform::SceneOb
                                       platform::Vector3 at, const std::string& picture,
                                       DataManager::ScreenName screen) {
     platform::SceneObject& o = Image(name, parent, at, picture, true).gameObject();
-    auto& button = o.AddComponent<platform::UiButton>();
+    auto& button = o.AddComponent<engine::UiButtonImpl>();
     o.AddComponent<PlayClickAudio>().screenName = screen;
     return button;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Rigidbody2DImpl.h"
 #include "platform/Input.h"
 #include "platform/Physics2D.h"
 #include "tests/engine/EngineFixture.h"
@@ -374,7 +375,7 @@ TEST_F(LifecycleTest, FrameRunsInputStartsUpdatesSequencesDestructionPhysicsThen
     SceneObject* probeObject = nullptr;
     float yInUpdate = 0.0f;
     engine.Load([&](Scene& s) {
-        body = &s.CreateObject("Body").AddComponent<platform::Rigidbody2D>();
+        body = &s.CreateObject("Body").AddComponent<engine::Rigidbody2DImpl>();
         victim = &s.CreateObject("Victim");
         Add(*victim, "Victim").On(Hook::OnDestroy, [&](Recorder& self) {
             self.Note(body->transform().position().y == yInUpdate ? "body not stepped yet" : "body stepped");

@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/UiAnimation.h"
+#include "engine/UiButtonImpl.h"
+#include "engine/UiColumn.h"
+#include "engine/UiEventSystemImpl.h"
+#include "engine/UiScrollViewImpl.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
 #include "platform/host/Camera.h"
@@ -45,7 +50,7 @@ protected:
         camera->SetTag("MainCamera");
         camera->transform().SetPosition({0.0f, 0.0f, -10.0f});
         camera->AddComponent<platform::Camera>().orthographicSize = 10.0f;
-        scene().CreateObject("EventSystem").AddComponent<UiEventSystem>();
+        scene().CreateObject("EventSystem").AddComponent<engine::UiEventSystemImpl>();
     }
 
     // A button of `size` canvas pixels centred on `world`, whose clicks are counted.
@@ -54,7 +59,7 @@ protected:
         o.transform().SetPosition(world);
         o.AddComponent<UiRect>().sizeDelta = size;
         o.AddComponent<UiImage>();
-        auto& button = o.AddComponent<UiButton>();
+        auto& button = o.AddComponent<engine::UiButtonImpl>();
         button.onClick.Add([&clicks] { ++clicks; });
         return button;
     }
@@ -363,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Scene& s) {
                      SceneObject& o = Element(s, "Button");
                      o.AddComponent<UiImage>().raycastTarget = false;
-                     o.AddComponent<UiButton>();
+                     o.AddComponent<engine::UiButtonImpl>();
                  },
                  true},
         OverCase{"RectAlone", [](Scene& s) { Element(s, "Spacer"); }, false},
@@ -466,8 +471,8 @@ protected:
         window->sizeDelta = {96.0f, 0.0f};
         SceneObject& holder = scene().CreateObject("Content", &view.transform());
         content = &holder.AddComponent<UiRect>();
-        holder.AddComponent<platform::UiColumn>().spacing = 96.0f;
-        view.AddComponent<platform::UiScrollView>().content = platform::RefTo(*content);
+        holder.AddComponent<engine::UiColumn>().spacing = 96.0f;
+        view.AddComponent<engine::UiScrollViewImpl>().content = platform::RefTo(*content);
         clicks.assign(10, 0);
         for (int i = 0; i < 10; ++i)
             AddButton("Item", {}, {96.0f, 96.0f}, clicks[static_cast<std::size_t>(i)])
@@ -536,7 +541,7 @@ TEST_F(UiListTest, DraggingScrollsWithinTheContentAndClicksNothing) {
 TEST_F(UiTest, AnAnimationCallsItsEventsOnTimeLoopsAndStartsAgainWhenShown) {
     platform.clock.SetRate(8.0);  // frames of 0.125 s: event times fall on frame ends
     SceneObject& label = scene().CreateObject("Label");
-    auto& animation = label.AddComponent<platform::UiAnimation>();
+    auto& animation = label.AddComponent<engine::UiAnimation>();
     std::string heard;
     animation.events = {
         {0.0f, [&] { heard += 'A'; }}, {0.25f, [&] { heard += 'B'; }}, {0.5f, [&] { heard += 'C'; }}};

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/AudioSourceImpl.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/SceneGame.h"
 
@@ -267,8 +268,8 @@ TEST_P(AudioManagerMusicTest, SwitchesBetweenMenuAndGameMusic) {
 
     EXPECT_EQ(Heard(), c.heard);
     EXPECT_EQ(audio->isPlayingMainMusic, c.menuMusicFlag);
-    EXPECT_EQ(audio->audioMain->isPlaying(), c.menuMusicFlag);
-    EXPECT_EQ(audio->audioGamePlay->isPlaying(), !c.menuMusicFlag);
+    EXPECT_EQ(engine::AudioSourceImpl::Of(*audio->audioMain).isPlaying(), c.menuMusicFlag);
+    EXPECT_EQ(engine::AudioSourceImpl::Of(*audio->audioGamePlay).isPlaying(), !c.menuMusicFlag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,11 +310,11 @@ TEST_F(AudioManagerTest, TheShakingSourceIsMutedAndUnmutedWithoutBeingStopped) {
     audio->OnShakeDrinkSource(Clip("Shake", 3.0f));
     game.Frames(30);
     audio->OffShakeDrinkSource();
-    EXPECT_TRUE(audio->audioSourceShakeDrink->mute());
+    EXPECT_TRUE(engine::AudioSourceImpl::Of(*audio->audioSourceShakeDrink).mute());
     game.Frames(30);
     audio->OnShakeDrinkSource(Clip("Shake", 3.0f));
 
-    EXPECT_FALSE(audio->audioSourceShakeDrink->mute());
+    EXPECT_FALSE(engine::AudioSourceImpl::Of(*audio->audioSourceShakeDrink).mute());
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Unmute Shake Drink", "PlayOneShot Shake Drink Shake",
                                                  "Mute Shake Drink", "Unmute Shake Drink",
                                                  "PlayOneShot Shake Drink Shake"}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioSourceImpl.h"
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "gameplay/ShakeDetectControll.h"
@@ -307,7 +308,8 @@ TEST_F(ShakeTest, FourSecondsAfterTheShakeTheDiyDrinkIsFinishedInOrder) {
     int totalWhenFilled = -1;
     int totalWhenReported = -1;
     bool mutedWhenHidden = true;
-    const platform::AudioSource& shakeSource = *AudioManager::Instance()->audioSourceShakeDrink;
+    const engine::AudioSourceImpl& shakeSource =
+        engine::AudioSourceImpl::Of(*AudioManager::Instance()->audioSourceShakeDrink);
     rec->onEvent = [&](std::string_view e) {
         if (e == "UnShowStep") totalWhenFilled = DataManager::TOTAL_DRINK();
         if (e.starts_with("SetUserPropertyTotalDrink")) totalWhenReported = DataManager::TOTAL_DRINK();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BoxCollider2DImpl.h"
+#include "engine/WaterBody2DImpl.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
 #include "tests/support/SceneGame.h"
@@ -179,13 +181,13 @@ protected:
 
     static platform::TemplateRef LiquidTemplate(std::string name) {
         return std::make_shared<const platform::Template>(std::move(name), [](platform::SceneObject& body) {
-            auto& liquid = body.AddComponent<platform::WaterBody2D>();
+            auto& liquid = body.AddComponent<engine::WaterBody2DImpl>();
             liquid.height = 3.0f;
             liquid.width = 26.52f;
             platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
             bubbles.transform().SetLocalPosition(kBubblesLocal);
             liquid.bubbleParticles = platform::RefTo(bubbles.AddComponent<platform::ParticleEmitter>());
-            body.AddComponent<platform::BoxCollider2D>();
+            body.AddComponent<engine::BoxCollider2DImpl>();
         });
     }
 

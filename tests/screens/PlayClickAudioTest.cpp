@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/UiButtonImpl.h"
 #include "tests/screens/MenuWorld.h"
 
 namespace {
@@ -16,7 +17,7 @@ using ScreenName = DataManager::ScreenName;
 platform::UiButton& AddButton(platform::Scene& s, const char* name) {
     platform::SceneObject& o = s.CreateObject(name);
     o.AddComponent<platform::UiRect>();
-    return o.AddComponent<platform::UiButton>();
+    return o.AddComponent<engine::UiButtonImpl>();
 }
 
 // What a click did: the screen's own handler, the click sound and the analytics event.
