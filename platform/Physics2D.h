@@ -32,13 +32,17 @@ public:
 enum class BodyType { Dynamic, Kinematic, Static };
 
 // A body moved by the physics world; its object's transform follows the simulation. The engine
-// provides it and the scene adds it; the world reads and steps these values.
+// provides it and the scene adds it; the world reads and steps these values. A dynamic body is
+// moved by the world (a pose or velocity the game sets takes effect at the next step), a kinematic
+// one is pushed by velocity toward its transform's pose each step, a static one stands where its
+// transform is. A body leaves the world with no velocity, so a pooled object comes back at rest.
 class Rigidbody2D : public Component {
 public:
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
     float gravityScale = 1.0f;
     float linearDrag = 0.0f;
+    float angularDrag = 0.05f;
     Vector2 velocity{};
     float angularVelocity = 0.0f;  // degrees per second
 
@@ -46,8 +50,9 @@ protected:
     Rigidbody2D() = default;
 };
 
-// An axis-aligned box in the object's frame: `size` centred on `offset`. The engine provides it
-// and the scene adds it.
+// A box in the object's frame, turning with it: `size` centred on `offset`. It belongs to the
+// body on its object or on the nearest parent that has one, and stands still where none does; a
+// trigger touches nothing. The engine provides it and the scene adds it.
 class BoxCollider2D : public Component {
 public:
     Vector2 size{1.0f, 1.0f};

@@ -43,6 +43,8 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
         auto& collider = body.AddComponent<engine::BoxCollider2DImpl>();
         collider.size = {26.52f, 1.0f};
         collider.offset = {13.26f, -1.5f};
+        // The liquid's area: toppings float in it rather than stand on it.
+        collider.isTrigger = true;
         auto& surface = body.AddComponent<platform::SpriteRenderer>();
         surface.sprite = MakeSprite(name + " surface", {26.52f, 0.2f}, colour);
     });

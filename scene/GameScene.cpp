@@ -4,6 +4,7 @@
 #include "ads/OpenAdsManager.h"
 #include "engine/AudioMixerImpl.h"
 #include "engine/AudioSourceImpl.h"
+#include "engine/BoxCollider2DImpl.h"
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/SmartPool.h"
@@ -13,6 +14,7 @@
 #include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "notifications/MobileNotificationManager.h"
+#include "platform/Device.h"
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
 #include "scene/GameScreens.h"
@@ -178,6 +180,25 @@ void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, 
     built.water = platform::RefTo(water);
 }
 
+// The cup holds the toppings between the view's left, right and bottom edges, below the rim points
+// at its top corners, and is open at the top. The walls stand just outside the view, thick enough
+// that a fast topping cannot cross one in a step.
+void GameScene::BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup) {
+    const float s = kOrthographicSize;
+    const platform::Device& device = scene.device();
+    const float halfWidth =
+        s * static_cast<float>(device.screenWidth()) / static_cast<float>(device.screenHeight());
+    const float t = kCupWallThickness;
+    const auto wall = [&](const char* name, platform::Vector3 centre, platform::Vector2 size) {
+        platform::SceneObject& object = Child(scene, name, cup);
+        object.transform().SetLocalPosition(centre);
+        object.AddComponent<engine::BoxCollider2DImpl>().size = size;
+    };
+    wall("LeftWall", {-halfWidth - 0.5f * t, 0.0f, 0.0f}, {t, 2.0f * s + 2.0f * t});
+    wall("RightWall", {halfWidth + 0.5f * t, 0.0f, 0.0f}, {t, 2.0f * s + 2.0f * t});
+    wall("Floor", {0.0f, -s - 0.5f * t, 0.0f}, {2.0f * halfWidth + 2.0f * t, t});
+}
+
 void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
     // The cup turns about the view's centre; its rim points and the toppings turn with it.
     platform::SceneObject& cupObject = scene.CreateObject("Spaceship");
@@ -187,6 +208,7 @@ void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
     cup.leftUpCup = Child(scene, "LeftUpCup", cupObject).transform().ref();
     cup.rightUpCup = Child(scene, "RightUpCup", cupObject).transform().ref();
     cup.listTopping = Child(scene, "ListTopping", cupObject).transform().ref();
+    BuildCupWalls(scene, cupObject);
     platform::SceneObject& input = Child(scene, "InputTopping", cupObject);
     input.transform().SetPosition(kToppingInput);
 

@@ -26,6 +26,7 @@ public:
     static constexpr float kOrthographicSize = 10.0f;  // the view is 20 world units tall
     // Where toppings appear: above the cup's opening, on the cup so it turns with it.
     static constexpr platform::Vector3 kToppingInput{0.0f, 7.0f, 0.0f};
+    static constexpr float kCupWallThickness = 1.0f;
 
     // The managers of a built scene, from which every other object is reached through their
     // references; a part the definition left out reads as none.
@@ -56,6 +57,7 @@ private:
     static void BuildAudio(platform::Scene& scene, Built& built);
     static void BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, Built& built);
     static void BuildCupAndDrink(platform::Scene& scene, Built& built);
+    static void BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup);
     static void BuildAnalytics(platform::Scene& scene, const BuildSettings& settings, Built& built);
     static void BuildAds(platform::Scene& scene, const BuildSettings& settings, Built& built);
     static void BuildNotifications(platform::Scene& scene, const BuildSettings& settings, Built& built);

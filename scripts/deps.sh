@@ -17,6 +17,7 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     libgmock-dev
     googletest
     libbenchmark-dev
+    libbox2d-dev
     clang-format
 )
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "backends/box2d/Box2DPhysics.h"
 #include "backends/headless/FixedStepClock.h"
 #include "backends/headless/HeadlessDevice.h"
-#include "backends/headless/HeadlessPhysics.h"
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/headless/RecordingAudio.h"
 #include "backends/headless/ScriptedInput.h"
@@ -45,7 +45,7 @@ struct HeadlessPlatform {
     MemoryPreferenceStore preferences;
     RecordingAudio audio;
     HeadlessDevice device;
-    HeadlessPhysics physics;
+    box2d::Box2DPhysics physics;
     engine::ResourceRegistry resources;
     services::ServiceStandIns services;
 };

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Physics2D.h"
+#include "platform/WaterBody.h"
+#include "platform/host/Quaternion.h"
+#include "platform/host/Vector3.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace box2d {
+
+// The 2D physics world on Box2D, stepped by every backend bundle: bodies and box colliders as their
+// components describe them, each frame cut into equal sub-steps so the result depends on the
+// frame's time alone and repeats exactly. The liquid's push is a simple upward force on bodies
+// below its surface until buoyancy by submerged area replaces it.
+class Box2DPhysics final : public platform::Physics2D {
+public:
+    using GravityObserver = std::function<void(platform::Vector2)>;
+    // Hears every body that joins (true) or leaves (false) the world.
+    using BodyObserver = std::function<void(const platform::Rigidbody2D&, bool)>;
+
+    // Longer sub-steps let small fast toppings pass through each other and through the cup.
+    static constexpr float kMaxSubStep = 1.0f / 60.0f;
+    // Above Box2D's defaults (8 and 3): piles of small light bodies settle without jitter.
+    static constexpr int kVelocityIterations = 10;
+    static constexpr int kPositionIterations = 8;
+    // A slow frame takes at most this many sub-steps; the engine caps a frame's time anyway.
+    static constexpr int kMaxSubSteps = 16;
+
+    Box2DPhysics();
+    ~Box2DPhysics() override;
+    Box2DPhysics(const Box2DPhysics&) = delete;
+    Box2DPhysics& operator=(const Box2DPhysics&) = delete;
+
+    platform::Vector2 gravity() const override { return gravity_; }
+    void SetGravity(platform::Vector2 g) override;
+
+    void Add(platform::Rigidbody2D& body) override;
+    void Remove(platform::Rigidbody2D& body) override;
+    void Add(platform::BoxCollider2D& collider) override;
+    void Remove(platform::BoxCollider2D& collider) override;
+    void Add(platform::WaterBody2D& water) override;
+    void Remove(platform::WaterBody2D& water) override;
+
+    void Step(float seconds) override;
+
+    void SetGravityObserver(GravityObserver observer) { observer_ = std::move(observer); }
+    void SetBodyObserver(BodyObserver observer) { bodyObserver_ = std::move(observer); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+
+private:
+    // Components register while enabled and leave on disable, which precedes destruction, so
+    // the pointers below never outlive what they point at.
+    struct Body {
+        platform::Rigidbody2D* component = nullptr;
+        b2Body* body = nullptr;
+        // What the world last wrote, to tell the game's own changes from the world's.
+        platform::Vector3 localPosition{};
+        platform::Quaternion localRotation{};
+        platform::Vector2 velocity{};
+        float angularVelocity = 0.0f;
+        float mass = 0.0f;
+    };
+    struct Collider {
+        platform::BoxCollider2D* component = nullptr;
+        platform::Rigidbody2D* owner = nullptr;  // none: it stands on a static body of its own
+        b2Body* standing = nullptr;
+        b2Fixture* fixture = nullptr;
+        platform::Vector2 size{};
+        platform::Vector2 offset{};
+        bool isTrigger = false;
+    };
+
+    Body* Find(const platform::Rigidbody2D& component);
+    Body* OwnerOf(const platform::BoxCollider2D& collider);
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void ReattachWhereOwnersChanged();
+    void ApplyMass(Body& body);
+
+    void ReadComponents(float seconds);
+    void ReadBody(Body& body, float seconds);
+    void ReadCollider(Collider& collider);
+    void ApplyLiquid();
+    void WriteComponents();
+
+    platform::Vector2 gravity_{0.0f, -9.8f};
+    std::unique_ptr<b2World> world_;
+    std::vector<Body> bodies_;
+    std::vector<Collider> colliders_;
+    std::vector<platform::WaterBody2D*> waters_;
+    GravityObserver observer_;
+    BodyObserver bodyObserver_;
+};
+
+}  // namespace box2d

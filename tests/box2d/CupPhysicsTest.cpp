@@ -1,0 +1,119 @@
+// Toppings in the game's own cup under the Box2D world: they land, pile and stay inside, the
+// same drops give the same poses bit for bit, and a pooled topping comes back at rest.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/SmartPool.h"
+#include "gameplay/GameplayManager.h"
+#include "platform/Physics2D.h"
+#include "scene/GameScene.h"
+#include "tests/gameplay/GameplayFixture.h"
+#include "tests/support/SceneGame.h"
+
+namespace {
+
+constexpr float kHalfHeight = GameScene::kOrthographicSize;
+constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
+
+// Toppings of every shape and size of the catalogue, one tap every 0.2 s.
+void DropMixedToppings(platform::Scene& scene, GameplayManager& gameplay, SceneGame& game, int count) {
+    for (int i = 0; i < count; ++i) {
+        const int id = (i * 7) % 20;
+        gameplay.InputTopping(
+            scene.resources().LoadTemplate("Topping/Topping " + std::to_string(id) + "/GameObject"), id);
+        game.Frames(12);
+    }
+}
+
+std::vector<const platform::Rigidbody2D*> Bodies(const GameplayManager& gameplay) {
+    std::vector<const platform::Rigidbody2D*> out;
+    for (const auto& topping : gameplay.listTopping)
+        if (topping) out.push_back(topping->GetComponent<platform::Rigidbody2D>());
+    return out;
+}
+
+class CupPhysicsTest : public gameplaytest::GameplayTest {};
+
+TEST_F(CupPhysicsTest, ToppingsDroppedIntoAnEmptyCupComeToRestOnItsFloorInsideTheView) {
+    DropMixedToppings(game.scene(), *gameplay, game, 30);
+    Frames(5 * 60);
+
+    const auto bodies = Bodies(*gameplay);
+    ASSERT_EQ(bodies.size(), 30u);
+    float lowest = kHalfHeight;
+    for (const platform::Rigidbody2D* body : bodies) {
+        const platform::Vector3 p = body->transform().position();
+        SCOPED_TRACE(body->gameObject().name());
+        EXPECT_GT(p.x, -kHalfWidth);
+        EXPECT_LT(p.x, kHalfWidth);
+        EXPECT_GT(p.y, -kHalfHeight) << "below the floor";
+        // Thirty toppings of at most 0.42 across lie in one or two layers on an 11-unit floor.
+        EXPECT_LT(p.y, -kHalfHeight + 1.5f) << "not on the pile";
+        EXPECT_LT(std::hypot(body->velocity.x, body->velocity.y), 0.05f) << "still moving";
+        lowest = std::min(lowest, p.y);
+    }
+    // They lie side by side, not in one point: the pile is wider than any topping.
+    float left = kHalfWidth;
+    float right = -kHalfWidth;
+    for (const platform::Rigidbody2D* body : bodies) {
+        left = std::min(left, body->transform().position().x);
+        right = std::max(right, body->transform().position().x);
+    }
+    EXPECT_GT(right - left, 2.0f);
+    EXPECT_LT(lowest, -kHalfHeight + 0.25f) << "the bottom layer touches the floor";
+}
+
+TEST_F(CupPhysicsTest, APooledToppingComesBackAtTheDropPointWithNoLeftoverVelocity) {
+    AddToppings(1, 5);
+    Frames(30);
+    platform::SceneObject& topping = *gameplay->listTopping.front();
+    const auto* body = topping.GetComponent<platform::Rigidbody2D>();
+    ASSERT_LT(body->velocity.y, -3.0f) << "falling fast before it is returned";
+
+    SmartPool::Instance()->Despawn(&topping);
+    EXPECT_EQ(body->velocity, (platform::Vector2{})) << "left the world at rest";
+    gameplay->listTopping.clear();
+    AddToppings(1, 5);
+    ASSERT_EQ(gameplay->listTopping.front().get(), &topping) << "the pool hands the same one out";
+    Frames(1);
+
+    // One frame of falling from rest: v = g t, and d = g t^2 as the world moves a body by its new
+    // velocity; a leftover fall of 3 units/s would have taken it 0.05 further.
+    const float t = 1.0f / 60.0f;
+    EXPECT_NEAR(body->velocity.y, -9.8f * t, 0.05f);
+    EXPECT_NEAR(topping.transform().position().y, GameScene::kToppingInput.y, 1.01f * 9.8f * t * t);
+    EXPECT_NEAR(topping.transform().position().x, GameScene::kToppingInput.x, 1e-4f);
+}
+
+// The same drops on two fresh games: every pose and velocity equal to the last bit.
+std::vector<float> PosesAfterDrops() {
+    auto game = std::make_unique<SceneGame>();
+    game->Build();
+    game->Frames(1);
+    GameplayManager& gameplay = *game->built.gameplay;
+    DropMixedToppings(game->scene(), gameplay, *game, 25);
+    game->Frames(120);
+    std::vector<float> out;
+    for (const platform::Rigidbody2D* body : Bodies(gameplay)) {
+        const platform::Vector3 p = body->transform().position();
+        const platform::Quaternion q = body->transform().rotation();
+        out.insert(out.end(),
+                   {p.x, p.y, q.z, q.w, body->velocity.x, body->velocity.y, body->angularVelocity});
+    }
+    return out;
+}
+
+TEST(CupPhysicsDeterminism, TheSameDropsGiveTheSamePosesBitForBit) {
+    const std::vector<float> first = PosesAfterDrops();
+    const std::vector<float> second = PosesAfterDrops();
+    ASSERT_EQ(first.size(), 25u * 7u);
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+}  // namespace
