@@ -5,6 +5,7 @@
 #include "engine/AudioMixerImpl.h"
 #include "engine/AudioSourceImpl.h"
 #include "engine/BoxCollider2DImpl.h"
+#include "engine/Rigidbody2DImpl.h"
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/SmartPool.h"
@@ -15,6 +16,7 @@
 #include "gameplay/WaterController.h"
 #include "notifications/MobileNotificationManager.h"
 #include "platform/Device.h"
+#include "platform/Physics2D.h"
 #include "platform/Resources.h"
 #include "scene/GameResources.h"
 #include "scene/GameScreens.h"
@@ -182,8 +184,10 @@ void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, 
 
 // The cup holds the toppings between the view's left, right and bottom edges, below the rim points
 // at its top corners, and is open at the top. The walls stand just outside the view, thick enough
-// that a fast topping cannot cross one in a step.
+// that a fast topping cannot cross one in a step. They are one kinematic body that the world moves
+// by velocity toward the cup's pose, so a turning cup pushes the toppings along.
 void GameScene::BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup) {
+    cup.AddComponent<engine::Rigidbody2DImpl>().bodyType = platform::BodyType::Kinematic;
     const float s = kOrthographicSize;
     const platform::Device& device = scene.device();
     const float halfWidth =

@@ -26,8 +26,9 @@ public:
     // Hears every body that joins (true) or leaves (false) the world.
     using BodyObserver = std::function<void(const platform::Rigidbody2D&, bool)>;
 
-    // Longer sub-steps let small fast toppings pass through each other and through the cup.
-    static constexpr float kMaxSubStep = 1.0f / 60.0f;
+    // Half a 60 Hz frame: at 1/60 s the smallest toppings, pressed by the pile onto the floor of
+    // a quickly turning cup, are pushed through it.
+    static constexpr float kMaxSubStep = 1.0f / 120.0f;
     // Above Box2D's defaults (8 and 3): piles of small light bodies settle without jitter.
     static constexpr int kVelocityIterations = 10;
     static constexpr int kPositionIterations = 8;

@@ -1,15 +1,20 @@
-// Toppings in the game's own cup under the Box2D world: they land, pile and stay inside, the
-// same drops give the same poses bit for bit, and a pooled topping comes back at rest.
+// Toppings in the game's own cup under the Box2D world: they land, pile and stay inside, a turned
+// cup keeps them, a thrown one bounces off the walls, the same drops give the same poses bit for
+// bit, and a pooled topping comes back at rest.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "foundation/SmartPool.h"
 #include "gameplay/GameplayManager.h"
+#include "gameplay/Spaceship.h"
 #include "platform/Physics2D.h"
 #include "scene/GameScene.h"
 #include "tests/gameplay/GameplayFixture.h"
@@ -89,6 +94,91 @@ TEST_F(CupPhysicsTest, APooledToppingComesBackAtTheDropPointWithNoLeftoverVeloci
     EXPECT_NEAR(topping.transform().position().y, GameScene::kToppingInput.y, 1.01f * 9.8f * t * t);
     EXPECT_NEAR(topping.transform().position().x, GameScene::kToppingInput.x, 1e-4f);
 }
+
+// Where a topping is in the cup's own frame: the cup's inside is |x| < kHalfWidth, |y| < kHalfHeight.
+platform::Vector3 InCup(const Spaceship& cup, const platform::Rigidbody2D& body) {
+    return cup.transform().InverseTransformPoint(body.transform().position());
+}
+
+// The cup turned to `degrees` in a sixth of a second (6 degrees a frame, faster than the phone's
+// tilt turns it: at most 3.6 degrees a frame), then held.
+class TurnedCupTest : public CupPhysicsTest, public ::testing::WithParamInterface<float> {
+protected:
+    void TurnCupTo(float degrees) {
+        constexpr int kFrames = 10;
+        for (int i = 1; i <= kFrames; ++i) {
+            cup->transform().SetRotation(
+                platform::Quaternion::AboutViewAxis(degrees * static_cast<float>(i) / kFrames));
+            Frames(1);
+        }
+    }
+};
+
+TEST_P(TurnedCupTest, KeepsItsToppingsAndTheyGatherAgainstTheLowSide) {
+    const float degrees = GetParam();
+    DropMixedToppings(game.scene(), *gameplay, game, 30);
+    Frames(60);
+    TurnCupTo(degrees);
+    float sideSum = 0.0f;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        Frames(1);
+        for (const platform::Rigidbody2D* body : Bodies(*gameplay)) {
+            const platform::Vector3 p = InCup(*cup, *body);
+            ASSERT_LT(std::abs(p.x), kHalfWidth) << body->gameObject().name() << " left through a side";
+            ASSERT_GT(p.y, -kHalfHeight) << body->gameObject().name() << " fell through the floor";
+            ASSERT_LT(p.y, kHalfHeight) << body->gameObject().name() << " spilled over the rim";
+        }
+    }
+    for (const platform::Rigidbody2D* body : Bodies(*gameplay)) sideSum += InCup(*cup, *body).x;
+    // A cup turned anticlockwise has its left wall low, and the pile slides there.
+    const float meanSide = sideSum / 30.0f;
+    if (degrees > 0.0f)
+        EXPECT_LT(meanSide, -0.5f * kHalfWidth);
+    else
+        EXPECT_GT(meanSide, 0.5f * kHalfWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(CupPhysics, TurnedCupTest, ::testing::Values(60.0f, -60.0f));
+
+struct ThrowCase {
+    const char* name;
+    platform::Vector3 from;
+    platform::Vector2 velocity;
+};
+
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ThrownToppingTest : public CupPhysicsTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+// A small topping thrown at 50 units/s crosses more than its own size in a frame; it must still
+// meet the wall, bounce off and stay in.
+TEST_P(ThrownToppingTest, StaysInsideTheCup) {
+    const ThrowCase& c = GetParam();
+    AddToppings(1, 16);  // Sago, the smallest topping
+    platform::Rigidbody2D& body = *gameplay->listTopping.front()->GetComponent<platform::Rigidbody2D>();
+    body.transform().SetPosition(c.from);
+    body.velocity = c.velocity;
+    float nearest = kHalfWidth;
+    for (int frame = 0; frame < 2 * 60; ++frame) {
+        Frames(1);
+        const platform::Vector3 p = body.transform().position();
+        ASSERT_LT(std::abs(p.x), kHalfWidth) << "through a side at frame " << frame;
+        ASSERT_GT(p.y, -kHalfHeight) << "through the floor at frame " << frame;
+        nearest = std::min({nearest, kHalfWidth - std::abs(p.x), p.y + kHalfHeight});
+    }
+    EXPECT_LT(nearest, 0.2f) << "it never reached a wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(CupPhysics, ThrownToppingTest,
+                         ::testing::Values(ThrowCase{"AtTheLeftWall", {0.0f, -5.0f, 0.0f}, {-50.0f, 0.0f}},
+                                           ThrowCase{"AtTheRightWall", {0.0f, -5.0f, 0.0f}, {50.0f, 0.0f}},
+                                           ThrowCase{"AtTheFloor", {0.0f, 5.0f, 0.0f}, {0.0f, -50.0f}},
+                                           ThrowCase{"IntoACorner", {0.0f, 0.0f, 0.0f}, {35.4f, -35.4f}}),
+                         [](const ::testing::TestParamInfo<ThrowCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The same drops on two fresh games: every pose and velocity equal to the last bit.
 std::vector<float> PosesAfterDrops() {
