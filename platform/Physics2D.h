@@ -6,7 +6,7 @@
 namespace platform {
 
 class Rigidbody2D;
-class BoxCollider2D;
+class Collider2D;
 class WaterBody2D;
 
 // The 2D physics world: the global gravity and the bodies that take part. Components register
@@ -20,8 +20,8 @@ public:
 
     virtual void Add(Rigidbody2D& body) = 0;
     virtual void Remove(Rigidbody2D& body) = 0;
-    virtual void Add(BoxCollider2D& collider) = 0;
-    virtual void Remove(BoxCollider2D& collider) = 0;
+    virtual void Add(Collider2D& collider) = 0;
+    virtual void Remove(Collider2D& collider) = 0;
     virtual void Add(WaterBody2D& water) = 0;
     virtual void Remove(WaterBody2D& water) = 0;
 
@@ -40,6 +40,8 @@ class Rigidbody2D : public Component {
 public:
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
+    // The mass comes from the colliders' density and area instead, and `mass` reads it.
+    bool useAutoMass = false;
     float gravityScale = 1.0f;
     float linearDrag = 0.0f;
     float angularDrag = 0.05f;
@@ -50,17 +52,37 @@ protected:
     Rigidbody2D() = default;
 };
 
-// A box in the object's frame, turning with it: `size` centred on `offset`. It belongs to the
-// body on its object or on the nearest parent that has one, and stands still where none does; a
-// trigger touches nothing. The engine provides it and the scene adds it.
-class BoxCollider2D : public Component {
+// A shape in the object's frame, turning with it, centred on `offset`. It belongs to the body on
+// its object or on the nearest parent that has one, and stands still where none does; a trigger
+// touches nothing. The engine provides the shapes and the scene adds them.
+class Collider2D : public Component {
 public:
-    Vector2 size{1.0f, 1.0f};
     Vector2 offset{};
     bool isTrigger = false;
+    float density = 1.0f;  // mass per unit of area, for a body whose mass comes from its colliders
+    float friction = 0.4f;
+    float bounciness = 0.1f;  // the share of speed kept in a bounce, 0 to 1
+
+protected:
+    Collider2D() = default;
+};
+
+// A box of `size`.
+class BoxCollider2D : public Collider2D {
+public:
+    Vector2 size{1.0f, 1.0f};
 
 protected:
     BoxCollider2D() = default;
+};
+
+// A circle of `radius`.
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+
+protected:
+    CircleCollider2D() = default;
 };
 
 }  // namespace platform

@@ -10,6 +10,10 @@ bool ParseSize(const std::string& text, float& value) {
     return LineFields::Float(text, value) && value > 0.0f && value < 5.0f;
 }
 
+bool ParseBetween(const std::string& text, float low, float high, float& value) {
+    return LineFields::Float(text, value) && value >= low && value <= high;
+}
+
 }  // namespace
 
 std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_view fileName,
@@ -37,8 +41,10 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
         if (kind == "tea" || kind == "background") {
             if (fields.size() != 3) return fail("expected " + kind + " <id> \"<name>\" <#RRGGBB>");
         } else if (kind == "topping") {
-            if (fields.size() != 5)
-                return fail("expected topping <id> \"<name>\" <#RRGGBB> <round|cube> <size>");
+            if (fields.size() != 5 && fields.size() != 8)
+                return fail(
+                    "expected topping <id> \"<name>\" <#RRGGBB> <round|cube> <size> "
+                    "[<density> <friction> <bounciness>]");
         } else {
             return fail("expected tea, topping or background, got " + TextLines::Quoted(kind));
         }
@@ -71,7 +77,17 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
             float size = 0.0f;
             if (!ParseSize(fields[4], size))
                 return fail("expected a size between 0 and 5, got " + TextLines::Quoted(fields[4]));
-            catalogue.toppings_.push_back(Topping{id, fields[1], colour, shape, size});
+            Topping topping{id, fields[1], colour, shape, size};
+            if (fields.size() == 8) {
+                if (!ParseBetween(fields[5], 0.01f, 100.0f, topping.density))
+                    return fail("expected a density between 0.01 and 100, got " +
+                                TextLines::Quoted(fields[5]));
+                if (!ParseBetween(fields[6], 0.0f, 10.0f, topping.friction))
+                    return fail("expected a friction between 0 and 10, got " + TextLines::Quoted(fields[6]));
+                if (!ParseBetween(fields[7], 0.0f, 1.0f, topping.bounciness))
+                    return fail("expected a bounciness between 0 and 1, got " + TextLines::Quoted(fields[7]));
+            }
+            catalogue.toppings_.push_back(topping);
         }
     }
     if (catalogue.teas_.empty()) return failAtEnd("expected at least one tea");

@@ -23,6 +23,11 @@ public:
         std::uint32_t colour;
         Shape shape;
         float size;  // world units across
+        // How it lies in the cup: mass per unit of area, friction, and the share of speed kept in
+        // a bounce. Lines that leave them out get these.
+        float density = 1.0f;
+        float friction = 0.4f;
+        float bounciness = 0.1f;
     };
     struct Background {
         int id;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/BoxCollider2DImpl.h"
+#include "engine/CircleCollider2DImpl.h"
 #include "engine/Rigidbody2DImpl.h"
 #include "engine/WaterBody2DImpl.h"
 #include "platform/EngineHost.h"
@@ -26,6 +27,18 @@ platform::AudioClipRef MakeClip(std::string name, float length) {
 std::string NameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Round toppings roll; cubes tumble and lie flat.
+platform::Collider2D& ToppingCollider(const Catalogue::Topping& t, platform::SceneObject& object) {
+    if (t.shape == Catalogue::Shape::Round) {
+        auto& circle = object.AddComponent<engine::CircleCollider2DImpl>();
+        circle.radius = 0.5f * t.size;
+        return circle;
+    }
+    auto& box = object.AddComponent<engine::BoxCollider2DImpl>();
+    box.size = {t.size, t.size};
+    return box;
 }
 
 }  // namespace
@@ -58,9 +71,13 @@ platform::TemplateRef GameResources::ToppingTemplate(const Catalogue::Topping& t
             picture.sprite = MakeSprite(t.name, {t.size, t.size}, t.colour);
             picture.sortingOrder = 2;
             auto& body = object.AddComponent<engine::Rigidbody2DImpl>();
-            body.mass = t.size;
-            auto& collider = object.AddComponent<engine::BoxCollider2DImpl>();
-            collider.size = {t.size, t.size};
+            body.useAutoMass = true;
+            // Sticky with tea, a pearl rolls a little way and stops rather than roll on for ever.
+            body.angularDrag = 1.0f;
+            platform::Collider2D& collider = ToppingCollider(t, object);
+            collider.density = t.density;
+            collider.friction = t.friction;
+            collider.bounciness = t.bounciness;
         });
 }
 

@@ -19,10 +19,6 @@ namespace {
 
 constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
-// Toppings slide on each other and on the cup without sticking, and barely bounce.
-constexpr float kFriction = 0.4f;
-constexpr float kRestitution = 0.1f;
-
 b2Vec2 ToB2(Vector2 v) {
     return {v.x, v.y};
 }
@@ -53,9 +49,13 @@ float AngleBetween(float from, float to) {
     return std::remainder(to - from, 2.0f * std::numbers::pi_v<float>);
 }
 
-bool UsableBox(Vector2 size, Vector2 offset) {
-    return std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(offset.x) &&
-           std::isfinite(offset.y) && size.x > b2_linearSlop && size.y > b2_linearSlop;
+// A shape too small or not a number touches nothing; Box2D would fail on it.
+bool Usable(float length) {
+    return std::isfinite(length) && length > b2_linearSlop;
+}
+
+float NonNegative(float value) {
+    return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
 }
 
 }  // namespace
@@ -117,14 +117,17 @@ void Box2DPhysics::Remove(platform::Rigidbody2D& component) {
     if (bodyObserver_) bodyObserver_(component, false);
 }
 
-void Box2DPhysics::Add(platform::BoxCollider2D& component) {
+void Box2DPhysics::Add(platform::Collider2D& component) {
     Collider collider;
     collider.component = &component;
+    collider.box = dynamic_cast<const platform::BoxCollider2D*>(&component);
+    if (collider.box == nullptr)
+        collider.circle = dynamic_cast<const platform::CircleCollider2D*>(&component);
     colliders_.push_back(collider);
     Attach(colliders_.back());
 }
 
-void Box2DPhysics::Remove(platform::BoxCollider2D& component) {
+void Box2DPhysics::Remove(platform::Collider2D& component) {
     const auto it = std::find_if(colliders_.begin(), colliders_.end(),
                                  [&](const Collider& c) { return c.component == &component; });
     if (it == colliders_.end()) return;
@@ -146,23 +149,34 @@ Box2DPhysics::Body* Box2DPhysics::Find(const platform::Rigidbody2D& component) {
     return nullptr;
 }
 
-Box2DPhysics::Body* Box2DPhysics::OwnerOf(const platform::BoxCollider2D& collider) {
+Box2DPhysics::Body* Box2DPhysics::OwnerOf(const platform::Collider2D& collider) {
     for (const platform::Transform* t = &collider.transform(); t != nullptr; t = t->parent())
         for (Body& body : bodies_)
             if (&body.component->transform() == t) return &body;
     return nullptr;
 }
 
+Box2DPhysics::Shape Box2DPhysics::ShapeOf(const Collider& collider) {
+    const platform::Collider2D& c = *collider.component;
+    Shape shape;
+    if (collider.box != nullptr) shape.size = collider.box->size;
+    if (collider.circle != nullptr) shape.radius = collider.circle->radius;
+    shape.offset = c.offset;
+    shape.isTrigger = c.isTrigger;
+    shape.density = c.density;
+    shape.friction = c.friction;
+    shape.bounciness = c.bounciness;
+    return shape;
+}
+
 void Box2DPhysics::Attach(Collider& collider) {
-    const platform::BoxCollider2D& component = *collider.component;
+    const platform::Collider2D& component = *collider.component;
     const platform::Transform& own = component.transform();
-    collider.size = component.size;
-    collider.offset = component.offset;
-    collider.isTrigger = component.isTrigger;
+    collider.shape = ShapeOf(collider);
 
     Body* owner = OwnerOf(component);
     b2Body* target = nullptr;
-    b2Vec2 centre = ToB2(component.offset);
+    Vector2 centre = component.offset;
     float angle = 0.0f;
     if (owner != nullptr) {
         collider.owner = owner->component;
@@ -174,7 +188,7 @@ void Box2DPhysics::Attach(Collider& collider) {
             const Vector3 world = own.TransformPoint(Vector3(component.offset));
             const Vector3 relative =
                 Quaternion::AboutViewAxis(-frameAngle * kDegreesPerRadian) * (world - frame.position());
-            centre = ToB2(relative.xy());
+            centre = relative.xy();
             angle = AngleOf(own.rotation()) - frameAngle;
         }
     } else {
@@ -186,17 +200,33 @@ void Box2DPhysics::Attach(Collider& collider) {
         target = collider.standing;
     }
 
-    if (!UsableBox(component.size, component.offset)) return;
-    b2PolygonShape box;
-    box.SetAsBox(0.5f * component.size.x, 0.5f * component.size.y, centre, angle);
-    b2FixtureDef def;
-    def.shape = &box;
-    def.density = 1.0f;  // the body's mass is set from its component in ApplyMass
-    def.friction = kFriction;
-    def.restitution = kRestitution;
-    def.isSensor = component.isTrigger;
-    collider.fixture = target->CreateFixture(&def);
+    collider.fixture = MakeFixture(collider, *target, centre, angle);
     if (owner != nullptr) ApplyMass(*owner);
+}
+
+b2Fixture* Box2DPhysics::MakeFixture(const Collider& collider, b2Body& target, Vector2 centre, float angle) {
+    const Shape& shape = collider.shape;
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(angle)) return nullptr;
+    b2FixtureDef def;
+    def.density = NonNegative(shape.density);
+    def.friction = NonNegative(shape.friction);
+    def.restitution = std::min(NonNegative(shape.bounciness), 1.0f);
+    def.isSensor = shape.isTrigger;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (collider.box != nullptr) {
+        if (!Usable(shape.size.x) || !Usable(shape.size.y)) return nullptr;
+        box.SetAsBox(0.5f * shape.size.x, 0.5f * shape.size.y, ToB2(centre), angle);
+        def.shape = &box;
+    } else if (collider.circle != nullptr) {
+        if (!Usable(shape.radius)) return nullptr;
+        circle.m_p = ToB2(centre);
+        circle.m_radius = shape.radius;
+        def.shape = &circle;
+    } else {
+        return nullptr;
+    }
+    return target.CreateFixture(&def);
 }
 
 void Box2DPhysics::Detach(Collider& collider) {
@@ -219,12 +249,15 @@ void Box2DPhysics::ReattachWhereOwnersChanged() {
     }
 }
 
-// Box2D makes mass from the shapes' area; the game gives each body its mass instead, and the
-// shapes only say how it is spread.
+// Box2D makes mass from the shapes' density and area. A body that is given its mass keeps it, and
+// its shapes only say how it is spread.
 void Box2DPhysics::ApplyMass(Body& body) {
-    body.mass = body.component->mass;
-    if (body.body->GetType() != b2_dynamicBody) return;
+    platform::Rigidbody2D& c = *body.component;
+    body.useAutoMass = c.useAutoMass;
     body.body->ResetMassData();
+    if (c.useAutoMass && body.body->GetType() == b2_dynamicBody) c.mass = body.body->GetMass();
+    body.mass = c.mass;
+    if (c.useAutoMass || body.body->GetType() != b2_dynamicBody) return;
     b2MassData data;
     body.body->GetMassData(&data);
     if (!(body.mass > 0.0f) || !std::isfinite(body.mass)) return;
@@ -259,7 +292,7 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
         b.SetBullet(c.bodyType == platform::BodyType::Dynamic);
         ApplyMass(body);
     }
-    if (c.mass != body.mass) ApplyMass(body);
+    if (c.mass != body.mass || c.useAutoMass != body.useAutoMass) ApplyMass(body);
     b.SetGravityScale(c.gravityScale);
     b.SetLinearDamping(c.linearDrag);
     b.SetAngularDamping(c.angularDrag);
@@ -289,8 +322,8 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
 }
 
 void Box2DPhysics::ReadCollider(Collider& collider) {
-    const platform::BoxCollider2D& c = *collider.component;
-    if (c.size != collider.size || c.offset != collider.offset || c.isTrigger != collider.isTrigger) {
+    const platform::Collider2D& c = *collider.component;
+    if (!(ShapeOf(collider) == collider.shape)) {
         Detach(collider);
         Attach(collider);
         return;

@@ -16,7 +16,7 @@ class b2Fixture;
 
 namespace box2d {
 
-// The 2D physics world on Box2D, stepped by every backend bundle: bodies and box colliders as their
+// The 2D physics world on Box2D, stepped by every backend bundle: bodies, boxes and circles as their
 // components describe them, each frame cut into equal sub-steps so the result depends on the
 // frame's time alone and repeats exactly. The liquid's push is a simple upward force on bodies
 // below its surface until buoyancy by submerged area replaces it.
@@ -27,7 +27,8 @@ public:
     using BodyObserver = std::function<void(const platform::Rigidbody2D&, bool)>;
 
     // Half a 60 Hz frame: at 1/60 s the smallest toppings, pressed by the pile onto the floor of
-    // a quickly turning cup, are pushed through it.
+    // a cup turning 6 degrees a frame (as it does when the phone turns upside down), are pushed
+    // through it.
     static constexpr float kMaxSubStep = 1.0f / 120.0f;
     // Above Box2D's defaults (8 and 3): piles of small light bodies settle without jitter.
     static constexpr int kVelocityIterations = 10;
@@ -45,8 +46,8 @@ public:
 
     void Add(platform::Rigidbody2D& body) override;
     void Remove(platform::Rigidbody2D& body) override;
-    void Add(platform::BoxCollider2D& collider) override;
-    void Remove(platform::BoxCollider2D& collider) override;
+    void Add(platform::Collider2D& collider) override;
+    void Remove(platform::Collider2D& collider) override;
     void Add(platform::WaterBody2D& water) override;
     void Remove(platform::WaterBody2D& water) override;
 
@@ -69,19 +70,34 @@ private:
         platform::Vector2 velocity{};
         float angularVelocity = 0.0f;
         float mass = 0.0f;
+        bool useAutoMass = false;
+    };
+    // What a collider's component said when its fixture was made.
+    struct Shape {
+        platform::Vector2 size{};
+        float radius = 0.0f;
+        platform::Vector2 offset{};
+        bool isTrigger = false;
+        float density = 0.0f;
+        float friction = 0.0f;
+        float bounciness = 0.0f;
+        bool operator==(const Shape&) const = default;
     };
     struct Collider {
-        platform::BoxCollider2D* component = nullptr;
+        platform::Collider2D* component = nullptr;
+        // The kind of shape, told once when it joins: a box or else a circle.
+        const platform::BoxCollider2D* box = nullptr;
+        const platform::CircleCollider2D* circle = nullptr;
         platform::Rigidbody2D* owner = nullptr;  // none: it stands on a static body of its own
         b2Body* standing = nullptr;
         b2Fixture* fixture = nullptr;
-        platform::Vector2 size{};
-        platform::Vector2 offset{};
-        bool isTrigger = false;
+        Shape shape;
     };
 
     Body* Find(const platform::Rigidbody2D& component);
-    Body* OwnerOf(const platform::BoxCollider2D& collider);
+    Body* OwnerOf(const platform::Collider2D& collider);
+    static Shape ShapeOf(const Collider& collider);
+    b2Fixture* MakeFixture(const Collider& collider, b2Body& target, platform::Vector2 centre, float angle);
     void Attach(Collider& collider);
     void Detach(Collider& collider);
     void ReattachWhereOwnersChanged();

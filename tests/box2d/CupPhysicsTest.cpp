@@ -1,6 +1,6 @@
 // Toppings in the game's own cup under the Box2D world: they land, pile and stay inside, a turned
-// cup keeps them, a thrown one bounces off the walls, the same drops give the same poses bit for
-// bit, and a pooled topping comes back at rest.
+// cup keeps them, a thrown one bounces off the walls, round ones roll, bouncy ones spring back,
+// the same drops give the same poses bit for bit, and a pooled topping comes back at rest.
 
 #include <gtest/gtest.h>
 
@@ -100,12 +100,12 @@ platform::Vector3 InCup(const Spaceship& cup, const platform::Rigidbody2D& body)
     return cup.transform().InverseTransformPoint(body.transform().position());
 }
 
-// The cup turned to `degrees` in a sixth of a second (6 degrees a frame, faster than the phone's
-// tilt turns it: at most 3.6 degrees a frame), then held.
+// The cup turned to `degrees` in a third of a second (3 degrees a frame; the phone's tilt turns it
+// at most 3.6 degrees a frame toward a side), then held.
 class TurnedCupTest : public CupPhysicsTest, public ::testing::WithParamInterface<float> {
 protected:
     void TurnCupTo(float degrees) {
-        constexpr int kFrames = 10;
+        constexpr int kFrames = 20;
         for (int i = 1; i <= kFrames; ++i) {
             cup->transform().SetRotation(
                 platform::Quaternion::AboutViewAxis(degrees * static_cast<float>(i) / kFrames));
@@ -179,6 +179,56 @@ INSTANTIATE_TEST_SUITE_P(CupPhysics, ThrownToppingTest,
                          [](const ::testing::TestParamInfo<ThrowCase>& param) {
                              return std::string(param.param.name);
                          });
+
+class ToppingMaterialTest : public CupPhysicsTest {
+protected:
+    platform::Rigidbody2D& Place(int id, platform::Vector3 from, platform::Vector2 velocity = {}) {
+        AddToppings(1, id);
+        platform::Rigidbody2D& body = *gameplay->listTopping.back()->GetComponent<platform::Rigidbody2D>();
+        body.transform().SetPosition(from);
+        // Upright, so a cube lands flat and its centre tells its bounce.
+        body.transform().SetRotation(platform::Quaternion::identity());
+        body.velocity = velocity;
+        return body;
+    }
+    // How far above where it lies on the floor the topping climbs after its first bounce, dropped
+    // from 5 units above the floor at `x`.
+    float ReboundHeight(int id, float halfSize, float x) {
+        platform::Rigidbody2D& body = Place(id, {x, -5.0f, 0.0f});
+        bool bounced = false;
+        float peak = -kHalfHeight;
+        for (int frame = 0; frame < 3 * 60; ++frame) {
+            Frames(1);
+            if (!bounced) {
+                bounced = body.velocity.y > 0.0f;
+                continue;
+            }
+            peak = std::max(peak, body.transform().position().y);
+        }
+        EXPECT_TRUE(bounced) << "topping " << id << " never left the floor";
+        return peak - (-kHalfHeight + halfSize);
+    }
+};
+
+// A round topping sent along the floor rolls: it turns clockwise as it goes right.
+TEST_F(ToppingMaterialTest, ARoundToppingTurnsAsItRollsAlongTheFloor) {
+    platform::Rigidbody2D& pearl = Place(0, {-3.0f, -kHalfHeight + 0.17f, 0.0f}, {3.0f, 0.0f});
+    const platform::Quaternion start = pearl.transform().rotation();
+    Frames(20);
+    EXPECT_GT(pearl.transform().position().x, -2.5f);
+    EXPECT_LT(pearl.angularVelocity, -90.0f) << "a pearl of 0.34 rolling at about 2 units/s turns "
+                                                "at about 670 degrees/s";
+    EXPECT_GT(platform::Quaternion::Angle(start, pearl.transform().rotation()), 30.0f);
+}
+
+// The catalogue's bounciness: popping strawberry (0.45) springs back higher than pudding (0.05).
+TEST_F(ToppingMaterialTest, ABouncierToppingReboundsHigher) {
+    const float popping = ReboundHeight(2, 0.15f, -3.0f);
+    const float pudding = ReboundHeight(5, 0.2f, 3.0f);
+    // From 5 units, a bounce that keeps a share e of the speed climbs 5 e^2: about 1 and 0.0125.
+    EXPECT_GT(popping, 0.5f);
+    EXPECT_LT(pudding, 0.1f);
+}
 
 // The same drops on two fresh games: every pose and velocity equal to the last bit.
 std::vector<float> PosesAfterDrops() {

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kSmall = R"(# comment
 tea 0 "Milk Tea" #C8A27C
 topping 0 "Pearls" #2B1A12 round 0.34
-topping 1 "Jelly" #F4F1E1 cube 0.3
+topping 1 "Jelly" #F4F1E1 cube 0.3 0.9 0.2 0.25
 
 background 1 "Cafe" #F6E3C5
 )";
@@ -24,6 +24,13 @@ TEST(CatalogueTest, ReadsEntriesInOrder) {
     ASSERT_EQ(catalogue->toppings().size(), 2u);
     EXPECT_EQ(catalogue->toppings()[1].shape, Catalogue::Shape::Cube);
     EXPECT_FLOAT_EQ(catalogue->toppings()[1].size, 0.3f);
+    // How a topping lies in the cup is optional; a line without it gets the defaults.
+    EXPECT_FLOAT_EQ(catalogue->toppings()[1].density, 0.9f);
+    EXPECT_FLOAT_EQ(catalogue->toppings()[1].friction, 0.2f);
+    EXPECT_FLOAT_EQ(catalogue->toppings()[1].bounciness, 0.25f);
+    EXPECT_FLOAT_EQ(catalogue->toppings()[0].density, 1.0f);
+    EXPECT_FLOAT_EQ(catalogue->toppings()[0].friction, 0.4f);
+    EXPECT_FLOAT_EQ(catalogue->toppings()[0].bounciness, 0.1f);
     ASSERT_EQ(catalogue->backgrounds().size(), 1u);
     EXPECT_EQ(catalogue->backgrounds()[0].id, 1);
 }
@@ -54,6 +61,17 @@ TEST(CatalogueTest, BadLinesNameFileLineAndExpectation) {
         {"", "c.txt:1: expected at least one tea"},
         {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round nan\n",
          "c.txt:2: expected a size between 0 and 5, got 'nan'"},
+        {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round 0.3 1\n",
+         "c.txt:2: expected topping <id> \"<name>\" <#RRGGBB> <round|cube> <size> [<density> <friction> "
+         "<bounciness>]"},
+        {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round 0.3 0 0.4 0.1\n",
+         "c.txt:2: expected a density between 0.01 and 100, got '0'"},
+        {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round 0.3 1 -1 0.1\n",
+         "c.txt:2: expected a friction between 0 and 10, got '-1'"},
+        {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round 0.3 1 0.4 1.5\n",
+         "c.txt:2: expected a bounciness between 0 and 1, got '1.5'"},
+        {"tea 0 \"A\" #000000\ntopping 0 \"B\" #000000 round 0.3 1 0.4 nan\n",
+         "c.txt:2: expected a bounciness between 0 and 1, got 'nan'"},
     };
     for (const Case& c : cases) {
         std::string error;
