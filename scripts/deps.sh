@@ -18,6 +18,14 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     googletest
     libbenchmark-dev
     libbox2d-dev
+    libsdl2-dev
+    libsdl2-image-dev
+    libsdl2-ttf-dev
+    # The rounded font the build copies into the resource tree.
+    fonts-comfortaa
+    # The window's tests and screenshots run on a virtual display.
+    xvfb
+    xauth
     clang-format
 )
 
