@@ -1,0 +1,82 @@
+// Draws SVG pictures the way the game reads them (SDL2_image's own SVG reader, at a chosen pixel
+// size) onto one contact sheet over a checkerboard, so an artist sees exactly what the game will
+// show, transparency included.
+//   bubbletea-art-preview OUT.png WIDTHxHEIGHT FILE.svg [FILE.svg ...]
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+constexpr int kGap = 16;
+constexpr int kChecker = 16;
+
+Surface Render(const std::string& path, int width, int height) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    Surface picture(IMG_LoadSizedSVG_RW(file, width, height));
+    SDL_RWclose(file);
+    return picture;
+}
+
+void FillChecker(SDL_Surface& sheet) {
+    for (int y = 0; y < sheet.h; y += kChecker)
+        for (int x = 0; x < sheet.w; x += kChecker) {
+            const bool dark = ((x / kChecker) + (y / kChecker)) % 2 == 0;
+            const SDL_Rect cell{x, y, kChecker, kChecker};
+            SDL_FillRect(
+                &sheet, &cell,
+                dark ? SDL_MapRGB(sheet.format, 200, 200, 200) : SDL_MapRGB(sheet.format, 240, 240, 240));
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 0;
+    int height = 0;
+    if (argc < 4 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+        std::fprintf(stderr, "usage: bubbletea-art-preview OUT.png WIDTHxHEIGHT FILE.svg [FILE.svg ...]\n");
+        return 2;
+    }
+    const std::vector<std::string> files(argv + 3, argv + argc);
+    const int count = static_cast<int>(files.size());
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
+    const int rows = (count + columns - 1) / columns;
+    Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, kGap + columns * (width + kGap),
+                                                 kGap + rows * (height + kGap), 32, SDL_PIXELFORMAT_RGBA32));
+    if (!sheet) {
+        std::fprintf(stderr, "bubbletea-art-preview: %s\n", SDL_GetError());
+        return 1;
+    }
+    FillChecker(*sheet);
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        const Surface picture = Render(files[static_cast<std::size_t>(i)], width, height);
+        if (!picture) {
+            std::fprintf(stderr, "bubbletea-art-preview: %s: %s\n",
+                         files[static_cast<std::size_t>(i)].c_str(), SDL_GetError());
+            ++failures;
+            continue;
+        }
+        SDL_Rect where{kGap + (i % columns) * (width + kGap), kGap + (i / columns) * (height + kGap), width,
+                       height};
+        SDL_BlitSurface(picture.get(), nullptr, sheet.get(), &where);
+    }
+    if (IMG_SavePNG(sheet.get(), argv[1]) != 0) {
+        std::fprintf(stderr, "bubbletea-art-preview: %s\n", SDL_GetError());
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
