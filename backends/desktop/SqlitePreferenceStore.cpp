@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace desktop {
@@ -59,7 +60,8 @@ int Execute(sqlite3* db, const char* sql) {
 }
 
 // The first column of the first row of a fixed query, or the error's code.
-std::optional<std::int64_t> QueryInteger(sqlite3* db, const char* sql, int& code) {
+template <class T>
+std::optional<T> QueryFirst(sqlite3* db, const char* sql, int& code) {
     const SqliteStatement statement = SqliteStatement::Prepare(db, sql);
     if (!statement) {
         code = sqlite3_errcode(db);
@@ -68,19 +70,10 @@ std::optional<std::int64_t> QueryInteger(sqlite3* db, const char* sql, int& code
     SqliteStatement::Run run = statement.Start();
     code = run.Step();
     if (code != SQLITE_ROW) return std::nullopt;
-    return run.IntegerAt(0);
-}
-
-std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& code) {
-    const SqliteStatement statement = SqliteStatement::Prepare(db, sql);
-    if (!statement) {
-        code = sqlite3_errcode(db);
-        return std::nullopt;
-    }
-    SqliteStatement::Run run = statement.Start();
-    code = run.Step();
-    if (code != SQLITE_ROW) return std::nullopt;
-    return run.TextAt(0);
+    if constexpr (std::is_same_v<T, std::string>)
+        return run.TextAt(0);
+    else
+        return run.IntegerAt(0);
 }
 
 Opened Fail(sqlite3* db, int code, std::string& why) {
@@ -103,11 +96,13 @@ Opened CheckSchema(sqlite3* db, std::string& why) {
         return opened;
     };
     int code = SQLITE_OK;
-    const std::optional<std::int64_t> objects = QueryInteger(db, "SELECT count(*) FROM sqlite_schema", code);
+    const std::optional<std::int64_t> objects =
+        QueryFirst<std::int64_t>(db, "SELECT count(*) FROM sqlite_schema", code);
     if (!objects) return finish(Fail(db, code, why));
-    const std::optional<std::int64_t> application = QueryInteger(db, "PRAGMA application_id", code);
+    const std::optional<std::int64_t> application =
+        QueryFirst<std::int64_t>(db, "PRAGMA application_id", code);
     if (!application) return finish(Fail(db, code, why));
-    const std::optional<std::int64_t> version = QueryInteger(db, "PRAGMA user_version", code);
+    const std::optional<std::int64_t> version = QueryFirst<std::int64_t>(db, "PRAGMA user_version", code);
     if (!version) return finish(Fail(db, code, why));
     if (*objects == 0 && *application == 0 && *version == 0) {
         const std::string create = std::string(kCreateTable) +
@@ -126,7 +121,7 @@ Opened CheckSchema(sqlite3* db, std::string& why) {
               std::to_string(kSchemaVersion);
         return finish(Opened::Unreadable);
     }
-    const std::optional<std::int64_t> tables = QueryInteger(
+    const std::optional<std::int64_t> tables = QueryFirst<std::int64_t>(
         db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preference'", code);
     if (!tables) return finish(Fail(db, code, why));
     if (*tables != 1) {
@@ -140,7 +135,7 @@ Opened CheckSchema(sqlite3* db, std::string& why) {
 // them all once at start costs nothing a player would notice.
 Opened CheckPages(sqlite3* db, std::string& why) {
     int code = SQLITE_OK;
-    const std::optional<std::string> verdict = QueryText(db, "PRAGMA quick_check(1)", code);
+    const std::optional<std::string> verdict = QueryFirst<std::string>(db, "PRAGMA quick_check(1)", code);
     if (!verdict) return Fail(db, code, why);
     if (*verdict == "ok") return Opened::Ready;
     // SQLite's verdict runs over several lines; the report of it is one.
@@ -155,7 +150,7 @@ Opened CheckPages(sqlite3* db, std::string& why) {
 // covers that with a checkpoint, which syncs.
 Opened UseWriteAheadLog(sqlite3* db, std::string& why) {
     int code = SQLITE_OK;
-    const std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode = WAL", code);
+    const std::optional<std::string> mode = QueryFirst<std::string>(db, "PRAGMA journal_mode = WAL", code);
     if (!mode) return Fail(db, code, why);
     if (*mode != "wal") {
         why = "the file system cannot keep a write-ahead log beside it (journal mode " + *mode + ")";

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,6 +67,18 @@ std::vector<fs::path> SetAside(const fs::path& folder) {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// "preferences.sqlite3.broken-" and the date and time: 2026-12-23T210501.
+bool IsStampedName(const std::string& name) {
+    const std::string prefix = "preferences.sqlite3.broken-";
+    const std::string shape = "dddd-dd-ddTdddddd";
+    if (name.size() != prefix.size() + shape.size() || !name.starts_with(prefix)) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char c = name[prefix.size() + i];
+        if (shape[i] == 'd' ? c < '0' || c > '9' : c != shape[i]) return false;
+    }
+    return true;
 }
 
 constexpr const char* kOurTable =
@@ -154,7 +165,6 @@ const std::vector<FoundFile>& FoundFiles() {
 }
 
 TEST(SqlitePreferenceStoreOpen, SetsAsideAFileItCannotReadAndStartsOnTheDefaults) {
-    const std::regex asideName(R"(preferences\.sqlite3\.broken-\d{4}-\d{2}-\d{2}T\d{6})");
     for (const FoundFile& found : FoundFiles()) {
         SCOPED_TRACE(found.name);
         TempFolder folder;
@@ -176,7 +186,7 @@ TEST(SqlitePreferenceStoreOpen, SetsAsideAFileItCannotReadAndStartsOnTheDefaults
             EXPECT_EQ(said, "");
         } else {
             ASSERT_EQ(aside.size(), 1u);
-            EXPECT_TRUE(std::regex_match(aside[0].filename().string(), asideName)) << aside[0];
+            EXPECT_TRUE(IsStampedName(aside[0].filename().string())) << aside[0];
             EXPECT_EQ(TempFolder::Read(aside[0]), original);
             if (hadLog) {
                 EXPECT_EQ(TempFolder::Read(aside[0].string() + "-wal"), originalLog);
