@@ -211,7 +211,8 @@ bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside, s
     aside = base;
     std::error_code failed;
     for (int n = 2;
-         std::filesystem::exists(aside, failed) || std::filesystem::exists(WithSuffix(aside, "-wal")); ++n)
+         std::filesystem::exists(aside, failed) || std::filesystem::exists(WithSuffix(aside, "-wal"), failed);
+         ++n)
         aside = WithSuffix(base, "-" + std::to_string(n));
     for (std::string_view suffix : {"", "-wal", "-shm"}) {
         const std::filesystem::path from = WithSuffix(file, suffix);
