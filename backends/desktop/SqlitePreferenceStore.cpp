@@ -283,9 +283,9 @@ bool SqlitePreferenceStore::PrepareStatements() {
 }
 
 void SqlitePreferenceStore::Complain(std::string_view what, std::string_view key) const {
-    std::fprintf(stderr, "bubbletea: %s: %.*s '%.*s': %s\n", file_.string().c_str(),
-                 static_cast<int>(what.size()), what.data(), static_cast<int>(key.size()), key.data(),
-                 sqlite3_errmsg(db_.get()));
+    const std::string line = "bubbletea: " + file_.string() + ": " + std::string(what) + " '" +
+                             std::string(key) + "': " + sqlite3_errmsg(db_.get()) + "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
