@@ -1,8 +1,11 @@
 // bubbletea-scenario: plays a scenario file on the headless game and writes its trace.
-//   bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR] [--most-toppings N]
-// The trace goes to standard output unless --trace names a file. Bad input is reported with the
-// file, line and what was expected, and the exit status is non-zero. --most-toppings tightens
-// the invariants' limit on the cup, to replay a fault the soak's tests plant on purpose.
+//   bubbletea-scenario SCENARIO [--trace FILE] [--store FILE] [--resources DIR] [--most-toppings N]
+// The trace goes to standard output unless --trace names a file. --store plays on the preference
+// store kept in that file (the desktop game's SQLite store, made if missing) instead of one in
+// memory: a session can start from a player's saved progress, and what it writes stays there.
+// Bad input is reported with the file, line and what was expected, and the exit status is
+// non-zero. --most-toppings tightens the invariants' limit on the cup, to replay a fault the
+// soak's tests plant on purpose.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,12 +21,15 @@
 int main(int argc, char** argv) {
     std::string scenarioPath;
     std::string tracePath;
+    std::string storePath;
     std::string resources = BUBBLETEA_RESOURCE_DIR;
     InvariantChecker::Limits limits;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
+        } else if (arg == "--store" && i + 1 < argc) {
+            storePath = argv[++i];
         } else if (arg == "--resources" && i + 1 < argc) {
             resources = argv[++i];
         } else if (arg == "--most-toppings" && i + 1 < argc) {
@@ -36,9 +42,9 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarioPath.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: bubbletea-scenario SCENARIO [--trace FILE] [--resources DIR] [--most-toppings N]\n");
+        std::fprintf(stderr,
+                     "usage: bubbletea-scenario SCENARIO [--trace FILE] [--store FILE] [--resources DIR] "
+                     "[--most-toppings N]\n");
         return 2;
     }
 
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
     }
     TraceWriter trace(tracePath.empty() ? std::cout : file);
     ScenarioRunner runner(*content, trace, limits);
+    if (!storePath.empty()) runner.UseStore(storePath);
     if (!runner.Run(*scenario, error)) {
         std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
         return 1;

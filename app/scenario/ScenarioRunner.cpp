@@ -9,6 +9,7 @@
 #include "app/scenario/ServiceScript.h"
 #include "app/scenario/TraceRecorder.h"
 #include "app/scenario/UiReach.h"
+#include "backends/desktop/SqlitePreferenceStore.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplayManager.h"
@@ -30,14 +31,21 @@ std::string Where(const Scenario& scenario, const ScenarioStep& step) {
 class Session {
 public:
     Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace,
-            InvariantChecker::Limits limits)
+            InvariantChecker::Limits limits, std::optional<std::filesystem::path> store)
         : content_(content),
           trace_(trace),
           seed_(scenario.seed),
+          store_(std::move(store)),
           checks_(limits),
           monkey_(scenario.seed),
-          fps_(scenario.framesPerSecond) {
-        Launch(std::make_unique<headless::HeadlessPlatform>(fps_));
+          fps_(scenario.framesPerSecond) {}
+
+    // Builds the game's scene; false when the store file cannot be opened.
+    bool Start(std::string& error) {
+        std::unique_ptr<headless::HeadlessPlatform> platform = NewPlatform(error);
+        if (!platform) return false;
+        Launch(std::move(platform));
+        return true;
     }
 
     // The game's first frame (every first-frame step, the services' start-up calls) runs after
@@ -59,6 +67,18 @@ public:
     }
 
 private:
+    // A platform whose preferences start from the store file and write through to it, when the
+    // run names one.
+    std::unique_ptr<headless::HeadlessPlatform> NewPlatform(std::string& error) const {
+        auto platform = std::make_unique<headless::HeadlessPlatform>(fps_);
+        if (!store_) return platform;
+        std::unique_ptr<desktop::SqlitePreferenceStore> file =
+            desktop::SqlitePreferenceStore::Open(*store_, error);
+        if (!file) return nullptr;
+        platform->preferences.Restore(file->ReadAll());
+        platform->preferences.WriteThrough(std::move(file));
+        return platform;
+    }
     // Builds the game's scene on `platform`, with the recorder in it.
     void Launch(std::unique_ptr<headless::HeadlessPlatform> platform) {
         platform_ = std::move(platform);
@@ -83,7 +103,7 @@ private:
     // The player closes the game and opens it again on the same phone: the game quits, and a new
     // scene starts on a new platform with what the preference store held, the phone's date and
     // the services scripted so far. The game's clock starts again from zero.
-    void Restart();
+    bool Restart(std::string& error);
     // Plays the step, by the group it belongs to (the groups of the scenario format).
     bool Perform(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
                  std::string& error);
@@ -92,7 +112,7 @@ private:
     // Turns the phone to `to` over `seconds`, one reading per frame, ending there.
     void Ramp(platform::Vector3 to, double seconds);
     void Shake(double g);
-    void PlayApplication(const ScenarioStep& step);
+    bool PlayApplication(const ScenarioStep& step, std::string& error);
     bool PlayGame(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
                   std::string& error);
     bool Back(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
@@ -135,6 +155,7 @@ private:
     const GameContent& content_;
     TraceWriter& trace_;
     std::uint64_t seed_;
+    std::optional<std::filesystem::path> store_;
     // Every service line played, so that a restarted game meets the same services.
     std::vector<std::vector<std::string>> scripted_;
     // Declared before the engine, whose frames it checks.
@@ -193,8 +214,7 @@ bool Session::Perform(const Scenario& scenario, const ScenarioStep& step, Gamepl
         case Kind::FocusLost:
         case Kind::Quit:
         case Kind::Restart:
-            PlayApplication(step);
-            return true;
+            return PlayApplication(step, error);
         case Kind::StartNormal:
         case Kind::StartDiy:
         case Kind::Topping:
@@ -293,7 +313,7 @@ void Session::Shake(double g) {
     platform_->input.SetAcceleration(held_);
 }
 
-void Session::PlayApplication(const ScenarioStep& step) {
+bool Session::PlayApplication(const ScenarioStep& step, std::string& error) {
     switch (step.kind) {
         case Kind::Pause:
             engine_->Pause(true);
@@ -311,11 +331,11 @@ void Session::PlayApplication(const ScenarioStep& step) {
             engine_->Quit();
             break;
         case Kind::Restart:
-            Restart();
-            break;
+            return Restart(error);
         default:
             break;
     }
+    return true;
 }
 
 bool Session::PlayGame(const Scenario& scenario, const ScenarioStep& step, GameplayManager* gameplay,
@@ -394,21 +414,27 @@ void Session::Drag(platform::Vector2 from, platform::Vector2 to, double seconds)
     Frames(1);
 }
 
-void Session::Restart() {
+bool Session::Restart(std::string& error) {
     recorder_->Write("restart");
     engine_->SetQuitHook({});
     engine_->Quit();
     if (TraceRecorder* recorder = recorder_.get()) recorder->Detach();
-    auto next = std::make_unique<headless::HeadlessPlatform>(fps_);
-    next->preferences.Restore(platform_->preferences.values());
     const headless::HeadlessDevice& phone = platform_->device;
-    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(phone.LocalNow().time_since_epoch() -
+    const auto localNow = phone.LocalNow();
+    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(localNow.time_since_epoch() -
                                                                          phone.UtcNow().time_since_epoch());
-    next->device.SetLocalTime(phone.LocalNow(), offset);
-    next->input.SetAcceleration(held_);
+    const auto kept = platform_->preferences.values();
     engine_.reset();
+    // The closed game's store file is closed before the new game opens it, as on a real relaunch.
+    if (store_) platform_.reset();
+    std::unique_ptr<headless::HeadlessPlatform> next = NewPlatform(error);
+    if (!next) return false;
+    if (!store_) next->preferences.Restore(kept);
+    next->device.SetLocalTime(localNow, offset);
+    next->input.SetAcceleration(held_);
     Launch(std::move(next));
     Begin();
+    return true;
 }
 
 // A tap on a named button: what the player's finger on it does, without the detour through the
@@ -517,8 +543,9 @@ bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
     monkeySteps_.clear();
     framesRun_ = 0;
     if (!Validate(scenario, error)) return false;
-    Session session(content_, scenario, trace_, limits_);
+    Session session(content_, scenario, trace_, limits_, store_);
     const auto played = [&] {
+        if (!session.Start(error)) return false;
         std::size_t next = 0;
         while (next < scenario.steps.size() && scenario.steps[next].kind == Kind::Service)
             if (!session.Play(scenario, scenario.steps[next++], error)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     ScenarioRunner(const GameContent& content, TraceWriter& trace, InvariantChecker::Limits limits = {})
         : content_(content), trace_(trace), limits_(limits) {}
 
+    // Plays on the preference store kept in `file` (made if missing) instead of one in memory:
+    // the run starts from what the file holds, every write reaches it before the game goes on,
+    // and a restart closes the file and opens it again.
+    void UseStore(std::filesystem::path file) { store_ = std::move(file); }
+
     bool Run(const Scenario& scenario, std::string& error);
 
     // Of the last run: the invariant it broke, if it stopped at one, and the lines of the
@@ -33,6 +39,7 @@ private:
     const GameContent& content_;
     TraceWriter& trace_;
     InvariantChecker::Limits limits_;
+    std::optional<std::filesystem::path> store_;
     std::optional<InvariantChecker::Failure> failure_;
     std::vector<std::string> monkeySteps_;
     std::int64_t framesRun_ = 0;

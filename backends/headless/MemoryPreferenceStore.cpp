@@ -21,6 +21,7 @@ int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const 
     return Get(key, defaultValue);
 }
 void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
+    if (durable_) durable_->SetInt(key, value);
     Put(key, value);
 }
 
@@ -28,6 +29,7 @@ float MemoryPreferenceStore::GetFloat(std::string_view key, float defaultValue) 
     return Get(key, defaultValue);
 }
 void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
+    if (durable_) durable_->SetFloat(key, value);
     Put(key, value);
 }
 
@@ -38,6 +40,7 @@ std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_v
     return std::string(defaultValue);
 }
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
+    if (durable_) durable_->SetString(key, value);
     Put(key, std::string(value));
 }
 
@@ -46,6 +49,7 @@ bool MemoryPreferenceStore::HasKey(std::string_view key) const {
 }
 
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+    if (durable_) durable_->DeleteKey(key);
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
@@ -53,6 +57,7 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void MemoryPreferenceStore::Save() {
+    if (durable_) durable_->Save();
     saved_ = values_;
     ++saves_;
     if (observer_) observer_(Change::Save, {}, nullptr);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,6 +33,10 @@ public:
     // Starts from what an earlier run of the game left in its store, as an app relaunched on the
     // same phone does; the observer hears nothing of it.
     void Restore(const std::map<std::string, Value, std::less<>>& values) { values_ = values; }
+    // Passes every write, delete and save on to `durable` too, before the call returns: a run
+    // that keeps the player's data on disk plays on a store Restored from the same file, reads
+    // are answered here, and the observer still hears everything.
+    void WriteThrough(std::unique_ptr<platform::PreferenceStore> durable) { durable_ = std::move(durable); }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     const std::map<std::string, Value, std::less<>>& saved() const { return saved_; }
     int saveCount() const { return saves_; }
@@ -44,6 +49,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Value, std::less<>> saved_;
     Observer observer_;
+    std::unique_ptr<platform::PreferenceStore> durable_;
     int saves_ = 0;
 };
 

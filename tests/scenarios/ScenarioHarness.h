@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -106,6 +107,7 @@ protected:
         if (scenario) {
             TraceWriter writer(out);
             ScenarioRunner runner(SceneGame::Shipped(), writer);
+            if (!storeFile.empty()) runner.UseStore(storeFile);
             ok = runner.Run(*scenario, error);
         }
         raw = out.str();
@@ -142,6 +144,8 @@ protected:
         return std::nullopt;
     }
 
+    // When set, the runs play on the preference store kept in this file.
+    std::filesystem::path storeFile;
     std::string raw;
     std::vector<TraceRecord> records;
 };

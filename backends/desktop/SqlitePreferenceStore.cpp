@@ -1,0 +1,388 @@
+#include "backends/desktop/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace desktop {
+
+namespace {
+
+// Written into the file's header (PRAGMA application_id), so that another program's SQLite
+// database is never taken for ours: "BTEA".
+constexpr std::int64_t kApplicationId = 0x42544541;
+// PRAGMA user_version: the layout of the table below. A file of another layout is set aside
+// rather than read wrongly.
+constexpr std::int64_t kSchemaVersion = 1;
+// How long a write waits for another process's write to finish: writes are single rows, so
+// the wait is short unless something is badly stuck.
+constexpr int kBusyMilliseconds = 5000;
+
+// `value` has no declared type on purpose: a column with a type gets an affinity, and SQLite
+// would turn the text "12" into the number 12 (NUMERIC) or the float 1 into the integer 1
+// (REAL, which stores whole numbers as integers and brings -0 back as 0). Without one, each value
+// stays exactly what was bound. A float that is NaN is kept as NULL, since SQLite stores NaN so.
+// The check of `kind` is spelled out rather than written `kind IN (...)`: SQLite builds a
+// temporary index for an IN list at every write, which doubled the cost of a write.
+constexpr const char* kCreateTable =
+    "CREATE TABLE preference ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'text'),"
+    " value"
+    ") WITHOUT ROWID";
+
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kText = "text";
+
+enum class Opened { Ready, Unreadable, Failed };
+
+// What SQLite says when a file is not a database or its pages do not add up: the file cannot be
+// read. Every other failure (locked, read-only, out of space) says nothing about the file, which
+// must then be left where it is.
+Opened Classify(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Unreadable : Opened::Failed;
+}
+
+// Runs fixed SQL of our own; never SQL with outside text in it.
+int Execute(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The first column of the first row of a fixed query, or the error's code.
+template <class T>
+std::optional<T> QueryFirst(sqlite3* db, const char* sql, int& code) {
+    const SqliteStatement statement = SqliteStatement::Prepare(db, sql);
+    if (!statement) {
+        code = sqlite3_errcode(db);
+        return std::nullopt;
+    }
+    SqliteStatement::Run run = statement.Start();
+    code = run.Step();
+    if (code != SQLITE_ROW) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>)
+        return run.TextAt(0);
+    else
+        return run.IntegerAt(0);
+}
+
+Opened Fail(sqlite3* db, int code, std::string& why) {
+    why = sqlite3_errstr(code);
+    if (const char* message = sqlite3_errmsg(db); message != nullptr && why != message)
+        why += std::string(": ") + message;
+    return Classify(code);
+}
+
+// Creates our table in an empty database, or checks that the database holds it. It runs under
+// the write lock, so that two games starting at once on a new file cannot both create it, nor
+// can one take the other's half-made file for a foreign one. A database without a single table
+// and without an owner's id is new (SQLite reads an empty file so: it writes a new database's
+// first page only with its first transaction) and holds nothing to keep.
+Opened CheckSchema(sqlite3* db, std::string& why) {
+    if (const int code = Execute(db, "BEGIN IMMEDIATE"); code != SQLITE_OK) return Fail(db, code, why);
+    const auto finish = [&](Opened opened) {
+        const int code = Execute(db, opened == Opened::Ready ? "COMMIT" : "ROLLBACK");
+        if (opened == Opened::Ready && code != SQLITE_OK) return Fail(db, code, why);
+        return opened;
+    };
+    int code = SQLITE_OK;
+    const std::optional<std::int64_t> objects =
+        QueryFirst<std::int64_t>(db, "SELECT count(*) FROM sqlite_schema", code);
+    if (!objects) return finish(Fail(db, code, why));
+    const std::optional<std::int64_t> application =
+        QueryFirst<std::int64_t>(db, "PRAGMA application_id", code);
+    if (!application) return finish(Fail(db, code, why));
+    const std::optional<std::int64_t> version = QueryFirst<std::int64_t>(db, "PRAGMA user_version", code);
+    if (!version) return finish(Fail(db, code, why));
+    if (*objects == 0 && *application == 0 && *version == 0) {
+        const std::string create = std::string(kCreateTable) +
+                                   "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        if (const int created = Execute(db, create.c_str()); created != SQLITE_OK)
+            return finish(Fail(db, created, why));
+        return finish(Opened::Ready);
+    }
+    if (*application != kApplicationId) {
+        why = "it is another program's database";
+        return finish(Opened::Unreadable);
+    }
+    if (*version != kSchemaVersion) {
+        why = "it is laid out for version " + std::to_string(*version) + " of the store, this game reads " +
+              std::to_string(kSchemaVersion);
+        return finish(Opened::Unreadable);
+    }
+    const std::optional<std::int64_t> tables = QueryFirst<std::int64_t>(
+        db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preference'", code);
+    if (!tables) return finish(Fail(db, code, why));
+    if (*tables != 1) {
+        why = "its table of preferences is missing";
+        return finish(Opened::Unreadable);
+    }
+    return finish(Opened::Ready);
+}
+
+// A damaged page can sit behind a sound header; the store is a handful of pages, so reading
+// them all once at start costs nothing a player would notice.
+Opened CheckPages(sqlite3* db, std::string& why) {
+    int code = SQLITE_OK;
+    const std::optional<std::string> verdict = QueryFirst<std::string>(db, "PRAGMA quick_check(1)", code);
+    if (!verdict) return Fail(db, code, why);
+    if (*verdict == "ok") return Opened::Ready;
+    // SQLite's verdict runs over several lines; the report of it is one.
+    why = "it is damaged: " + *verdict;
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    return Opened::Unreadable;
+}
+
+// synchronous=NORMAL in WAL mode: a commit is written to the log, not synced, which keeps a
+// write in tens of microseconds and still loses nothing when the process is killed, since the
+// operating system holds what was written. Only a power cut could take the last commits; Save
+// covers that with a checkpoint, which syncs.
+Opened UseWriteAheadLog(sqlite3* db, std::string& why) {
+    int code = SQLITE_OK;
+    const std::optional<std::string> mode = QueryFirst<std::string>(db, "PRAGMA journal_mode = WAL", code);
+    if (!mode) return Fail(db, code, why);
+    if (*mode != "wal") {
+        why = "the file system cannot keep a write-ahead log beside it (journal mode " + *mode + ")";
+        return Opened::Failed;
+    }
+    if (const int set = Execute(db, "PRAGMA synchronous = NORMAL"); set != SQLITE_OK)
+        return Fail(db, set, why);
+    return Opened::Ready;
+}
+
+template <class Connection>
+Opened Connect(const std::filesystem::path& file, Connection& db, std::string& why) {
+    sqlite3* handle = nullptr;
+    const int opened =
+        sqlite3_open_v2(file.string().c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite hands out a connection even when opening fails, to carry the message; it is closed
+    // with the others.
+    db.reset(handle);
+    if (opened != SQLITE_OK) {
+        why = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(opened);
+        return Opened::Failed;
+    }
+    sqlite3_busy_timeout(handle, kBusyMilliseconds);
+    // Closing a connection checkpoints its log into the database; a file about to be set aside
+    // must keep its log as it was found, for whoever looks into it.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (Opened (*step)(sqlite3*, std::string&) : {CheckSchema, CheckPages, UseWriteAheadLog})
+        if (const Opened result = step(handle, why); result != Opened::Ready) return result;
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Opened::Ready;
+}
+
+// The date and time, in UTC, as a file name can hold it: 2026-12-23T210501.
+std::string Stamp() {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path named = file;
+    named += suffix;
+    return named;
+}
+
+// Moves the file, and its log and shared-memory index beside it, to one new name that no
+// earlier broken file has, so the three still open together for whoever looks into them.
+bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+    const std::filesystem::path base = WithSuffix(file, ".broken-" + Stamp());
+    aside = base;
+    std::error_code failed;
+    for (int n = 2;
+         std::filesystem::exists(aside, failed) || std::filesystem::exists(WithSuffix(aside, "-wal"), failed);
+         ++n)
+        aside = WithSuffix(base, "-" + std::to_string(n));
+    for (std::string_view suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path from = WithSuffix(file, suffix);
+        if (!suffix.empty() && !std::filesystem::exists(from, failed)) continue;
+        std::filesystem::rename(from, WithSuffix(aside, suffix), failed);
+        if (failed) {
+            error = from.string() + ": cannot be set aside: " + failed.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::Close::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file,
+                                                                   std::string& error) {
+    Connection db;
+    std::string why;
+    Opened opened = Connect(file, db, why);
+    if (opened == Opened::Unreadable) {
+        // Closed before the move, so that no connection follows the file to its new name.
+        db.reset();
+        std::filesystem::path aside;
+        if (!SetAside(file, aside, error)) return nullptr;
+        std::fprintf(stderr,
+                     "bubbletea: %s could not be read (%s); it was set aside as %s and the game starts "
+                     "on the defaults\n",
+                     file.string().c_str(), why.c_str(), aside.string().c_str());
+        opened = Connect(file, db, why);
+    }
+    if (opened != Opened::Ready) {
+        error = file.string() + ": cannot keep the preferences there: " + why;
+        return nullptr;
+    }
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, std::move(db)));
+    if (!store->PrepareStatements()) {
+        error = file.string() + ": cannot keep the preferences there: " + sqlite3_errmsg(store->db_.get());
+        return nullptr;
+    }
+    return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Connection db)
+    : file_(std::move(file)), db_(std::move(db)) {}
+
+// At quit the game may not have saved since its last writes: closing makes them as durable as
+// a Save does.
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Save();
+}
+
+bool SqlitePreferenceStore::PrepareStatements() {
+    sqlite3* db = db_.get();
+    read_ = SqliteStatement::Prepare(db, "SELECT value FROM preference WHERE key = ?1 AND kind = ?2");
+    has_ = SqliteStatement::Prepare(db, "SELECT 1 FROM preference WHERE key = ?1");
+    write_ = SqliteStatement::Prepare(
+        db,
+        "INSERT INTO preference (key, kind, value) VALUES (?1, ?2, ?3)"
+        " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    delete_ = SqliteStatement::Prepare(db, "DELETE FROM preference WHERE key = ?1");
+    all_ = SqliteStatement::Prepare(db, "SELECT key, kind, value FROM preference");
+    return read_ && has_ && write_ && delete_ && all_;
+}
+
+void SqlitePreferenceStore::Complain(std::string_view what, std::string_view key) const {
+    const std::string line = "bubbletea: " + file_.string() + ": " + std::string(what) + " '" +
+                             std::string(key) + "': " + sqlite3_errmsg(db_.get()) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    SqliteStatement::Run run = read_.Start();
+    run.Text(1, key).Text(2, kInt);
+    const int step = run.Step();
+    if (step == SQLITE_ROW) return static_cast<int>(run.IntegerAt(0));
+    if (step != SQLITE_DONE) Complain("cannot read", key);
+    return defaultValue;
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    SqliteStatement::Run run = read_.Start();
+    run.Text(1, key).Text(2, kFloat);
+    const int step = run.Step();
+    if (step == SQLITE_ROW)
+        return run.IsNull(0) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(run.RealAt(0));
+    if (step != SQLITE_DONE) Complain("cannot read", key);
+    return defaultValue;
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    SqliteStatement::Run run = read_.Start();
+    run.Text(1, key).Text(2, kText);
+    const int step = run.Step();
+    if (step == SQLITE_ROW) return run.TextAt(0);
+    if (step != SQLITE_DONE) Complain("cannot read", key);
+    return std::string(defaultValue);
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    SqliteStatement::Run run = has_.Start();
+    run.Text(1, key);
+    const int step = run.Step();
+    if (step != SQLITE_ROW && step != SQLITE_DONE) Complain("cannot read", key);
+    return step == SQLITE_ROW;
+}
+
+// One statement outside any transaction is a transaction of its own, committed when the step
+// ends: the write is in the log before this returns.
+template <class BindValue>
+void SqlitePreferenceStore::Write(std::string_view key, std::string_view kind, BindValue bindValue) {
+    SqliteStatement::Run run = write_.Start();
+    run.Text(1, key).Text(2, kind);
+    bindValue(run);
+    if (run.Step() != SQLITE_DONE) Complain("cannot store", key);
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, kInt, [value](SqliteStatement::Run& run) { run.Integer(3, value); });
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    Write(key, kFloat, [value](SqliteStatement::Run& run) {
+        if (std::isnan(value))
+            run.Null(3);
+        else
+            run.Real(3, static_cast<double>(value));
+    });
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, kText, [value](SqliteStatement::Run& run) { run.Text(3, value); });
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    SqliteStatement::Run run = delete_.Start();
+    run.Text(1, key);
+    if (run.Step() != SQLITE_DONE) Complain("cannot delete", key);
+}
+
+// A full checkpoint syncs the log, copies every commit into the database file and syncs that:
+// afterwards the file alone holds everything, whatever happens to the power. It waits (within
+// the busy timeout) for other processes' readers rather than leave commits in the log.
+void SqlitePreferenceStore::Save() {
+    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
+        Complain("cannot save", "");
+}
+
+SqlitePreferenceStore::Values SqlitePreferenceStore::ReadAll() const {
+    Values values;
+    SqliteStatement::Run run = all_.Start();
+    int step = SQLITE_ROW;
+    while ((step = run.Step()) == SQLITE_ROW) {
+        const std::string kind = run.TextAt(1);
+        Value value;
+        if (kind == kInt)
+            value = static_cast<int>(run.IntegerAt(2));
+        else if (kind == kFloat)
+            value =
+                run.IsNull(2) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(run.RealAt(2));
+        else
+            value = run.TextAt(2);
+        values.emplace(run.TextAt(0), std::move(value));
+    }
+    if (step != SQLITE_DONE) Complain("cannot read", "every key");
+    return values;
+}
+
+}  // namespace desktop

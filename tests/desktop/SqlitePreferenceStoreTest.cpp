@@ -1,0 +1,376 @@
+// The desktop store on disk: files it cannot read are set aside, and nothing that was written
+// is lost to a kill, to another process writing beside it, or (after a save) to a power cut.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/SqlitePreferenceStore.h"
+#include "tests/desktop/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::SqlitePreferenceStore;
+
+// Runs SQL on the file as another program would, outside the store: the rows, one per line,
+// their columns joined by '|'.
+std::string Sql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string rows;
+    if (sqlite3_open(file.string().c_str(), &db) == SQLITE_OK) {
+        char* message = nullptr;
+        const auto collect = [](void* out, int columns, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            for (int i = 0; i < columns; ++i)
+                text += (i > 0 ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+            text += "\n";
+            return 0;
+        };
+        if (sqlite3_exec(db, sql.c_str(), collect, &rows, &message) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << message;
+            sqlite3_free(message);
+        }
+    } else {
+        ADD_FAILURE() << file << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+std::unique_ptr<SqlitePreferenceStore> OpenStore(const fs::path& file) {
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(file, error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+// The broken stores set aside, by their names, without the logs and indexes moved beside them.
+std::vector<fs::path> SetAside(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("preferences.sqlite3.broken-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm"))
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// "preferences.sqlite3.broken-" and the date and time: 2026-12-23T210501.
+bool IsStampedName(const std::string& name) {
+    const std::string prefix = "preferences.sqlite3.broken-";
+    const std::string shape = "dddd-dd-ddTdddddd";
+    if (name.size() != prefix.size() + shape.size() || !name.starts_with(prefix)) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char c = name[prefix.size() + i];
+        if (shape[i] == 'd' ? c < '0' || c > '9' : c != shape[i]) return false;
+    }
+    return true;
+}
+
+constexpr const char* kOurTable =
+    "CREATE TABLE preference (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;";
+
+// ---------------------------------------------------------------------------------------------
+// What the store finds at start
+
+struct FoundFile {
+    const char* name;
+    std::function<void(const TempFolder& folder, const fs::path& file)> make;
+    bool setAside;
+};
+
+// A database of another program in WAL mode, its latest rows only in the log beside it: copied
+// while the program still had it open, as a crash would leave it.
+void ForeignDatabaseWithLog(const TempFolder& folder, const fs::path& file) {
+    const fs::path other = folder / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; CREATE TABLE scores (name TEXT, points INTEGER);"
+                           "INSERT INTO scores VALUES ('ana', 3);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(other, file);
+    fs::copy_file(other.string() + "-wal", file.string() + "-wal");
+    sqlite3_close(db);
+}
+
+// A store of ours whose second page was overwritten: its header and first page are sound.
+void DamagedStore(const TempFolder&, const fs::path& file) {
+    {
+        auto store = OpenStore(file);
+        for (int i = 0; i < 200; ++i) store->SetString("key " + std::to_string(i), std::string(200, 'v'));
+    }
+    std::string bytes = TempFolder::Read(file);
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\x5a');
+    TempFolder::Write(file, bytes);
+}
+
+const std::vector<FoundFile>& FoundFiles() {
+    static const std::vector<FoundFile> files = {
+        {"a text file",
+         [](const TempFolder&, const fs::path& file) {
+             TempFolder::Write(file, std::string(200, 'x') + "\nnot a database at all\n");
+         },
+         true},
+        {"a file of zeros",
+         [](const TempFolder&, const fs::path& file) { TempFolder::Write(file, std::string(8192, '\0')); },
+         true},
+        {"a store with a damaged page", DamagedStore, true},
+        {"another program's database",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file,
+                 "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ana', 3);");
+         },
+         true},
+        {"another program's database in WAL mode, with its log", ForeignDatabaseWithLog, true},
+        {"our table under another program's id",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file, std::string("PRAGMA application_id = 305419896;") + kOurTable);
+         },
+         true},
+        {"another version of the store",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file,
+                 std::string("PRAGMA application_id = 1112818241; PRAGMA user_version = 2;") + kOurTable);
+         },
+         true},
+        {"our id without our table",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file,
+                 "PRAGMA application_id = 1112818241; PRAGMA user_version = 1; CREATE TABLE other (x);");
+         },
+         true},
+        // SQLite makes a new database file empty and writes its first page later, so an empty
+        // file is a store that was never written: it is used as it is.
+        {"an empty file", [](const TempFolder&, const fs::path& file) { TempFolder::Write(file, ""); },
+         false},
+    };
+    return files;
+}
+
+TEST(SqlitePreferenceStoreOpen, SetsAsideAFileItCannotReadAndStartsOnTheDefaults) {
+    for (const FoundFile& found : FoundFiles()) {
+        SCOPED_TRACE(found.name);
+        TempFolder folder;
+        const fs::path file = folder / "preferences.sqlite3";
+        found.make(folder, file);
+        const std::string original = TempFolder::Read(file);
+        const bool hadLog = fs::exists(file.string() + "-wal");
+        const std::string originalLog = hadLog ? TempFolder::Read(file.string() + "-wal") : "";
+
+        testing::internal::CaptureStderr();
+        auto store = OpenStore(file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->ReadAll().empty());
+
+        const std::vector<fs::path> aside = SetAside(folder.path());
+        if (!found.setAside) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(said, "");
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_TRUE(IsStampedName(aside[0].filename().string())) << aside[0];
+            EXPECT_EQ(TempFolder::Read(aside[0]), original);
+            if (hadLog) {
+                EXPECT_EQ(TempFolder::Read(aside[0].string() + "-wal"), originalLog);
+                EXPECT_EQ(Sql(aside[0], "SELECT name, points FROM scores"), "ana|3\n")
+                    << "the file and its log still open together";
+            }
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+        }
+
+        store->SetInt("LEVEL_START", 1);
+        store.reset();
+        store = OpenStore(file);
+        EXPECT_EQ(store->GetInt("LEVEL_START", 0), 1);
+        EXPECT_EQ(SetAside(folder.path()).size(), aside.size()) << "the new store is read as it is";
+    }
+}
+
+TEST(SqlitePreferenceStoreOpen, KeepsEveryFileItSetAside) {
+    TempFolder folder;
+    const fs::path file = folder / "preferences.sqlite3";
+    for (const char* text : {"first broken file", "second broken file"}) {
+        TempFolder::Write(file, text + std::string(100, '.'));
+        testing::internal::CaptureStderr();
+        OpenStore(file);
+        testing::internal::GetCapturedStderr();
+    }
+    const std::vector<fs::path> aside = SetAside(folder.path());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(TempFolder::Read(aside[0]), TempFolder::Read(aside[1]));
+}
+
+TEST(SqlitePreferenceStoreOpen, RefusesAPlaceWhereNoFileCanBeMade) {
+    TempFolder folder;
+    TempFolder::Write(folder / "not-a-folder", "player's notes");
+    const fs::path file = folder / "not-a-folder" / "preferences.sqlite3";
+    std::string error;
+    EXPECT_EQ(SqlitePreferenceStore::Open(file, error), nullptr);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_EQ(TempFolder::Read(folder / "not-a-folder"), "player's notes");
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is in the file
+
+TEST(SqlitePreferenceStoreFile, KeepsAKeyOfQuotesAndSqlAsThePlainTextItIs) {
+    TempFolder folder;
+    const fs::path file = folder / "preferences.sqlite3";
+    const std::vector<std::string> keys = {"x'); DROP TABLE preference; --", "\" OR 1=1; --", "';", "%s%n?1"};
+    {
+        auto store = OpenStore(file);
+        for (const std::string& key : keys) store->SetString(key, key);
+    }
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    std::string rows;
+    for (const std::string& key : sorted) rows += key + "|text|" + key + "\n";
+    EXPECT_EQ(Sql(file, "SELECT key, kind, value FROM preference ORDER BY key"), rows);
+    EXPECT_EQ(Sql(file, "SELECT count(*) FROM sqlite_schema WHERE name = 'preference'"), "1\n");
+}
+
+// A write reaches the log at once; only a save (or closing the store) carries it into the
+// database file and syncs it, and then the file alone holds it: a copy of the file without its
+// log has it.
+TEST(SqlitePreferenceStoreFile, SaveAndClosingLeaveEveryWriteInTheDatabaseFileItself) {
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "Save");
+        TempFolder folder;
+        const fs::path file = folder / "preferences.sqlite3";
+        const fs::path copy = folder / "copy.sqlite3";
+        const auto fileAlone = [&](const std::string& sql) {
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
+            fs::copy_file(file, copy);
+            return Sql(copy, sql);
+        };
+        auto store = OpenStore(file);
+        store->SetInt("LEVEL_START", 3);
+        store->SetFloat("MUSIC", 0.0f);
+        EXPECT_EQ(fileAlone("SELECT count(*) FROM preference"), "0\n") << "the writes are in the log";
+        if (closing)
+            store.reset();
+        else
+            store->Save();
+        EXPECT_EQ(fileAlone("SELECT key, kind, value FROM preference ORDER BY key"),
+                  "LEVEL_START|int|3\nMUSIC|float|0.0\n");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other processes
+
+// In a child process: writes numbered keys of the round until it is killed, reporting each
+// write through `reports` once the store has returned from it.
+[[noreturn]] void WriteUntilKilled(const fs::path& file, int round, int reports) {
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(file, error);
+    if (!store) _exit(3);
+    for (std::int32_t i = 0;; ++i) {
+        store->SetInt("round " + std::to_string(round) + " write " + std::to_string(i), i);
+        if (write(reports, &i, sizeof i) != sizeof i) _exit(4);
+    }
+}
+
+TEST(SqlitePreferenceStoreProcesses, AKilledWriterLosesNoWriteThatHadReturned) {
+    TempFolder folder;
+    const fs::path file = folder / "preferences.sqlite3";
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> writesBeforeTheKill(0, 250);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int wanted = writesBeforeTheKill(random);
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(reports[0]);
+            WriteUntilKilled(file, round, reports[1]);
+        }
+        close(reports[1]);
+        int reported = 0;
+        for (std::int32_t n = 0; reported < wanted && read(reports[0], &n, sizeof n) == sizeof n; ++reported)
+            ASSERT_EQ(n, reported);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(reports[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << WEXITSTATUS(status);
+        ASSERT_EQ(reported, wanted);
+
+        EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok\n");
+        auto store = OpenStore(file);
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < reported; ++i)
+            ASSERT_EQ(store->GetInt("round " + std::to_string(round) + " write " + std::to_string(i), -1), i);
+    }
+    EXPECT_TRUE(SetAside(folder.path()).empty());
+}
+
+// Two games start on a new file at the same moment and write over each other: neither loses a
+// write, and the file stays whole.
+TEST(SqlitePreferenceStoreProcesses, TwoWritingAtOnceLoseNothing) {
+    TempFolder folder;
+    const fs::path file = folder / "preferences.sqlite3";
+    constexpr int kWrites = 400;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(go[1]);
+            char start = 0;
+            if (read(go[0], &start, 1) != 0) _exit(5);  // the parent closes the pipe: both go at once
+            std::string error;
+            auto store = SqlitePreferenceStore::Open(file, error);
+            if (!store) _exit(3);
+            for (int i = 0; i < kWrites; ++i) {
+                const std::string key = "writer " + std::to_string(writer) + " key " + std::to_string(i);
+                store->SetInt(key, i);
+                store->SetInt("last writer", writer);
+                if (store->GetInt(key, -1) != i) _exit(4);
+            }
+            _exit(0);
+        }
+        writers.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (const pid_t writer : writers) {
+        int status = -1;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
+    EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok\n");
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    for (int writer = 0; writer < 2; ++writer)
+        for (int i = 0; i < kWrites; ++i)
+            ASSERT_EQ(store->GetInt("writer " + std::to_string(writer) + " key " + std::to_string(i), -1), i);
+    EXPECT_TRUE(store->HasKey("last writer"));
+    EXPECT_TRUE(SetAside(folder.path()).empty());
+}
+
+}  // namespace
