@@ -44,14 +44,21 @@ constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kText = "text";
 
-enum class Opened { Ready, Unreadable, Failed };
+enum class Opened { Ready, Unreadable, Busy, Failed };
+
+// Two games starting at once on a new file can each hold a read lock while asking for the write
+// lock, to set up the table or to switch to the log; SQLite then fails one of them at once rather
+// than wait, since waiting could never end. Opening again from the start resolves it.
+constexpr int kOpenAttempts = 50;
+constexpr int kOpenRetryMilliseconds = 10;
 
 // What SQLite says when a file is not a database or its pages do not add up: the file cannot be
 // read. Every other failure (locked, read-only, out of space) says nothing about the file, which
 // must then be left where it is.
 Opened Classify(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Opened::Unreadable : Opened::Failed;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Opened::Unreadable;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Opened::Busy : Opened::Failed;
 }
 
 // Runs fixed SQL of our own; never SQL with outside text in it.
@@ -162,7 +169,7 @@ Opened UseWriteAheadLog(sqlite3* db, std::string& why) {
 }
 
 template <class Connection>
-Opened Connect(const std::filesystem::path& file, Connection& db, std::string& why) {
+Opened ConnectOnce(const std::filesystem::path& file, Connection& db, std::string& why) {
     sqlite3* handle = nullptr;
     const int opened =
         sqlite3_open_v2(file.string().c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -181,6 +188,17 @@ Opened Connect(const std::filesystem::path& file, Connection& db, std::string& w
         if (const Opened result = step(handle, why); result != Opened::Ready) return result;
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Opened::Ready;
+}
+
+template <class Connection>
+Opened Connect(const std::filesystem::path& file, Connection& db, std::string& why) {
+    Opened opened = ConnectOnce(file, db, why);
+    for (int attempt = 1; opened == Opened::Busy && attempt < kOpenAttempts; ++attempt) {
+        db.reset();
+        sqlite3_sleep(kOpenRetryMilliseconds);
+        opened = ConnectOnce(file, db, why);
+    }
+    return opened;
 }
 
 // The date and time, in UTC, as a file name can hold it: 2026-12-23T210501.
