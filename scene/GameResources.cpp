@@ -55,6 +55,7 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
         // Milk tea is a little denser than the jellies and foam, which float, and lighter than
         // the pearls, beans and crumbs, which sink.
         water.density = 1.05f;
+        water.damping = 0.6f;
         platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
         auto& emitter = bubbles.AddComponent<platform::ParticleEmitter>();
         // The liquid runs well past the cup on both sides; bubbles only rise where they are seen.

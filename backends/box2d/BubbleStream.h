@@ -16,8 +16,8 @@ public:
     static constexpr float kSmallest = 0.03f;  // radius at birth, world units
     static constexpr float kLargest = 0.07f;
     static constexpr float kGrowth = 0.015f;  // radius gained per second of rising
-    static constexpr float kSlowest = 1.6f;   // rising speed, world units per second
-    static constexpr float kFastest = 2.6f;
+    static constexpr float kSlowest = 3.0f;   // rising speed, world units per second
+    static constexpr float kFastest = 4.5f;
     static constexpr float kSway = 0.06f;  // furthest from its line, world units
 
     // Advances the emitter's bubbles under `water`'s surface by `seconds`.

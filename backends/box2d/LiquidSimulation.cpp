@@ -80,57 +80,66 @@ void LiquidSimulation::Step(b2World& world, platform::Vector2 gravity, float sec
     }
 }
 
+void LiquidSimulation::Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds) {
+    const b2Vec2 weight = body.GetGravityScale() * b2Vec2(gravity.x, gravity.y);
+    float submerged = 0.0f;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        if (!fixture->IsSensor()) submerged += Immerse(liquid, body, *fixture->GetShape(), weight, seconds);
+    const float mass = body.GetMass();
+    if (body.GetType() != b2_dynamicBody || !(submerged > 0.0f) || !(mass > 0.0f)) return;
+    // Box2D gives the inertia about the body's origin; the spin is about its centre of mass.
+    const b2Vec2 centre = body.GetLocalCenter();
+    const float gyration = std::max(body.GetInertia() / mass - b2Dot(centre, centre), 0.0f);
+    const platform::WaterBody2D& water = *liquid.water;
+    body.ApplyTorque(-water.damping * water.density * submerged * gyration * body.GetAngularVelocity(), true);
+}
+
 // Archimedes, shape by shape: the lift is the weight of the liquid the submerged part pushes
 // aside, acting at that part's centre, so a body tipped in the liquid turns back. Drag acts there
-// too, against the speed of that point, and a turning body is slowed by the share of it inside.
-// A shape that crosses the surface drags the waves along at its speed; a kinematic one (a cup's
-// wall) is not pushed but still makes waves.
-void LiquidSimulation::Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds) {
+// too, against the speed of that point.
+float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& shape, b2Vec2 weight,
+                                float seconds) {
     const platform::WaterBody2D& water = *liquid.water;
     const platform::Vector3 origin = water.transform().position();
     const float bottom = origin.y - water.height;
     const float end = origin.x + water.width;
-    const bool pushed = body.GetType() == b2_dynamicBody;
     const b2Transform& pose = body.GetTransform();
-    const b2Vec2 weight = body.GetGravityScale() * b2Vec2(gravity.x, gravity.y);
-    float submerged = 0.0f;
-    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-        if (fixture->IsSensor()) continue;
-        const b2Shape& shape = *fixture->GetShape();
-        b2AABB box;
-        shape.ComputeAABB(&box, pose, 0);
-        const float left = std::max(box.lowerBound.x, origin.x);
-        const float right = std::min(box.upperBound.x, end);
-        if (!(left < right) || box.upperBound.y <= bottom) continue;
-        const b2Vec2 surfaceLeft(left, LiquidSurface::SurfaceY(water, left));
-        const b2Vec2 surfaceRight(right, LiquidSurface::SurfaceY(water, right));
-        if (box.lowerBound.y >= std::max(surfaceLeft.y, surfaceRight.y)) continue;
+    b2AABB box;
+    shape.ComputeAABB(&box, pose, 0);
+    const float left = std::max(box.lowerBound.x, origin.x);
+    const float right = std::min(box.upperBound.x, end);
+    if (!(left < right) || box.upperBound.y <= bottom) return 0.0f;
+    const b2Vec2 surfaceLeft(left, LiquidSurface::SurfaceY(water, left));
+    const b2Vec2 surfaceRight(right, LiquidSurface::SurfaceY(water, right));
+    if (box.lowerBound.y >= std::max(surfaceLeft.y, surfaceRight.y)) return 0.0f;
 
-        const std::array<HalfPlane, SubmergedArea::kMaxPlanes> region{
-            SurfaceLine(surfaceLeft, surfaceRight), HalfPlane{{0.0f, -1.0f}, -bottom},
-            HalfPlane{{-1.0f, 0.0f}, -origin.x}, HalfPlane{{1.0f, 0.0f}, end}};
-        const SubmergedArea part = Inside(shape, pose, region);
-        if (!(part.area > 0.0f)) continue;
-        submerged += part.area;
-        if (pushed) {
-            const float displaced = water.density * part.area;
-            const b2Vec2 drag =
-                (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
-            body.ApplyForce(-displaced * weight + drag, part.centroid, true);
-        }
-        if (box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y)) {
-            const float middle = 0.5f * (left + right);
-            const b2Vec2 crossing(middle, LiquidSurface::SurfaceY(water, middle));
-            liquid.surface.Disturb(water, left, right, body.GetLinearVelocityFromWorldPoint(crossing).y,
-                                   seconds);
-        }
+    const std::array<HalfPlane, SubmergedArea::kMaxPlanes> region{
+        SurfaceLine(surfaceLeft, surfaceRight), HalfPlane{{0.0f, -1.0f}, -bottom},
+        HalfPlane{{-1.0f, 0.0f}, -origin.x}, HalfPlane{{1.0f, 0.0f}, end}};
+    const SubmergedArea part = Inside(shape, pose, region);
+    if (!(part.area > 0.0f)) return 0.0f;
+    const bool pushed = body.GetType() == b2_dynamicBody;
+    if (pushed) {
+        const float displaced = water.density * part.area;
+        const b2Vec2 drag = (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
+        body.ApplyForce(-displaced * weight + drag, part.centroid, true);
     }
-    const float mass = body.GetMass();
-    if (!pushed || !(submerged > 0.0f) || !(mass > 0.0f)) return;
-    // Box2D gives the inertia about the body's origin; the spin is about its centre of mass.
-    const b2Vec2 centre = body.GetLocalCenter();
-    const float gyration = std::max(body.GetInertia() / mass - b2Dot(centre, centre), 0.0f);
-    body.ApplyTorque(-water.damping * water.density * submerged * gyration * body.GetAngularVelocity(), true);
+    if (box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y)) Cross(liquid, body, left, right, seconds);
+    return part.area;
+}
+
+// A shape that crosses the surface drags the waves along at its speed there, and loses to them
+// what it gives: a floating body's bob runs off as waves and dies down. A kinematic one (a cup's
+// wall) is not pushed but still makes waves.
+void LiquidSimulation::Cross(Liquid& liquid, b2Body& body, float left, float right, float seconds) {
+    const platform::WaterBody2D& water = *liquid.water;
+    const float middle = 0.5f * (left + right);
+    const b2Vec2 crossing(middle, LiquidSurface::SurfaceY(water, middle));
+    const float speed = body.GetLinearVelocityFromWorldPoint(crossing).y;
+    liquid.surface.Disturb(water, left, right, speed, seconds);
+    if (body.GetType() != b2_dynamicBody) return;
+    const float waterline = right - left;
+    body.ApplyForce({0.0f, -kWaveDrag * water.density * waterline * waterline * speed}, crossing, true);
 }
 
 void LiquidSimulation::StepBubbles(Liquid& liquid, float seconds) {

@@ -10,7 +10,9 @@
 #include "platform/host/Vector2.h"
 
 class b2Body;
+class b2Shape;
 class b2World;
+struct b2Vec2;
 
 namespace box2d {
 
@@ -20,6 +22,9 @@ namespace box2d {
 // whatever holds it: a turning cup moves its walls through the surface and makes waves that way.
 class LiquidSimulation {
 public:
+    // How strongly a body crossing the surface is slowed up and down by the waves it makes, per
+    // second, for a square of the liquid as wide as its waterline.
+    static constexpr float kWaveDrag = 2.0f;
     // Fixed, so that two runs draw the same bubbles.
     static constexpr std::uint64_t kSeed = 0x6275626274656121ULL;
 
@@ -42,6 +47,9 @@ private:
     };
 
     void Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds);
+    // The submerged area of one of the body's shapes, having pushed on it.
+    float Immerse(Liquid& liquid, b2Body& body, const b2Shape& shape, b2Vec2 weight, float seconds);
+    void Cross(Liquid& liquid, b2Body& body, float left, float right, float seconds);
     void StepBubbles(Liquid& liquid, float seconds);
 
     std::vector<Liquid> liquids_;
