@@ -15,7 +15,7 @@ public:
     static constexpr std::size_t kCapacity = platform::ParticleEmitter::kCapacity;
     static constexpr float kSmallest = 0.03f;  // radius at birth, world units
     static constexpr float kLargest = 0.07f;
-    static constexpr float kGrowth = 0.015f;  // radius gained per second of rising
+    static constexpr float kGrowth = 0.008f;  // radius gained per second of rising
     static constexpr float kSlowest = 3.0f;   // rising speed, world units per second
     static constexpr float kFastest = 4.5f;
     static constexpr float kSway = 0.06f;  // furthest from its line, world units

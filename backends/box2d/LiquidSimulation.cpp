@@ -121,7 +121,8 @@ float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& sha
     const bool pushed = body.GetType() == b2_dynamicBody;
     if (pushed) {
         const float displaced = water.density * part.area;
-        const b2Vec2 drag = (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
+        const b2Vec2 drag =
+            (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
         body.ApplyForce(-displaced * weight + drag, part.centroid, true);
     }
     if (box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y)) Cross(liquid, body, left, right, seconds);
