@@ -31,6 +31,7 @@ void LiquidSurface::Disturb(const platform::WaterBody2D& water, float left, floa
     const float first = std::max(std::floor((left - x0) / spacing - 0.5f), 0.0f);
     const float last = std::min(std::ceil((right - x0) / spacing + 0.5f), kLastColumn);
     const float pull = std::min(kCoupling * seconds, 1.0f);
+    speed = std::clamp(speed, -kMostDrag, kMostDrag);
     for (float i = first; i <= last; i += 1.0f) {
         const float centre = x0 + i * spacing;
         const float covered =

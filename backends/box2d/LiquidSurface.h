@@ -20,6 +20,9 @@ public:
     static constexpr float kWaveSpeed = 2.5f;  // world units per second
     // How fast a column takes the vertical speed of something crossing it, per second.
     static constexpr float kCoupling = 12.0f;
+    // The fastest a column is dragged: the tea runs round anything faster (a cup's wall sweeping
+    // through it as the phone turns) rather than rising metres with it.
+    static constexpr float kMostDrag = 3.0f;
 
     // A flat surface at rest, for a liquid that joins the world.
     void Reset(platform::WaterBody2D& water);
