@@ -39,8 +39,8 @@ public:
     float width = 26.52f;
     // Mass per unit of area, as a collider's density: a body of lower density floats.
     float density = 1.0f;
-    // Drag on a body's part under the surface: per second, for a body as dense as the liquid, the
-    // share of its speed (and of its spin) that it loses. Denser bodies lose less.
+    // Drag on a body's part under the surface: the rate, per second, at which a body as dense as
+    // the liquid and wholly in it loses its speed and its spin. Denser bodies slow more slowly.
     float damping = 2.5f;
     Ref<ParticleEmitter> bubbleParticles;
     // The waves on the surface, written by the physics world each step and drawn by the renderer:
