@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "backends/box2d/LiquidSurface.h"
 #include "platform/host/Transform.h"
@@ -41,7 +42,7 @@ void BubbleStream::Spawn(platform::ParticleEmitter& emitter, platform::Random& r
     const platform::Vector3 origin = emitter.transform().position();
     Motion& motion = motion_[emitter.count];
     motion.line = origin.x + random.Range(0.0f, std::max(emitter.width, 0.0f));
-    motion.phase = random.Range(0.0f, 6.2831853f);
+    motion.phase = random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
     motion.frequency = random.Range(3.0f, 6.0f);
     motion.rise = random.Range(kSlowest, kFastest);
     platform::ParticleEmitter::Particle& bubble = emitter.particles[emitter.count];
