@@ -7,9 +7,11 @@
 #include "engine/CircleCollider2DImpl.h"
 #include "engine/Rigidbody2DImpl.h"
 #include "engine/WaterBody2DImpl.h"
+#include "platform/Device.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
 #include "platform/WaterBody.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -60,8 +62,19 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
         auto& water = body.AddComponent<engine::WaterBody2DImpl>();
         water.height = 3.0f;
         water.width = 26.52f;
+        // Milk tea is a little denser than the jellies and foam, which float, and lighter than
+        // the pearls, beans and crumbs, which sink.
+        water.density = 1.05f;
+        water.damping = 0.6f;
         platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
-        water.bubbleParticles = platform::RefTo(bubbles.AddComponent<platform::ParticleEmitter>());
+        auto& emitter = bubbles.AddComponent<platform::ParticleEmitter>();
+        // The liquid runs well past the cup on both sides; bubbles only rise where they are seen.
+        const platform::Device& device = body.scene().device();
+        const float halfView = GameScene::kOrthographicSize * static_cast<float>(device.screenWidth()) /
+                               static_cast<float>(device.screenHeight());
+        bubbles.transform().SetLocalPosition({0.5f * water.width - halfView, 0.0f, 0.0f});
+        emitter.width = 2.0f * halfView;
+        water.bubbleParticles = platform::RefTo(emitter);
         bubbles.SetActive(false);
         auto& collider = body.AddComponent<engine::BoxCollider2DImpl>();
         collider.size = {26.52f, 1.0f};

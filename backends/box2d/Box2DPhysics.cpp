@@ -136,11 +136,11 @@ void Box2DPhysics::Remove(platform::Collider2D& component) {
 }
 
 void Box2DPhysics::Add(platform::WaterBody2D& water) {
-    waters_.push_back(&water);
+    liquid_.Add(water);
 }
 
 void Box2DPhysics::Remove(platform::WaterBody2D& water) {
-    std::erase(waters_, &water);
+    liquid_.Remove(water);
 }
 
 Box2DPhysics::Body* Box2DPhysics::Find(const platform::Rigidbody2D& component) {
@@ -273,7 +273,7 @@ void Box2DPhysics::Step(float seconds) {
     const float subStep = seconds / static_cast<float>(steps);
     ReadComponents(seconds);
     for (int i = 0; i < steps; ++i) {
-        ApplyLiquid();
+        liquid_.Step(*world_, gravity_, subStep);
         world_->Step(subStep, kVelocityIterations, kPositionIterations);
     }
     WriteComponents();
@@ -334,28 +334,6 @@ void Box2DPhysics::ReadCollider(Collider& collider) {
     const float angle = AngleOf(t.rotation());
     if (position != collider.standing->GetPosition() || angle != collider.standing->GetAngle())
         collider.standing->SetTransform(position, angle);
-}
-
-// Until buoyancy follows the submerged area: a body whose centre is below a surface is pushed up
-// in proportion to its depth (full at one unit), against gravity, and slowed.
-void Box2DPhysics::ApplyLiquid() {
-    for (Body& body : bodies_) {
-        b2Body& b = *body.body;
-        if (b.GetType() != b2_dynamicBody) continue;
-        const b2Vec2 p = b.GetPosition();
-        for (const platform::WaterBody2D* water : waters_) {
-            const Vector3 surface = water->transform().position();
-            if (p.x < surface.x || p.x > surface.x + water->width) continue;
-            const float depth = surface.y - p.y;
-            if (depth <= 0.0f || depth > water->height) continue;
-            const float mass = b.GetMass();
-            const Vector2 lift =
-                gravity_ * (-body.component->gravityScale * water->density * std::min(depth, 1.0f) * mass);
-            const Vector2 slow = FromB2(b.GetLinearVelocity()) * (-water->damping * mass);
-            b.ApplyForceToCenter(ToB2(lift + slow), true);
-            break;
-        }
-    }
 }
 
 void Box2DPhysics::WriteComponents() {

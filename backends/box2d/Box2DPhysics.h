@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "backends/box2d/LiquidSimulation.h"
 #include "platform/Physics2D.h"
 #include "platform/WaterBody.h"
 #include "platform/host/Quaternion.h"
@@ -18,8 +19,8 @@ namespace box2d {
 
 // The 2D physics world on Box2D, stepped by every backend bundle: bodies, boxes and circles as their
 // components describe them, each frame cut into equal sub-steps so the result depends on the
-// frame's time alone and repeats exactly. The liquid's push is a simple upward force on bodies
-// below its surface until buoyancy by submerged area replaces it.
+// frame's time alone and repeats exactly. The liquids (LiquidSimulation) lift and slow the bodies
+// in them, and move their waves and bubbles, before every sub-step.
 class Box2DPhysics final : public platform::Physics2D {
 public:
     using GravityObserver = std::function<void(platform::Vector2)>;
@@ -106,14 +107,13 @@ private:
     void ReadComponents(float seconds);
     void ReadBody(Body& body, float seconds);
     void ReadCollider(Collider& collider);
-    void ApplyLiquid();
     void WriteComponents();
 
     platform::Vector2 gravity_{0.0f, -9.8f};
     std::unique_ptr<b2World> world_;
     std::vector<Body> bodies_;
     std::vector<Collider> colliders_;
-    std::vector<platform::WaterBody2D*> waters_;
+    LiquidSimulation liquid_;
     GravityObserver observer_;
     BodyObserver bodyObserver_;
 };

@@ -1,0 +1,62 @@
+#include "backends/box2d/BubbleStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "backends/box2d/LiquidSurface.h"
+#include "platform/host/Transform.h"
+
+namespace box2d {
+
+void BubbleStream::Step(platform::ParticleEmitter& emitter, const platform::WaterBody2D& water, float seconds,
+                        platform::Random& random) {
+    for (std::size_t i = 0; i < emitter.count;) {
+        platform::ParticleEmitter::Particle& bubble = emitter.particles[i];
+        Motion& motion = motion_[i];
+        motion.phase += motion.frequency * seconds;
+        bubble.position.y += motion.rise * seconds;
+        bubble.position.x = motion.line + kSway * std::sin(motion.phase);
+        bubble.radius += kGrowth * seconds;
+        if (bubble.position.y + bubble.radius >= LiquidSurface::SurfaceY(water, bubble.position.x)) {
+            Pop(emitter, i);
+            continue;
+        }
+        ++i;
+    }
+    owed_ += std::max(emitter.rate, 0.0f) * seconds;
+    while (owed_ >= 1.0f && emitter.count < kCapacity) {
+        Spawn(emitter, random);
+        owed_ -= 1.0f;
+    }
+    // A full emitter lets the owed ones go rather than burst out when room comes.
+    if (emitter.count == kCapacity) owed_ = 0.0f;
+}
+
+void BubbleStream::Clear(platform::ParticleEmitter& emitter) {
+    emitter.count = 0;
+    owed_ = 0.0f;
+}
+
+void BubbleStream::Spawn(platform::ParticleEmitter& emitter, platform::Random& random) {
+    const platform::Vector3 origin = emitter.transform().position();
+    Motion& motion = motion_[emitter.count];
+    motion.line = origin.x + random.Range(0.0f, std::max(emitter.width, 0.0f));
+    motion.phase = random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+    motion.frequency = random.Range(3.0f, 6.0f);
+    motion.rise = random.Range(kSlowest, kFastest);
+    platform::ParticleEmitter::Particle& bubble = emitter.particles[emitter.count];
+    bubble.position = {motion.line + kSway * std::sin(motion.phase), origin.y};
+    bubble.radius = random.Range(kSmallest, kLargest);
+    ++emitter.count;
+}
+
+// The last bubble takes the popped one's place: order does not matter to a renderer.
+void BubbleStream::Pop(platform::ParticleEmitter& emitter, std::size_t i) {
+    const std::size_t last = emitter.count - 1;
+    emitter.particles[i] = emitter.particles[last];
+    motion_[i] = motion_[last];
+    emitter.count = last;
+}
+
+}  // namespace box2d

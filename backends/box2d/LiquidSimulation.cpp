@@ -1,0 +1,156 @@
+#include "backends/box2d/LiquidSimulation.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "backends/box2d/SubmergedArea.h"
+#include "platform/host/SceneObject.h"
+#include "platform/host/Transform.h"
+
+namespace box2d {
+
+namespace {
+
+// Room for a few liquids before the list would grow; the game has one at a time.
+constexpr std::size_t kExpectedLiquids = 4;
+
+// A liquid can only hold what has an area; anything else in a shape list is left alone.
+SubmergedArea Inside(const b2Shape& shape, const b2Transform& pose, std::span<const HalfPlane> planes) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        return SubmergedArea::OfCircle(b2Mul(pose, circle.m_p), circle.m_radius, planes);
+    }
+    if (shape.GetType() == b2Shape::e_polygon) {
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        std::array<b2Vec2, b2_maxPolygonVertices> corners{};
+        const auto count = static_cast<std::size_t>(polygon.m_count);
+        for (std::size_t i = 0; i < count; ++i) corners[i] = b2Mul(pose, polygon.m_vertices[i]);
+        return SubmergedArea::OfPolygon(std::span(corners.data(), count), planes);
+    }
+    return {};
+}
+
+// The surface across a shape, as the line through the waves at its two sides.
+HalfPlane SurfaceLine(b2Vec2 left, b2Vec2 right) {
+    const b2Vec2 along = right - left;
+    const float length = along.Length();
+    if (!(length > b2_epsilon)) return {{0.0f, 1.0f}, left.y};
+    const b2Vec2 up(-along.y / length, along.x / length);
+    return {up, b2Dot(up, left)};
+}
+
+bool Holds(const platform::WaterBody2D& water) {
+    return std::isfinite(water.height) && water.height > 0.0f && std::isfinite(water.width) &&
+           water.width > 0.0f;
+}
+
+}  // namespace
+
+LiquidSimulation::LiquidSimulation() {
+    liquids_.reserve(kExpectedLiquids);
+}
+
+void LiquidSimulation::Add(platform::WaterBody2D& water) {
+    Liquid& liquid = liquids_.emplace_back();
+    liquid.water = &water;
+    liquid.surface.Reset(water);
+    if (platform::ParticleEmitter* emitter = water.bubbleParticles.get()) liquid.bubbles.Clear(*emitter);
+}
+
+void LiquidSimulation::Remove(platform::WaterBody2D& water) {
+    const auto it =
+        std::find_if(liquids_.begin(), liquids_.end(), [&](const Liquid& l) { return l.water == &water; });
+    if (it == liquids_.end()) return;
+    if (platform::ParticleEmitter* emitter = water.bubbleParticles.get()) it->bubbles.Clear(*emitter);
+    liquids_.erase(it);
+}
+
+void LiquidSimulation::Step(b2World& world, platform::Vector2 gravity, float seconds) {
+    for (Liquid& liquid : liquids_) {
+        if (Holds(*liquid.water)) {
+            for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+                if (body->GetType() != b2_staticBody) Buoy(liquid, *body, gravity, seconds);
+        }
+        liquid.surface.Step(*liquid.water, seconds);
+        StepBubbles(liquid, seconds);
+    }
+}
+
+void LiquidSimulation::Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds) {
+    const b2Vec2 weight = body.GetGravityScale() * b2Vec2(gravity.x, gravity.y);
+    float submerged = 0.0f;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        if (!fixture->IsSensor()) submerged += Immerse(liquid, body, *fixture->GetShape(), weight, seconds);
+    const float mass = body.GetMass();
+    if (body.GetType() != b2_dynamicBody || !(submerged > 0.0f) || !(mass > 0.0f)) return;
+    // Box2D gives the inertia about the body's origin; the spin is about its centre of mass.
+    const b2Vec2 centre = body.GetLocalCenter();
+    const float gyration = std::max(body.GetInertia() / mass - b2Dot(centre, centre), 0.0f);
+    const platform::WaterBody2D& water = *liquid.water;
+    body.ApplyTorque(-water.damping * water.density * submerged * gyration * body.GetAngularVelocity(), true);
+}
+
+// Archimedes, shape by shape: the lift is the weight of the liquid the submerged part pushes
+// aside, acting at that part's centre, so a body tipped in the liquid turns back. Drag acts there
+// too, against the speed of that point.
+float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& shape, b2Vec2 weight,
+                                float seconds) {
+    const platform::WaterBody2D& water = *liquid.water;
+    const platform::Vector3 origin = water.transform().position();
+    const float bottom = origin.y - water.height;
+    const float end = origin.x + water.width;
+    const b2Transform& pose = body.GetTransform();
+    b2AABB box;
+    shape.ComputeAABB(&box, pose, 0);
+    const float left = std::max(box.lowerBound.x, origin.x);
+    const float right = std::min(box.upperBound.x, end);
+    if (!(left < right) || box.upperBound.y <= bottom) return 0.0f;
+    const b2Vec2 surfaceLeft(left, LiquidSurface::SurfaceY(water, left));
+    const b2Vec2 surfaceRight(right, LiquidSurface::SurfaceY(water, right));
+    if (box.lowerBound.y >= std::max(surfaceLeft.y, surfaceRight.y)) return 0.0f;
+
+    const std::array<HalfPlane, SubmergedArea::kMaxPlanes> region{
+        SurfaceLine(surfaceLeft, surfaceRight), HalfPlane{{0.0f, -1.0f}, -bottom},
+        HalfPlane{{-1.0f, 0.0f}, -origin.x}, HalfPlane{{1.0f, 0.0f}, end}};
+    const SubmergedArea part = Inside(shape, pose, region);
+    if (!(part.area > 0.0f)) return 0.0f;
+    const bool pushed = body.GetType() == b2_dynamicBody;
+    if (pushed) {
+        const float displaced = water.density * part.area;
+        const b2Vec2 drag =
+            (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
+        body.ApplyForce(-displaced * weight + drag, part.centroid, true);
+    }
+    if (box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y)) Cross(liquid, body, left, right, seconds);
+    return part.area;
+}
+
+// A shape that crosses the surface drags the waves along at its speed there, and loses to them
+// what it gives: a floating body's bob runs off as waves and dies down. A kinematic one (a cup's
+// wall) is not pushed but still makes waves.
+void LiquidSimulation::Cross(Liquid& liquid, b2Body& body, float left, float right, float seconds) {
+    const platform::WaterBody2D& water = *liquid.water;
+    const float middle = 0.5f * (left + right);
+    const b2Vec2 crossing(middle, LiquidSurface::SurfaceY(water, middle));
+    const float speed = body.GetLinearVelocityFromWorldPoint(crossing).y;
+    liquid.surface.Disturb(water, left, right, speed, seconds);
+    if (body.GetType() != b2_dynamicBody) return;
+    const float waterline = right - left;
+    body.ApplyForce({0.0f, -kWaveDrag * water.density * waterline * waterline * speed}, crossing, true);
+}
+
+void LiquidSimulation::StepBubbles(Liquid& liquid, float seconds) {
+    platform::ParticleEmitter* emitter = liquid.water->bubbleParticles.get();
+    if (emitter == nullptr) return;
+    if (!emitter->gameObject().activeInHierarchy()) {
+        liquid.bubbles.Clear(*emitter);
+        return;
+    }
+    liquid.bubbles.Step(*emitter, *liquid.water, seconds, random_);
+}
+
+}  // namespace box2d

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/box2d/BubbleStream.h"
+#include "backends/box2d/LiquidSurface.h"
+#include "platform/WaterBody.h"
+#include "platform/host/Random.h"
+#include "platform/host/Vector2.h"
+
+class b2Body;
+class b2Shape;
+class b2World;
+struct b2Vec2;
+
+namespace box2d {
+
+// The liquids of a physics world, stepped before each of its sub-steps: the lift and drag on the
+// bodies in them, the waves on their surfaces and their bubbles. A liquid's region runs `width`
+// right from its object's x and `height` down from its surface, and stays level in the world
+// whatever holds it: a turning cup moves its walls through the surface and makes waves that way.
+class LiquidSimulation {
+public:
+    // How strongly a body crossing the surface is slowed up and down by the waves it makes, per
+    // second, for a square of the liquid as wide as its waterline.
+    static constexpr float kWaveDrag = 2.0f;
+    // Fixed, so that two runs draw the same bubbles.
+    static constexpr std::uint64_t kSeed = 0x6275626274656121ULL;
+
+    LiquidSimulation();
+
+    // A liquid joins with a flat surface and no bubbles, and leaves with none shown.
+    void Add(platform::WaterBody2D& water);
+    void Remove(platform::WaterBody2D& water);
+
+    // Pushes on the world's bodies for the coming `seconds` and moves the waves and bubbles on.
+    void Step(b2World& world, platform::Vector2 gravity, float seconds);
+
+private:
+    // Registered while enabled and gone on disable, which precedes destruction, so `water`
+    // never outlives its component.
+    struct Liquid {
+        platform::WaterBody2D* water = nullptr;
+        LiquidSurface surface;
+        BubbleStream bubbles;
+    };
+
+    void Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds);
+    // The submerged area of one of the body's shapes, having pushed on it.
+    float Immerse(Liquid& liquid, b2Body& body, const b2Shape& shape, b2Vec2 weight, float seconds);
+    void Cross(Liquid& liquid, b2Body& body, float left, float right, float seconds);
+    void StepBubbles(Liquid& liquid, float seconds);
+
+    std::vector<Liquid> liquids_;
+    platform::Random random_{kSeed};
+};
+
+}  // namespace box2d
