@@ -26,13 +26,16 @@ public:
 };
 
 // The liquid surface in the cup. The surface runs along the object's y, the liquid fills
-// `height` below it and `width` to the right of the object's x; bodies inside are buoyed up. The
-// engine provides it and the scene adds it.
+// `height - emptyHeight` below it and `width` to the right of the object's x; bodies inside are
+// buoyed up. The engine provides it and the scene adds it.
 class WaterBody2D : public Component {
 public:
     static constexpr std::size_t kSurfaceColumns = 64;
 
     float height = 3.0f;
+    // The height at which the cup holds no liquid: a drained drink keeps its surface there, and
+    // nothing may float in it.
+    float emptyHeight = 0.0f;
     float width = 26.52f;
     float density = 1.5f;  // buoyancy per unit of submerged depth, against gravity
     float damping = 2.5f;  // velocity damping of submerged bodies, per second

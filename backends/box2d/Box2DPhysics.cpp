@@ -337,7 +337,9 @@ void Box2DPhysics::ReadCollider(Collider& collider) {
 }
 
 // Until buoyancy follows the submerged area: a body whose centre is below a surface is pushed up
-// in proportion to its depth (full at one unit), against gravity, and slowed.
+// in proportion to its depth (full at one unit), against gravity, and slowed. A drained drink
+// holds nothing: at the end of a drink the gravity turns to tip the toppings out, and the liquid
+// it left behind would hold them against it, floating in an upside-down cup.
 void Box2DPhysics::ApplyLiquid() {
     for (Body& body : bodies_) {
         b2Body& b = *body.body;
@@ -347,7 +349,7 @@ void Box2DPhysics::ApplyLiquid() {
             const Vector3 surface = water->transform().position();
             if (p.x < surface.x || p.x > surface.x + water->width) continue;
             const float depth = surface.y - p.y;
-            if (depth <= 0.0f || depth > water->height) continue;
+            if (depth <= 0.0f || depth > water->height - water->emptyHeight) continue;
             const float mass = b.GetMass();
             const Vector2 lift =
                 gravity_ * (-body.component->gravityScale * water->density * std::min(depth, 1.0f) * mass);
