@@ -28,14 +28,17 @@ public:
 };
 
 // The liquid surface in the cup. The surface runs along the object's y, the liquid fills
-// `height` below it and `width` to the right of the object's x. Bodies in it are buoyed up by the
-// weight of the liquid their shapes push aside and slowed as they move through it; bodies that
-// cross the surface make waves. The engine provides it and the scene adds it.
+// `height - emptyHeight` below it and `width` to the right of the object's x. Bodies in it are
+// buoyed up by the weight of the liquid their shapes push aside and slowed as they move through
+// it; bodies that cross the surface make waves. The engine provides it and the scene adds it.
 class WaterBody2D : public Component {
 public:
     static constexpr std::size_t kSurfaceColumns = 64;
 
     float height = 3.0f;
+    // The height at which the cup holds no liquid: a drained drink keeps its surface there, and
+    // nothing may float in it.
+    float emptyHeight = 0.0f;
     float width = 26.52f;
     // Mass per unit of area, as a collider's density: a body of lower density floats.
     float density = 1.0f;

@@ -8,6 +8,7 @@
 #include "engine/Rigidbody2DImpl.h"
 #include "engine/WaterBody2DImpl.h"
 #include "platform/Device.h"
+#include "gameplay/WaterController.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
 #include "platform/WaterBody.h"
@@ -60,7 +61,8 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
     const std::string name = "Tea " + std::to_string(tea.index);
     return std::make_shared<const platform::Template>(name, [colour, name](platform::SceneObject& body) {
         auto& water = body.AddComponent<engine::WaterBody2DImpl>();
-        water.height = 3.0f;
+        water.height = WaterController::MIN_HEIGHT_WATER;
+        water.emptyHeight = WaterController::MIN_HEIGHT_WATER;
         water.width = 26.52f;
         // Milk tea is a little denser than the jellies and foam, which float, and lighter than
         // the pearls, beans and crumbs, which sink.

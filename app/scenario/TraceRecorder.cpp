@@ -1,6 +1,7 @@
 #include "app/scenario/TraceRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -8,8 +9,12 @@
 #include "app/scenario/InvariantChecker.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "foundation/SmartPool.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Physics2D.h"
 #include "platform/Ui.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
@@ -225,10 +230,85 @@ void TraceRecorder::Step(std::string_view text, int line) {
 void TraceRecorder::WriteLiquid(std::string_view type) {
     const WaterController* water = WaterController::Instance();
     if (water == nullptr) return;
-    const platform::WaterBody2D* body = water->zippyWater.get();
     auto record = Write(type);
-    record.Text("state", StateName(water->stateWater));
-    if (body != nullptr) record.Float("level", static_cast<double>(body->height));
+    AddLiquid(record, *water);
+}
+
+void TraceRecorder::AddLiquid(TraceWriter::Record& record, const WaterController& water) {
+    record.Text("state", StateName(water.stateWater));
+    if (const platform::WaterBody2D* body = water.zippyWater.get())
+        record.Float("level", static_cast<double>(body->height));
+}
+
+namespace {
+
+float LargestWave(const platform::WaterBody2D& body) {
+    float largest = 0.0f;
+    for (const float column : body.surface) largest = std::max(largest, std::abs(column));
+    return largest;
+}
+
+// One topping at its extreme, written as its value and its object's name.
+struct Extreme {
+    float value = 0.0f;
+    const platform::SceneObject* object = nullptr;
+    void Offer(float candidate, const platform::SceneObject& o, bool better) {
+        if (object == nullptr || better) {
+            value = candidate;
+            object = &o;
+        }
+    }
+};
+
+}  // namespace
+
+void TraceRecorder::AddToppings(TraceWriter::Record& record) {
+    const GameplayManager* gameplay = GameplayManager::Instance();
+    const Spaceship* cup = Spaceship::Instance();
+    const platform::Camera* camera = scene().mainCamera();
+    if (gameplay == nullptr || cup == nullptr || camera == nullptr) return;
+    // The cup's inside is the view as the upright cup stands in it: its walls and floor are the
+    // view's edges, its rim the top edge.
+    const platform::Device& device = scene().device();
+    const float halfHeight = camera->orthographicSize;
+    const float halfWidth =
+        halfHeight * static_cast<float>(device.screenWidth()) / static_cast<float>(device.screenHeight());
+    int inPlay = 0;
+    int inside = 0;
+    Extreme lowest, highest, fastest;
+    for (const auto& ref : gameplay->listTopping) {
+        const platform::SceneObject* topping = ref.get();
+        // The DIY toppings hidden while the shaken drink waits are out of play.
+        if (topping == nullptr || !topping->activeInHierarchy()) continue;
+        ++inPlay;
+        const platform::Vector3 p = topping->transform().position();
+        const platform::Vector3 local = cup->transform().InverseTransformPoint(p);
+        if (std::abs(local.x) < halfWidth && std::abs(local.y) < halfHeight) ++inside;
+        lowest.Offer(p.y, *topping, p.y < lowest.value);
+        highest.Offer(p.y, *topping, p.y > highest.value);
+        if (const auto* body = topping->GetComponent<platform::Rigidbody2D>()) {
+            const float speed = std::hypot(body->velocity.x, body->velocity.y);
+            fastest.Offer(speed, *topping, speed > fastest.value);
+        }
+    }
+    record.Int("toppings", inPlay).Int("inside", inside);
+    const auto put = [&record](std::string_view value, std::string_view object, const Extreme& e) {
+        if (e.object != nullptr)
+            record.Float(value, static_cast<double>(e.value)).Text(object, e.object->name());
+    };
+    put("lowest", "lowest_object", lowest);
+    put("highest", "highest_object", highest);
+    put("fastest", "fastest_object", fastest);
+}
+
+void TraceRecorder::WriteProbe() {
+    const WaterController* water = WaterController::Instance();
+    if (water == nullptr) return;
+    auto record = Write("probe");
+    AddLiquid(record, *water);
+    if (const platform::WaterBody2D* body = water->zippyWater.get())
+        record.Float("wave", static_cast<double>(LargestWave(*body)));
+    AddToppings(record);
 }
 
 void TraceRecorder::CheckLiquid() {
@@ -306,7 +386,7 @@ void TraceRecorder::AfterFrame() {
     CheckLiquid();
     // A probe is due at every multiple of the interval; the frame at or past it reports.
     if (probeInterval_ > 0.0 && scene().time().time + 1e-9 >= nextProbe_) {
-        WriteLiquid("probe");
+        WriteProbe();
         while (nextProbe_ <= scene().time().time + 1e-9) nextProbe_ += probeInterval_;
     }
 }

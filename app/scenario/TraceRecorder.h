@@ -13,6 +13,7 @@
 
 class InvariantChecker;
 class SmartPool;
+class WaterController;
 
 namespace services {
 class LocalNotifications;
@@ -61,6 +62,10 @@ private:
     void AttachLog();
     std::int64_t Frame() const;
     void WriteLiquid(std::string_view type);
+    static void AddLiquid(TraceWriter::Record& record, const WaterController& water);
+    // How many toppings are in play and inside the cup, the lowest, the highest and the fastest.
+    void AddToppings(TraceWriter::Record& record);
+    void WriteProbe();
     void CheckShownValues();
     void WriteService(std::string_view type, const services::ServiceFields& fields);
 

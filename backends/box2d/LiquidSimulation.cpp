@@ -43,8 +43,15 @@ HalfPlane SurfaceLine(b2Vec2 left, b2Vec2 right) {
     return {up, b2Dot(up, left)};
 }
 
+// How deep the liquid stands. A drained drink holds nothing: at the end of a drink the gravity
+// turns to tip the toppings out, and liquid left below the empty level would hold them against it,
+// floating in an upside-down cup.
+float Depth(const platform::WaterBody2D& water) {
+    return water.height - water.emptyHeight;
+}
+
 bool Holds(const platform::WaterBody2D& water) {
-    return std::isfinite(water.height) && water.height > 0.0f && std::isfinite(water.width) &&
+    return std::isfinite(Depth(water)) && Depth(water) > 0.0f && std::isfinite(water.width) &&
            water.width > 0.0f;
 }
 
@@ -101,7 +108,7 @@ float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& sha
                                 float seconds) {
     const platform::WaterBody2D& water = *liquid.water;
     const platform::Vector3 origin = water.transform().position();
-    const float bottom = origin.y - water.height;
+    const float bottom = origin.y - Depth(water);
     const float end = origin.x + water.width;
     const b2Transform& pose = body.GetTransform();
     b2AABB box;

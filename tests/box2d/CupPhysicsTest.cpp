@@ -1,6 +1,7 @@
 // Toppings in the game's own cup under the Box2D world: they land, pile and stay inside, a turned
-// cup keeps them, a thrown one bounces off the walls, round ones roll, bouncy ones spring back,
-// the same drops give the same poses bit for bit, and a pooled topping comes back at rest.
+// cup keeps them, a thrown one bounces off the walls and out of the corners, one that appears
+// inside the pile is eased out of it, round ones roll, bouncy ones spring back, the same drops
+// give the same poses bit for bit, and a pooled topping comes back at rest.
 
 #include <gtest/gtest.h>
 
@@ -17,30 +18,17 @@
 #include "gameplay/Spaceship.h"
 #include "platform/Physics2D.h"
 #include "scene/GameScene.h"
+#include "tests/box2d/CupScene.h"
 #include "tests/gameplay/GameplayFixture.h"
 #include "tests/support/SceneGame.h"
 
 namespace {
 
-constexpr float kHalfHeight = GameScene::kOrthographicSize;
-constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
-
-// Toppings of every shape and size of the catalogue, one tap every 0.2 s.
-void DropMixedToppings(platform::Scene& scene, GameplayManager& gameplay, SceneGame& game, int count) {
-    for (int i = 0; i < count; ++i) {
-        const int id = (i * 7) % 20;
-        gameplay.InputTopping(
-            scene.resources().LoadTemplate("Topping/Topping " + std::to_string(id) + "/GameObject"), id);
-        game.Frames(12);
-    }
-}
-
-std::vector<const platform::Rigidbody2D*> Bodies(const GameplayManager& gameplay) {
-    std::vector<const platform::Rigidbody2D*> out;
-    for (const auto& topping : gameplay.listTopping)
-        if (topping) out.push_back(topping->GetComponent<platform::Rigidbody2D>());
-    return out;
-}
+using cupscene::Bodies;
+using cupscene::DropMixedToppings;
+using cupscene::InCup;
+using cupscene::kHalfHeight;
+using cupscene::kHalfWidth;
 
 class CupPhysicsTest : public gameplaytest::GameplayTest {};
 
@@ -93,11 +81,6 @@ TEST_F(CupPhysicsTest, APooledToppingComesBackAtTheDropPointWithNoLeftoverVeloci
     EXPECT_NEAR(body->velocity.y, -9.8f * t, 0.05f);
     EXPECT_NEAR(topping.transform().position().y, GameScene::kToppingInput.y, 1.01f * 9.8f * t * t);
     EXPECT_NEAR(topping.transform().position().x, GameScene::kToppingInput.x, 1e-4f);
-}
-
-// Where a topping is in the cup's own frame: the cup's inside is |x| < kHalfWidth, |y| < kHalfHeight.
-platform::Vector3 InCup(const Spaceship& cup, const platform::Rigidbody2D& body) {
-    return cup.transform().InverseTransformPoint(body.transform().position());
 }
 
 // The cup turned to `degrees` in a third of a second (3 degrees a frame; the phone's tilt turns it
@@ -171,14 +154,53 @@ TEST_P(ThrownToppingTest, StaysInsideTheCup) {
     EXPECT_LT(nearest, 0.2f) << "it never reached a wall";
 }
 
-INSTANTIATE_TEST_SUITE_P(CupPhysics, ThrownToppingTest,
-                         ::testing::Values(ThrowCase{"AtTheLeftWall", {0.0f, -5.0f, 0.0f}, {-50.0f, 0.0f}},
-                                           ThrowCase{"AtTheRightWall", {0.0f, -5.0f, 0.0f}, {50.0f, 0.0f}},
-                                           ThrowCase{"AtTheFloor", {0.0f, 5.0f, 0.0f}, {0.0f, -50.0f}},
-                                           ThrowCase{"IntoACorner", {0.0f, 0.0f, 0.0f}, {35.4f, -35.4f}}),
-                         [](const ::testing::TestParamInfo<ThrowCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CupPhysics, ThrownToppingTest,
+    ::testing::Values(ThrowCase{"AtTheLeftWall", {0.0f, -5.0f, 0.0f}, {-50.0f, 0.0f}},
+                      ThrowCase{"AtTheRightWall", {0.0f, -5.0f, 0.0f}, {50.0f, 0.0f}},
+                      ThrowCase{"AtTheFloor", {0.0f, 5.0f, 0.0f}, {0.0f, -50.0f}},
+                      ThrowCase{"IntoTheRightCorner", {0.0f, 0.0f, 0.0f}, {35.4f, -35.4f}},
+                      ThrowCase{"IntoTheLeftCorner", {0.0f, 0.0f, 0.0f}, {-35.4f, -35.4f}}),
+    [](const ::testing::TestParamInfo<ThrowCase>& param) { return std::string(param.param.name); });
+
+// A topping that appears inside a settled pile (the DIY toppings drop back in at one point, and
+// a pooled one comes back wherever it is put) is pushed out gently: a player accepts a pile that
+// shifts, not a topping that shoots off at more than a hand's gentle flick.
+TEST_F(CupPhysicsTest, AToppingSpawnedInsideASettledPileIsPushedOutWithoutAnythingFlyingOff) {
+    constexpr float kGentle = 5.0f;  // units per second: a quarter of the view's height
+    DropMixedToppings(game.scene(), *gameplay, game, 30);
+    Frames(5 * 60);
+    // A round topping of the bottom layer nearest the middle has neighbours on every side.
+    const platform::Rigidbody2D* buried = nullptr;
+    for (const platform::Rigidbody2D* body : Bodies(*gameplay)) {
+        const platform::Vector3 p = body->transform().position();
+        if (body->gameObject().GetComponent<platform::CircleCollider2D>() == nullptr ||
+            p.y > -kHalfHeight + 0.3f)
+            continue;
+        if (buried == nullptr || std::abs(p.x) < std::abs(buried->transform().position().x)) buried = body;
+    }
+    ASSERT_NE(buried, nullptr);
+    AddToppings(1, 0);
+    platform::Rigidbody2D& pearl = *gameplay->listTopping.back()->GetComponent<platform::Rigidbody2D>();
+    pearl.transform().SetPosition(buried->transform().position());
+
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 2 * 60; ++frame) {
+        Frames(1);
+        for (const platform::Rigidbody2D* body : Bodies(*gameplay))
+            fastest = std::max(fastest, std::hypot(body->velocity.x, body->velocity.y));
+    }
+    EXPECT_LT(fastest, kGentle);
+    const platform::Vector3 apart = pearl.transform().position() - buried->transform().position();
+    const float touching = pearl.gameObject().GetComponent<platform::CircleCollider2D>()->radius +
+                           buried->gameObject().GetComponent<platform::CircleCollider2D>()->radius;
+    EXPECT_GT(std::hypot(apart.x, apart.y), touching - 0.02f) << "still inside the one it appeared in";
+    for (const platform::Rigidbody2D* body : Bodies(*gameplay)) {
+        const platform::Vector3 p = body->transform().position();
+        EXPECT_LT(std::abs(p.x), kHalfWidth) << body->gameObject().name();
+        EXPECT_GT(p.y, -kHalfHeight) << body->gameObject().name();
+    }
+}
 
 class ToppingMaterialTest : public CupPhysicsTest {
 protected:

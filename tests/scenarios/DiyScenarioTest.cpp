@@ -15,8 +15,9 @@ std::string FortyOneToppings() {
 class DiyDrinkScenario : public ScenarioTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Play("seed 5\nstart diy 2\npointer down 540 960\nseconds 11\npointer up\n" +
-                         FortyOneToppings() + "seconds 1\nshake 6\nseconds 9\n"));
+        ASSERT_TRUE(
+            Play("seed 5\nstart diy 2\npointer down 540 960\nseconds 11\npointer up\nprobe every 0.5\n" +
+                 FortyOneToppings() + "seconds 1\nshake 6\nseconds 9\n"));
     }
 };
 
@@ -45,6 +46,16 @@ TEST_F(DiyDrinkScenario, TheFortyFirstToppingHidesThemAllAndEmptiesTheCup) {
     const auto drain = Where("liquid", "state", "EndDring");
     ASSERT_FALSE(drain.empty());
     EXPECT_EQ(drain[0].time(), overflow);
+    // Hidden toppings are out of play until the shaken drink refills.
+    const double refill = Where("liquid", "state", "Fill").back().time();
+    int waiting = 0;
+    for (const TraceRecord& p : Of("probe")) {
+        if (p.time() <= overflow || p.time() >= refill) continue;
+        ++waiting;
+        EXPECT_EQ(p["toppings"], "0") << "at " << p.time();
+        EXPECT_EQ(p["inside"], "0") << "at " << p.time();
+    }
+    EXPECT_GT(waiting, 4);
 }
 
 TEST_F(DiyDrinkScenario, FourSecondsAfterTheShakeTheCupRefillsAndToppingsDropBackOneByOne) {
@@ -79,6 +90,10 @@ TEST_F(DiyDrinkScenario, FourSecondsAfterTheShakeTheCupRefillsAndToppingsDropBac
     EXPECT_EQ(back.back()["object"], Of("spawn")[1]["object"]);
     EXPECT_NEAR(back.front().time() - total->time(), 0.1, 0.02);
     for (std::size_t i = 1; i < back.size(); ++i) EXPECT_NEAR(back[i].time() - back[i - 1].time(), 0.1, 0.02);
+    const TraceRecord last = Of("probe").back();
+    ASSERT_GT(last.time(), back.back().time());
+    EXPECT_EQ(last["toppings"], "41");
+    EXPECT_EQ(last["inside"], "41");
 }
 
 struct BackCase {

@@ -11,13 +11,12 @@ app-open load fails no-fill   # no app-open ad after loading: the drink's inters
 start normal 7
 topping 0
 topping 3
-seconds 15
 probe every 0.5
+seconds 15
 ramp 1 0 0 over 0.5     # on its right side: the normal step
 seconds 2
 ramp -0.5 0.5 0 over 0.5  # past the horizontal, top down: the faster step
 seconds 6
-probe off
 accel 0 -1 0
 seconds 4
 shake
@@ -118,6 +117,42 @@ TEST_F(NormalDrinkScenario, AShakeRemakesTheSameDrink) {
               "[[\"Mode\",\"Play\"],[\"Type\",\"0007\"],[\"Method\",\"shake_remake\"]]");
     EXPECT_GE(StateAt("Fill", remake->time()), remake->time());
     EXPECT_EQ(Of("spawn").size(), 3u) << "the same liquid body refills: no new spawn";
+}
+
+// The probes follow the two toppings: at rest in the full cup, inside it all through the tilted
+// drink, then out of its open top once the gravity has turned, and gone with the clean-up.
+TEST_F(NormalDrinkScenario, ProbesKeepTheToppingsInsideUntilTheGravityTurnsAndOutOfItAtTheCleanUp) {
+    const double turned = First("gravity")->time();
+    const double cleanUp = First("return")->time();
+    const auto probes = Of("probe");
+    ASSERT_GT(probes.size(), 40u);
+    const TraceRecord& dropped = probes.front();
+    EXPECT_EQ(dropped["toppings"], "2");
+    EXPECT_GT(dropped.number("lowest"), 6.5) << "just dropped in at the input point";
+    EXPECT_LE(dropped.number("lowest"), dropped.number("highest"));
+    EXPECT_TRUE(dropped["lowest_object"].starts_with("Topping ")) << dropped["lowest_object"];
+    const TraceRecord& full = probes[28];
+    ASSERT_NEAR(full.time(), 14.0, 0.01);
+    EXPECT_LT(full.number("fastest"), 0.05) << "settled on the floor of the full cup";
+    EXPECT_LT(full.number("highest"), -9.0);
+
+    const TraceRecord* lastBeforeCleanUp = nullptr;
+    for (const TraceRecord& p : probes) {
+        SCOPED_TRACE(testing::Message() << "probe at " << p.time());
+        if (p.time() < turned) {
+            EXPECT_EQ(p["inside"], "2") << "the turned cup holds its toppings";
+        } else if (p.time() < cleanUp) {
+            lastBeforeCleanUp = &p;
+        } else {
+            EXPECT_EQ(p["toppings"], "0");
+            EXPECT_EQ(p["lowest"], "") << "no topping, no extremes";
+        }
+        EXPECT_LT(p.number("wave"), 1.0) << "the toppings and the turning cup ripple the tea, no more";
+    }
+    ASSERT_NE(lastBeforeCleanUp, nullptr);
+    EXPECT_EQ((*lastBeforeCleanUp)["toppings"], "2");
+    EXPECT_EQ((*lastBeforeCleanUp)["inside"], "0");
+    EXPECT_GT(lastBeforeCleanUp->number("fastest"), 5.0) << "falling out under the turned gravity";
 }
 
 TEST_F(ScenarioTest, SameSeedSameTrace) {
