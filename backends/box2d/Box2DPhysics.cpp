@@ -376,27 +376,32 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
     b.SetLinearDamping(c.linearDrag);
     b.SetAngularDamping(c.angularDrag);
 
+    // The world pose is worked out through the parents only where it is used: a dynamic body
+    // mostly keeps the pose the world wrote into its transform.
     const platform::Transform& t = c.transform();
-    const b2Vec2 position = ToB2(t.position().xy());
-    const float angle = AngleOf(t.rotation());
+    const auto position = [&] { return ToB2(t.position().xy()); };
+    const auto angle = [&] { return AngleOf(t.rotation()); };
     switch (c.bodyType) {
         case platform::BodyType::Dynamic:
             // A pose the game set (a pooled topping placed at the drop point) moves the body; a
             // parent that turned does not, or the toppings would ride the cup through its walls.
             if (t.localPosition() != body.localPosition || t.localRotation() != body.localRotation)
-                b.SetTransform(position, angle);
+                b.SetTransform(position(), angle());
             if (c.velocity != body.velocity) b.SetLinearVelocity(ToB2(c.velocity));
             if (c.angularVelocity != body.angularVelocity)
                 b.SetAngularVelocity(c.angularVelocity / kDegreesPerRadian);
             break;
         case platform::BodyType::Kinematic:
             // Moved by velocity, so that what it meets on the way is pushed rather than jumped.
-            b.SetLinearVelocity(ToB2(FromB2(position - b.GetPosition()) * (1.0f / seconds)));
-            b.SetAngularVelocity(AngleBetween(b.GetAngle(), angle) / seconds);
+            b.SetLinearVelocity(ToB2(FromB2(position() - b.GetPosition()) * (1.0f / seconds)));
+            b.SetAngularVelocity(AngleBetween(b.GetAngle(), angle()) / seconds);
             break;
-        case platform::BodyType::Static:
-            if (position != b.GetPosition() || angle != b.GetAngle()) b.SetTransform(position, angle);
+        case platform::BodyType::Static: {
+            const b2Vec2 p = position();
+            const float a = angle();
+            if (p != b.GetPosition() || a != b.GetAngle()) b.SetTransform(p, a);
             break;
+        }
     }
 }
 
