@@ -303,7 +303,7 @@ void Box2DPhysics::Reattach(Collider& collider) {
 void Box2DPhysics::ApplyMass(Body& body) {
     platform::Rigidbody2D& c = *body.component;
     body.useAutoMass = c.useAutoMass;
-    body.innerRadius = InnerRadius(*body.body);
+    MeasureShapes(body);
     body.body->ResetMassData();
     if (c.useAutoMass && body.body->GetType() == b2_dynamicBody) c.mass = body.body->GetMass();
     body.mass = c.mass;
@@ -317,33 +317,51 @@ void Box2DPhysics::ApplyMass(Body& body) {
     body.body->SetMassData(&data);
 }
 
-float Box2DPhysics::InnerRadius(const b2Body& body) {
-    float inner = 0.0f;
-    for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+void Box2DPhysics::MeasureShapes(Body& body) {
+    body.innerRadius = 0.0f;
+    body.outerRadius = 0.0f;
+    for (const b2Fixture* f = body.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
         if (f->IsSensor()) continue;
-        float r = 0.0f;
+        float inner = 0.0f;
+        float outer = 0.0f;
         if (f->GetType() == b2Shape::e_circle) {
-            r = f->GetShape()->m_radius;
+            const auto& circle = *static_cast<const b2CircleShape*>(f->GetShape());
+            inner = circle.m_radius;
+            outer = circle.m_p.Length() + circle.m_radius;
         } else if (f->GetType() == b2Shape::e_polygon) {
             const auto& polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
-            r = b2_maxFloat;
-            for (int i = 0; i < polygon.m_count; ++i)
-                r = std::min(r, b2Dot(polygon.m_normals[i], polygon.m_vertices[i] - polygon.m_centroid));
+            inner = b2_maxFloat;
+            for (int i = 0; i < polygon.m_count; ++i) {
+                inner = std::min(inner, b2Dot(polygon.m_normals[i], polygon.m_vertices[i] - polygon.m_centroid));
+                outer = std::max(outer, polygon.m_vertices[i].Length() + polygon.m_radius);
+            }
         } else {
             continue;
         }
-        inner = inner > 0.0f ? std::min(inner, r) : r;
+        body.innerRadius = body.innerRadius > 0.0f ? std::min(body.innerRadius, inner) : inner;
+        body.outerRadius = std::max(body.outerRadius, outer);
     }
-    return inner;
 }
 
 void Box2DPhysics::UseContinuousCollisionWhereFast(float subStep) {
+    bool needed = false;
+    float shortestReach = b2_maxFloat;
+    float longestKinematicMove = 0.0f;
     for (Body& body : bodies_) {
         b2Body& b = *body.body;
+        if (b.GetType() == b2_kinematicBody) {
+            const float speed = b.GetLinearVelocity().Length() + std::abs(b.GetAngularVelocity()) * body.outerRadius;
+            longestKinematicMove = std::max(longestKinematicMove, speed * subStep);
+            continue;
+        }
         if (b.GetType() != b2_dynamicBody || !(body.innerRadius > 0.0f)) continue;
         const float reach = kBulletReach * body.innerRadius;
-        b.SetBullet(b.GetLinearVelocity().LengthSquared() * subStep * subStep > reach * reach);
+        shortestReach = std::min(shortestReach, reach);
+        const bool fast = b.GetLinearVelocity().LengthSquared() * subStep * subStep > reach * reach;
+        b.SetBullet(fast);
+        needed = needed || fast;
     }
+    world_->SetContinuousPhysics(needed || longestKinematicMove > shortestReach);
 }
 
 void Box2DPhysics::Step(float seconds) {

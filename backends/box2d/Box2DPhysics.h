@@ -39,7 +39,10 @@ public:
     // A dynamic body that would cross more than this share of its inner radius (the smallest
     // distance from the middle of one of its shapes to that shape's edge) in one sub-step is
     // stepped with continuous collision against the other moving bodies. Slower ones cannot pass
-    // through each other, and continuous collision costs more than all the rest of the step.
+    // through each other, and continuous collision costs more than all the rest of the step. A
+    // sub-step in which no dynamic body is that fast, and no kinematic one moves any of its shapes
+    // that far for the smallest dynamic body, has no continuous collision at all: each body then
+    // overlaps whatever it meets for several sub-steps before it could be past it.
     static constexpr float kBulletReach = 0.5f;
 
     Box2DPhysics();
@@ -81,6 +84,8 @@ private:
         bool useAutoMass = false;
         // Of its solid shapes, as kBulletReach measures it; none: it never needs to be a bullet.
         float innerRadius = 0.0f;
+        // How far from its origin its solid shapes reach, which tells how fast they go as it turns.
+        float outerRadius = 0.0f;
     };
     // What a collider's component said when its fixture was made.
     struct Shape {
@@ -126,7 +131,7 @@ private:
     void Reattach(Collider& collider);
     void CollectColliders(const platform::Transform& top, const platform::Transform& t);
     void ApplyMass(Body& body);
-    static float InnerRadius(const b2Body& body);
+    static void MeasureShapes(Body& body);
     void UseContinuousCollisionWhereFast(float subStep);
 
     void ReadComponents(float seconds);
