@@ -332,7 +332,8 @@ void Box2DPhysics::MeasureShapes(Body& body) {
             const auto& polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
             inner = b2_maxFloat;
             for (int i = 0; i < polygon.m_count; ++i) {
-                inner = std::min(inner, b2Dot(polygon.m_normals[i], polygon.m_vertices[i] - polygon.m_centroid));
+                inner =
+                    std::min(inner, b2Dot(polygon.m_normals[i], polygon.m_vertices[i] - polygon.m_centroid));
                 outer = std::max(outer, polygon.m_vertices[i].Length() + polygon.m_radius);
             }
         } else {
@@ -350,7 +351,8 @@ void Box2DPhysics::UseContinuousCollisionWhereFast(float subStep) {
     for (Body& body : bodies_) {
         b2Body& b = *body.body;
         if (b.GetType() == b2_kinematicBody) {
-            const float speed = b.GetLinearVelocity().Length() + std::abs(b.GetAngularVelocity()) * body.outerRadius;
+            const float speed =
+                b.GetLinearVelocity().Length() + std::abs(b.GetAngularVelocity()) * body.outerRadius;
             longestKinematicMove = std::max(longestKinematicMove, speed * subStep);
             continue;
         }

@@ -111,7 +111,7 @@ private:
         // The kind of shape, told once when it joins: a box or else a circle.
         const platform::BoxCollider2D* box = nullptr;
         const platform::CircleCollider2D* circle = nullptr;
-        platform::Rigidbody2D* owner = nullptr;  // none: it stands on a static body of its own
+        platform::Rigidbody2D* owner = nullptr;      // none: it stands on a static body of its own
         const platform::Transform* frame = nullptr;  // the owner's transform
         b2Body* standing = nullptr;
         b2Fixture* fixture = nullptr;

@@ -35,10 +35,9 @@ void TransformIndex::Erase(const platform::Transform& transform, std::size_t ind
 
 std::span<const Entry> TransformIndex::On(const platform::Transform& transform) const {
     const std::less<const platform::Transform*> less;
-    const auto first = std::lower_bound(entries_.begin(), entries_.end(), &transform,
-                                        [&](const Entry& e, const platform::Transform* t) {
-                                            return less(e.transform, t);
-                                        });
+    const auto first =
+        std::lower_bound(entries_.begin(), entries_.end(), &transform,
+                         [&](const Entry& e, const platform::Transform* t) { return less(e.transform, t); });
     auto last = first;
     while (last != entries_.end() && last->transform == &transform) ++last;
     return {first, last};

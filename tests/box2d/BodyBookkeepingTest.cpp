@@ -3,8 +3,8 @@
 // moved, a collider's shape follows its object's scale and its pose on a parent's body, and a body
 // leaving from the middle of the list leaves the others as they were.
 
-#include <gtest/gtest.h>
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -89,7 +89,8 @@ Extent ExtentOf(const b2Fixture& fixture) {
         low = b2Min(low, polygon.m_vertices[i]);
         high = b2Max(high, polygon.m_vertices[i]);
     }
-    return {{0.5f * (low.x + high.x), 0.5f * (low.y + high.y)}, {0.5f * (high.x - low.x), 0.5f * (high.y - low.y)}};
+    return {{0.5f * (low.x + high.x), 0.5f * (low.y + high.y)},
+            {0.5f * (high.x - low.x), 0.5f * (high.y - low.y)}};
 }
 
 // Box2D 2.4 hands out a fixture's user data only through a non-const call.
@@ -244,22 +245,60 @@ TEST_P(ScaledColliderTest, TakesItsObjectsWorldScale) {
     EXPECT_TRUE(Near(extent.half, c.expected.half)) << "half size";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BodyBookkeeping, ScaledColliderTest,
-    ::testing::Values(
-        ScaleCase{"Box", false, {1.0f, 2.0f}, {0.5f, 0.0f}, {1, 1, 1}, {2, 3, 1}, true, {{1.0f, 0.0f}, {1.0f, 3.0f}}},
-        ScaleCase{"BoxOnAScaledParent", false, {1.0f, 1.0f}, {0.0f, 1.0f}, {2, 2, 1}, {1.5f, 1, 1}, true,
-                  {{0.0f, 2.0f}, {1.5f, 1.0f}}},
-        ScaleCase{"StandingBox", false, {1.0f, 1.0f}, {1.0f, 0.0f}, {1, 1, 1}, {3, 2, 1}, false,
-                  {{3.0f, 0.0f}, {1.5f, 1.0f}}},
-        // A circle stays round, as large as the object's longer side.
-        ScaleCase{"Circle", true, {0.5f, 0.0f}, {0.0f, 1.0f}, {1, 1, 1}, {2, 0.5f, 1}, true, {{0.0f, 0.5f}, {1.0f, 1.0f}}},
-        // A mirrored object mirrors the offset; the size stays positive.
-        ScaleCase{"MirroredBox", false, {1.0f, 1.0f}, {1.0f, 0.5f}, {1, 1, 1}, {-2, 1, 1}, true,
-                  {{-2.0f, 0.5f}, {1.0f, 0.5f}}},
-        ScaleCase{"MirroredCircle", true, {0.5f, 0.0f}, {1.0f, 1.0f}, {1, 1, 1}, {1, -3, 1}, true,
-                  {{1.0f, -3.0f}, {1.5f, 1.5f}}}),
-    [](const ::testing::TestParamInfo<ScaleCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(BodyBookkeeping, ScaledColliderTest,
+                         ::testing::Values(ScaleCase{"Box",
+                                                     false,
+                                                     {1.0f, 2.0f},
+                                                     {0.5f, 0.0f},
+                                                     {1, 1, 1},
+                                                     {2, 3, 1},
+                                                     true,
+                                                     {{1.0f, 0.0f}, {1.0f, 3.0f}}},
+                                           ScaleCase{"BoxOnAScaledParent",
+                                                     false,
+                                                     {1.0f, 1.0f},
+                                                     {0.0f, 1.0f},
+                                                     {2, 2, 1},
+                                                     {1.5f, 1, 1},
+                                                     true,
+                                                     {{0.0f, 2.0f}, {1.5f, 1.0f}}},
+                                           ScaleCase{"StandingBox",
+                                                     false,
+                                                     {1.0f, 1.0f},
+                                                     {1.0f, 0.0f},
+                                                     {1, 1, 1},
+                                                     {3, 2, 1},
+                                                     false,
+                                                     {{3.0f, 0.0f}, {1.5f, 1.0f}}},
+                                           // A circle stays round, as large as the object's longer side.
+                                           ScaleCase{"Circle",
+                                                     true,
+                                                     {0.5f, 0.0f},
+                                                     {0.0f, 1.0f},
+                                                     {1, 1, 1},
+                                                     {2, 0.5f, 1},
+                                                     true,
+                                                     {{0.0f, 0.5f}, {1.0f, 1.0f}}},
+                                           // A mirrored object mirrors the offset; the size stays positive.
+                                           ScaleCase{"MirroredBox",
+                                                     false,
+                                                     {1.0f, 1.0f},
+                                                     {1.0f, 0.5f},
+                                                     {1, 1, 1},
+                                                     {-2, 1, 1},
+                                                     true,
+                                                     {{-2.0f, 0.5f}, {1.0f, 0.5f}}},
+                                           ScaleCase{"MirroredCircle",
+                                                     true,
+                                                     {0.5f, 0.0f},
+                                                     {1.0f, 1.0f},
+                                                     {1, 1, 1},
+                                                     {1, -3, 1},
+                                                     true,
+                                                     {{1.0f, -3.0f}, {1.5f, 1.5f}}}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(BodyBookkeeping, AColliderOnAChildFollowsTheChildsPoseButNotItsBodysTurn) {
     World w;
@@ -291,7 +330,8 @@ TEST(BodyBookkeeping, AColliderOnAChildFollowsTheChildsPoseButNotItsBodysTurn) {
     constexpr std::uintptr_t kMark = 0x7ea;
     Mark(*body->GetFixtureList()) = kMark;
     for (int frame = 1; frame <= 30; ++frame) {
-        cup->transform().SetLocalRotation(Quaternion::AboutViewAxis(2.9f * static_cast<float>(frame) + 0.37f));
+        cup->transform().SetLocalRotation(
+            Quaternion::AboutViewAxis(2.9f * static_cast<float>(frame) + 0.37f));
         w.engine.Frame();
         ASSERT_EQ(Mark(*body->GetFixtureList()), kMark) << "rebuilt at frame " << frame;
     }
