@@ -245,57 +245,20 @@ TEST_P(ScaledColliderTest, TakesItsObjectsWorldScale) {
     EXPECT_TRUE(Near(extent.half, c.expected.half)) << "half size";
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyBookkeeping, ScaledColliderTest,
-                         ::testing::Values(ScaleCase{"Box",
-                                                     false,
-                                                     {1.0f, 2.0f},
-                                                     {0.5f, 0.0f},
-                                                     {1, 1, 1},
-                                                     {2, 3, 1},
-                                                     true,
-                                                     {{1.0f, 0.0f}, {1.0f, 3.0f}}},
-                                           ScaleCase{"BoxOnAScaledParent",
-                                                     false,
-                                                     {1.0f, 1.0f},
-                                                     {0.0f, 1.0f},
-                                                     {2, 2, 1},
-                                                     {1.5f, 1, 1},
-                                                     true,
-                                                     {{0.0f, 2.0f}, {1.5f, 1.0f}}},
-                                           ScaleCase{"StandingBox",
-                                                     false,
-                                                     {1.0f, 1.0f},
-                                                     {1.0f, 0.0f},
-                                                     {1, 1, 1},
-                                                     {3, 2, 1},
-                                                     false,
-                                                     {{3.0f, 0.0f}, {1.5f, 1.0f}}},
-                                           // A circle stays round, as large as the object's longer side.
-                                           ScaleCase{"Circle",
-                                                     true,
-                                                     {0.5f, 0.0f},
-                                                     {0.0f, 1.0f},
-                                                     {1, 1, 1},
-                                                     {2, 0.5f, 1},
-                                                     true,
-                                                     {{0.0f, 0.5f}, {1.0f, 1.0f}}},
-                                           // A mirrored object mirrors the offset; the size stays positive.
-                                           ScaleCase{"MirroredBox",
-                                                     false,
-                                                     {1.0f, 1.0f},
-                                                     {1.0f, 0.5f},
-                                                     {1, 1, 1},
-                                                     {-2, 1, 1},
-                                                     true,
-                                                     {{-2.0f, 0.5f}, {1.0f, 0.5f}}},
-                                           ScaleCase{"MirroredCircle",
-                                                     true,
-                                                     {0.5f, 0.0f},
-                                                     {1.0f, 1.0f},
-                                                     {1, 1, 1},
-                                                     {1, -3, 1},
-                                                     true,
-                                                     {{1.0f, -3.0f}, {1.5f, 1.5f}}}),
+// Offsets and sizes in the object's frame; what the fixture is in its body's frame. A circle's
+// radius is its size's x.
+const ScaleCase kScaleCases[] = {
+    {"Box", false, {1, 2}, {0.5f, 0}, {1, 1, 1}, {2, 3, 1}, true, {{1, 0}, {1, 3}}},
+    {"BoxOnAScaledParent", false, {1, 1}, {0, 1}, {2, 2, 1}, {1.5f, 1, 1}, true, {{0, 2}, {1.5f, 1}}},
+    {"StandingBox", false, {1, 1}, {1, 0}, {1, 1, 1}, {3, 2, 1}, false, {{3, 0}, {1.5f, 1}}},
+    // A circle stays round, as large as the object's longer side.
+    {"Circle", true, {0.5f, 0}, {0, 1}, {1, 1, 1}, {2, 0.5f, 1}, true, {{0, 0.5f}, {1, 1}}},
+    // A mirrored object mirrors the offset; the size stays positive.
+    {"MirroredBox", false, {1, 1}, {1, 0.5f}, {1, 1, 1}, {-2, 1, 1}, true, {{-2, 0.5f}, {1, 0.5f}}},
+    {"MirroredCircle", true, {0.5f, 0}, {1, 1}, {1, 1, 1}, {1, -3, 1}, true, {{1, -3}, {1.5f, 1.5f}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BodyBookkeeping, ScaledColliderTest, ::testing::ValuesIn(kScaleCases),
                          [](const ::testing::TestParamInfo<ScaleCase>& param) {
                              return std::string(param.param.name);
                          });
