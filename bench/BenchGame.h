@@ -6,6 +6,7 @@
 
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
+#include "gameplay/GameplayManager.h"
 #include "scene/GameContent.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
@@ -25,5 +26,19 @@ struct BenchGame {
         engine = std::make_unique<engine::Engine>(platform.backends());
         engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });
         engine->Frame();
+    }
+
+    // A normal drink of the first tea with `count` toppings of the free ones dropped in at once,
+    // fifteen seconds on: the cup is full, the toppings have settled and the tilt is allowed.
+    void FillCup(int count) {
+        GameplayManager* gameplay = GameplayManager::Instance();
+        gameplay->StartGame(7);
+        const int free[] = {0, 1, 3, 4, 5, 7, 8, 9, 13};
+        for (int i = 0; i < count; ++i) {
+            const int id = free[i % 9];
+            gameplay->InputTopping(
+                platform.resources.LoadTemplate("Topping/Topping " + std::to_string(id) + "/GameObject"), id);
+        }
+        engine->RunFrames(60 * 15);
     }
 };

@@ -1,5 +1,6 @@
 // What the game pays per call on its hottest paths, and the heap allocations it makes there.
 // The goal for each is zero allocations per iteration once warmed up.
+#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -21,19 +22,34 @@ void BM_SingletonInstance(benchmark::State& state) {
 }
 BENCHMARK(BM_SingletonInstance);
 
+// Timed by hand around the spawns and returns alone, with a physics step after every eight as a
+// busy frame would have: Box2D keeps every new shape in a list of moved ones until the next step,
+// and drops a destroyed one from it by a walk of that list, so a loop that never stepped would time
+// a list as long as the number of iterations run. With an empty cup, and with a cup of 41 toppings,
+// whose bodies and colliders the world must not search through for each one added or removed.
 void BM_PoolSpawnAndReturn(benchmark::State& state) {
     BenchGame game;
+    if (state.range(0) > 0) game.FillCup(static_cast<int>(state.range(0)));
     auto topping = game.platform.resources.LoadTemplate("Topping/Topping 3/GameObject");
     SmartPool* pool = SmartPool::Instance();
     pool->Despawn(pool->Spawn(topping, {}, platform::Quaternion::identity()).get());
     AllocationCounter allocations(state);
+    int sinceStep = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         platform::Ref<platform::SceneObject> instance = pool->Spawn(topping, {0.5f, 2.0f, 0.0f}, {});
         pool->Despawn(instance.get());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (++sinceStep == 8) {
+            game.platform.physics.Step(1.0f / 60.0f);
+            sinceStep = 0;
+        }
     }
     allocations.Report();
+    state.counters["bodies"] = static_cast<double>(game.platform.physics.bodyCount());
 }
-BENCHMARK(BM_PoolSpawnAndReturn);
+BENCHMARK(BM_PoolSpawnAndReturn)->ArgName("toppings")->Arg(0)->Arg(41)->UseManualTime();
 
 // One frame of the engine with the liquid moving: filling (state 0) or being drunk with the cup
 // held tilted (state 1), which also restarts the drinking-sound request every frame.

@@ -83,9 +83,6 @@ void Box2DPhysics::Add(platform::Rigidbody2D& component) {
     def.linearDamping = component.linearDrag;
     def.angularDamping = component.angularDrag;
     def.gravityScale = component.gravityScale;
-    // Toppings are small and fast when they drop; without continuous collision between bodies
-    // they pass through each other.
-    def.bullet = component.bodyType == platform::BodyType::Dynamic;
     Body body;
     body.component = &component;
     body.body = world_->CreateBody(&def);
@@ -94,26 +91,41 @@ void Box2DPhysics::Add(platform::Rigidbody2D& component) {
     body.velocity = component.velocity;
     body.angularVelocity = component.angularVelocity;
     bodies_.push_back(body);
+    bodyIndex_.Insert(t, bodies_.size() - 1);
     ApplyMass(bodies_.back());
-    ReattachWhereOwnersChanged();
+
+    // Only colliders on this object or below it, and not below a nearer body, can be this body's.
+    CollectColliders(t, t);
+    std::sort(scratch_.begin(), scratch_.end());
+    for (const std::size_t slot : scratch_) {
+        Collider& collider = colliders_[slot];
+        if (NearestBody(collider.component->transform())->component != collider.owner) Reattach(collider);
+    }
+    scratch_.clear();
     if (bodyObserver_) bodyObserver_(component, true);
 }
 
 void Box2DPhysics::Remove(platform::Rigidbody2D& component) {
-    const auto it = std::find_if(bodies_.begin(), bodies_.end(),
-                                 [&](const Body& b) { return b.component == &component; });
-    if (it == bodies_.end()) return;
-    // Box2D destroys the body's fixtures with it; its colliders find another home below.
-    for (Collider& collider : colliders_) {
+    const std::size_t slot = SlotOf(component);
+    if (slot == bodies_.size()) return;
+    // Box2D destroys the body's fixtures with it; its colliders find another home below. A walk of
+    // the colliders rather than of the body's subtree: one moved to another parent this frame
+    // still belongs to the body until the next step looks at it again.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& collider = colliders_[i];
         if (collider.owner != &component) continue;
         collider.fixture = nullptr;
         collider.owner = nullptr;
+        collider.frame = nullptr;
+        scratch_.push_back(i);
     }
-    world_->DestroyBody(it->body);
-    bodies_.erase(it);
+    world_->DestroyBody(bodies_[slot].body);
+    bodyIndex_.Erase(component.transform(), slot);
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(slot));
     component.velocity = {};
     component.angularVelocity = 0.0f;
-    ReattachWhereOwnersChanged();
+    for (const std::size_t i : scratch_) Attach(colliders_[i]);
+    scratch_.clear();
     if (bodyObserver_) bodyObserver_(component, false);
 }
 
@@ -124,15 +136,16 @@ void Box2DPhysics::Add(platform::Collider2D& component) {
     if (collider.box == nullptr)
         collider.circle = dynamic_cast<const platform::CircleCollider2D*>(&component);
     colliders_.push_back(collider);
+    colliderIndex_.Insert(component.transform(), colliders_.size() - 1);
     Attach(colliders_.back());
 }
 
 void Box2DPhysics::Remove(platform::Collider2D& component) {
-    const auto it = std::find_if(colliders_.begin(), colliders_.end(),
-                                 [&](const Collider& c) { return c.component == &component; });
-    if (it == colliders_.end()) return;
-    Detach(*it);
-    colliders_.erase(it);
+    const std::size_t slot = SlotOf(component);
+    if (slot == colliders_.size()) return;
+    Detach(colliders_[slot]);
+    colliderIndex_.Erase(component.transform(), slot);
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
 }
 
 void Box2DPhysics::Add(platform::WaterBody2D& water) {
@@ -143,17 +156,38 @@ void Box2DPhysics::Remove(platform::WaterBody2D& water) {
     liquid_.Remove(water);
 }
 
+std::size_t Box2DPhysics::SlotOf(const platform::Rigidbody2D& component) const {
+    for (const TransformIndex::Entry& e : bodyIndex_.On(component.transform()))
+        if (bodies_[e.index].component == &component) return e.index;
+    return bodies_.size();
+}
+
+std::size_t Box2DPhysics::SlotOf(const platform::Collider2D& component) const {
+    for (const TransformIndex::Entry& e : colliderIndex_.On(component.transform()))
+        if (colliders_[e.index].component == &component) return e.index;
+    return colliders_.size();
+}
+
 Box2DPhysics::Body* Box2DPhysics::Find(const platform::Rigidbody2D& component) {
-    for (Body& body : bodies_)
-        if (body.component == &component) return &body;
+    const std::size_t slot = SlotOf(component);
+    return slot == bodies_.size() ? nullptr : &bodies_[slot];
+}
+
+// Of two bodies on one object, the first to join owns its colliders.
+Box2DPhysics::Body* Box2DPhysics::NearestBody(const platform::Transform& from) {
+    for (const platform::Transform* t = &from; t != nullptr; t = t->parent()) {
+        const auto on = bodyIndex_.On(*t);
+        if (!on.empty()) return &bodies_[on.front().index];
+    }
     return nullptr;
 }
 
-Box2DPhysics::Body* Box2DPhysics::OwnerOf(const platform::Collider2D& collider) {
-    for (const platform::Transform* t = &collider.transform(); t != nullptr; t = t->parent())
-        for (Body& body : bodies_)
-            if (&body.component->transform() == t) return &body;
-    return nullptr;
+// Gathers into scratch_ the colliders on `t` and below it, leaving out the subtrees of other bodies
+// than the one on `top`.
+void Box2DPhysics::CollectColliders(const platform::Transform& top, const platform::Transform& t) {
+    if (&t != &top && bodyIndex_.Has(t)) return;
+    for (const TransformIndex::Entry& e : colliderIndex_.On(t)) scratch_.push_back(e.index);
+    for (std::size_t i = 0; i < t.childCount(); ++i) CollectColliders(top, t.GetChild(i));
 }
 
 Box2DPhysics::Shape Box2DPhysics::ShapeOf(const Collider& collider) {
@@ -169,28 +203,38 @@ Box2DPhysics::Shape Box2DPhysics::ShapeOf(const Collider& collider) {
     return shape;
 }
 
+// The offset is in the object's own frame, so it scales and mirrors with the object. A collider
+// on a child object sits on its body where the local poses between the two put it; it is built
+// from those local values rather than from world ones, so that a body turning does not move it
+// by a rounding error and have it rebuilt every step.
+Box2DPhysics::Placement Box2DPhysics::PlacementOf(const Collider& collider) {
+    const platform::Collider2D& c = *collider.component;
+    const platform::Transform& own = c.transform();
+    Placement placement;
+    placement.scale = own.lossyScale().xy();
+    if (collider.frame == nullptr || collider.frame == &own) {
+        placement.centre = {c.offset.x * placement.scale.x, c.offset.y * placement.scale.y};
+        return placement;
+    }
+    Vector3 p(c.offset);
+    for (const platform::Transform* t = &own; t != nullptr && t != collider.frame; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * p.Scaled(t->localScale());
+        placement.angle += AngleOf(t->localRotation());
+    }
+    placement.centre = p.Scaled(collider.frame->lossyScale()).xy();
+    return placement;
+}
+
 void Box2DPhysics::Attach(Collider& collider) {
-    const platform::Collider2D& component = *collider.component;
-    const platform::Transform& own = component.transform();
+    const platform::Transform& own = collider.component->transform();
     collider.shape = ShapeOf(collider);
 
-    Body* owner = OwnerOf(component);
+    Body* owner = NearestBody(own);
     b2Body* target = nullptr;
-    Vector2 centre = component.offset;
-    float angle = 0.0f;
     if (owner != nullptr) {
         collider.owner = owner->component;
+        collider.frame = &owner->component->transform();
         target = owner->body;
-        const platform::Transform& frame = owner->component->transform();
-        if (&frame != &own) {
-            // A collider on a child object is fixed to the parent's body where it stands now.
-            const float frameAngle = AngleOf(frame.rotation());
-            const Vector3 world = own.TransformPoint(Vector3(component.offset));
-            const Vector3 relative =
-                Quaternion::AboutViewAxis(-frameAngle * kDegreesPerRadian) * (world - frame.position());
-            centre = relative.xy();
-            angle = AngleOf(own.rotation()) - frameAngle;
-        }
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -199,14 +243,20 @@ void Box2DPhysics::Attach(Collider& collider) {
         collider.standing = world_->CreateBody(&def);
         target = collider.standing;
     }
+    collider.placement = PlacementOf(collider);
 
-    collider.fixture = MakeFixture(collider, *target, centre, angle);
+    collider.fixture = MakeFixture(collider, *target);
     if (owner != nullptr) ApplyMass(*owner);
 }
 
-b2Fixture* Box2DPhysics::MakeFixture(const Collider& collider, b2Body& target, Vector2 centre, float angle) {
+b2Fixture* Box2DPhysics::MakeFixture(const Collider& collider, b2Body& target) {
     const Shape& shape = collider.shape;
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(angle)) return nullptr;
+    const Placement& placement = collider.placement;
+    const Vector2 centre = placement.centre;
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(placement.angle))
+        return nullptr;
+    const float scaleX = std::abs(placement.scale.x);
+    const float scaleY = std::abs(placement.scale.y);
     b2FixtureDef def;
     def.density = NonNegative(shape.density);
     def.friction = NonNegative(shape.friction);
@@ -215,13 +265,16 @@ b2Fixture* Box2DPhysics::MakeFixture(const Collider& collider, b2Body& target, V
     b2PolygonShape box;
     b2CircleShape circle;
     if (collider.box != nullptr) {
-        if (!Usable(shape.size.x) || !Usable(shape.size.y)) return nullptr;
-        box.SetAsBox(0.5f * shape.size.x, 0.5f * shape.size.y, ToB2(centre), angle);
+        const Vector2 size{shape.size.x * scaleX, shape.size.y * scaleY};
+        if (!Usable(size.x) || !Usable(size.y)) return nullptr;
+        box.SetAsBox(0.5f * size.x, 0.5f * size.y, ToB2(centre), placement.angle);
         def.shape = &box;
     } else if (collider.circle != nullptr) {
-        if (!Usable(shape.radius)) return nullptr;
+        // A circle stays round on a stretched object, as large as its longer side.
+        const float radius = shape.radius * std::max(scaleX, scaleY);
+        if (!Usable(radius)) return nullptr;
         circle.m_p = ToB2(centre);
-        circle.m_radius = shape.radius;
+        circle.m_radius = radius;
         def.shape = &circle;
     } else {
         return nullptr;
@@ -234,19 +287,15 @@ void Box2DPhysics::Detach(Collider& collider) {
     if (owner != nullptr && collider.fixture != nullptr) owner->body->DestroyFixture(collider.fixture);
     if (collider.standing != nullptr) world_->DestroyBody(collider.standing);
     collider.owner = nullptr;
+    collider.frame = nullptr;
     collider.standing = nullptr;
     collider.fixture = nullptr;
     if (owner != nullptr) ApplyMass(*owner);
 }
 
-void Box2DPhysics::ReattachWhereOwnersChanged() {
-    for (Collider& collider : colliders_) {
-        const Body* owner = OwnerOf(*collider.component);
-        const platform::Rigidbody2D* wanted = owner != nullptr ? owner->component : nullptr;
-        if (wanted == collider.owner && (wanted != nullptr || collider.standing != nullptr)) continue;
-        Detach(collider);
-        Attach(collider);
-    }
+void Box2DPhysics::Reattach(Collider& collider) {
+    Detach(collider);
+    Attach(collider);
 }
 
 // Box2D makes mass from the shapes' density and area. A body that is given its mass keeps it, and
@@ -254,6 +303,7 @@ void Box2DPhysics::ReattachWhereOwnersChanged() {
 void Box2DPhysics::ApplyMass(Body& body) {
     platform::Rigidbody2D& c = *body.component;
     body.useAutoMass = c.useAutoMass;
+    MeasureShapes(body);
     body.body->ResetMassData();
     if (c.useAutoMass && body.body->GetType() == b2_dynamicBody) c.mass = body.body->GetMass();
     body.mass = c.mass;
@@ -267,12 +317,62 @@ void Box2DPhysics::ApplyMass(Body& body) {
     body.body->SetMassData(&data);
 }
 
+void Box2DPhysics::MeasureShapes(Body& body) {
+    body.innerRadius = 0.0f;
+    body.outerRadius = 0.0f;
+    for (const b2Fixture* f = body.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        float inner = 0.0f;
+        float outer = 0.0f;
+        if (f->GetType() == b2Shape::e_circle) {
+            const auto& circle = *static_cast<const b2CircleShape*>(f->GetShape());
+            inner = circle.m_radius;
+            outer = circle.m_p.Length() + circle.m_radius;
+        } else if (f->GetType() == b2Shape::e_polygon) {
+            const auto& polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
+            inner = b2_maxFloat;
+            for (int i = 0; i < polygon.m_count; ++i) {
+                inner =
+                    std::min(inner, b2Dot(polygon.m_normals[i], polygon.m_vertices[i] - polygon.m_centroid));
+                outer = std::max(outer, polygon.m_vertices[i].Length() + polygon.m_radius);
+            }
+        } else {
+            continue;
+        }
+        body.innerRadius = body.innerRadius > 0.0f ? std::min(body.innerRadius, inner) : inner;
+        body.outerRadius = std::max(body.outerRadius, outer);
+    }
+}
+
+void Box2DPhysics::UseContinuousCollisionWhereFast(float subStep) {
+    bool needed = false;
+    float shortestReach = b2_maxFloat;
+    float longestKinematicMove = 0.0f;
+    for (Body& body : bodies_) {
+        b2Body& b = *body.body;
+        if (b.GetType() == b2_kinematicBody) {
+            const float speed =
+                b.GetLinearVelocity().Length() + std::abs(b.GetAngularVelocity()) * body.outerRadius;
+            longestKinematicMove = std::max(longestKinematicMove, speed * subStep);
+            continue;
+        }
+        if (b.GetType() != b2_dynamicBody || !(body.innerRadius > 0.0f)) continue;
+        const float reach = kBulletReach * body.innerRadius;
+        shortestReach = std::min(shortestReach, reach);
+        const bool fast = b.GetLinearVelocity().LengthSquared() * subStep * subStep > reach * reach;
+        b.SetBullet(fast);
+        needed = needed || fast;
+    }
+    world_->SetContinuousPhysics(needed || longestKinematicMove > shortestReach);
+}
+
 void Box2DPhysics::Step(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
     const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxSubStep)), 1, kMaxSubSteps);
     const float subStep = seconds / static_cast<float>(steps);
     ReadComponents(seconds);
     for (int i = 0; i < steps; ++i) {
+        UseContinuousCollisionWhereFast(subStep);
         liquid_.Step(*world_, gravity_, subStep);
         world_->Step(subStep, kVelocityIterations, kPositionIterations);
     }
@@ -289,7 +389,6 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
     b2Body& b = *body.body;
     if (b.GetType() != ToB2(c.bodyType)) {
         b.SetType(ToB2(c.bodyType));
-        b.SetBullet(c.bodyType == platform::BodyType::Dynamic);
         ApplyMass(body);
     }
     if (c.mass != body.mass || c.useAutoMass != body.useAutoMass) ApplyMass(body);
@@ -297,39 +396,51 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
     b.SetLinearDamping(c.linearDrag);
     b.SetAngularDamping(c.angularDrag);
 
+    // The world pose is worked out through the parents only where it is used: a dynamic body
+    // mostly keeps the pose the world wrote into its transform.
     const platform::Transform& t = c.transform();
-    const b2Vec2 position = ToB2(t.position().xy());
-    const float angle = AngleOf(t.rotation());
+    const auto position = [&] { return ToB2(t.position().xy()); };
+    const auto angle = [&] { return AngleOf(t.rotation()); };
     switch (c.bodyType) {
         case platform::BodyType::Dynamic:
             // A pose the game set (a pooled topping placed at the drop point) moves the body; a
             // parent that turned does not, or the toppings would ride the cup through its walls.
             if (t.localPosition() != body.localPosition || t.localRotation() != body.localRotation)
-                b.SetTransform(position, angle);
+                b.SetTransform(position(), angle());
             if (c.velocity != body.velocity) b.SetLinearVelocity(ToB2(c.velocity));
             if (c.angularVelocity != body.angularVelocity)
                 b.SetAngularVelocity(c.angularVelocity / kDegreesPerRadian);
             break;
         case platform::BodyType::Kinematic:
             // Moved by velocity, so that what it meets on the way is pushed rather than jumped.
-            b.SetLinearVelocity(ToB2(FromB2(position - b.GetPosition()) * (1.0f / seconds)));
-            b.SetAngularVelocity(AngleBetween(b.GetAngle(), angle) / seconds);
+            b.SetLinearVelocity(ToB2(FromB2(position() - b.GetPosition()) * (1.0f / seconds)));
+            b.SetAngularVelocity(AngleBetween(b.GetAngle(), angle()) / seconds);
             break;
-        case platform::BodyType::Static:
-            if (position != b.GetPosition() || angle != b.GetAngle()) b.SetTransform(position, angle);
+        case platform::BodyType::Static: {
+            const b2Vec2 p = position();
+            const float a = angle();
+            if (p != b.GetPosition() || a != b.GetAngle()) b.SetTransform(p, a);
             break;
+        }
     }
 }
 
 void Box2DPhysics::ReadCollider(Collider& collider) {
-    const platform::Collider2D& c = *collider.component;
-    if (!(ShapeOf(collider) == collider.shape)) {
-        Detach(collider);
-        Attach(collider);
+    const platform::Transform& t = collider.component->transform();
+    // A collider on its body's own object keeps that body until one of them leaves; any other may
+    // have been moved under another parent, and so under another body.
+    if (collider.frame != &t) {
+        const Body* nearest = NearestBody(t);
+        if ((nearest != nullptr ? nearest->component : nullptr) != collider.owner) {
+            Reattach(collider);
+            return;
+        }
+    }
+    if (!(ShapeOf(collider) == collider.shape) || !(PlacementOf(collider) == collider.placement)) {
+        Reattach(collider);
         return;
     }
     if (collider.standing == nullptr) return;
-    const platform::Transform& t = c.transform();
     const b2Vec2 position = ToB2(t.position().xy());
     const float angle = AngleOf(t.rotation());
     if (position != collider.standing->GetPosition() || angle != collider.standing->GetAngle())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/box2d/LiquidSimulation.h"
+#include "backends/box2d/TransformIndex.h"
 #include "platform/Physics2D.h"
 #include "platform/WaterBody.h"
 #include "platform/host/Quaternion.h"
@@ -36,6 +37,14 @@ public:
     static constexpr int kPositionIterations = 8;
     // A slow frame takes at most this many sub-steps; the engine caps a frame's time anyway.
     static constexpr int kMaxSubSteps = 16;
+    // A dynamic body that would cross more than this share of its inner radius (the smallest
+    // distance from the middle of one of its shapes to that shape's edge) in one sub-step is
+    // stepped with continuous collision against the other moving bodies. Slower ones cannot pass
+    // through each other, and continuous collision costs more than all the rest of the step. A
+    // sub-step in which no dynamic body is that fast, and no kinematic one moves any of its shapes
+    // that far for the smallest dynamic body, has no continuous collision at all: each body then
+    // overlaps whatever it meets for several sub-steps before it could be past it.
+    static constexpr float kBulletReach = 0.5f;
 
     Box2DPhysics();
     ~Box2DPhysics() override;
@@ -58,6 +67,8 @@ public:
     void SetBodyObserver(BodyObserver observer) { bodyObserver_ = std::move(observer); }
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
+    // What the world holds, for tools and tests that look inside it.
+    const b2World& world() const { return *world_; }
 
 private:
     // Components register while enabled and leave on disable, which precedes destruction, so
@@ -72,6 +83,10 @@ private:
         float angularVelocity = 0.0f;
         float mass = 0.0f;
         bool useAutoMass = false;
+        // Of its solid shapes, as kBulletReach measures it; none: it never needs to be a bullet.
+        float innerRadius = 0.0f;
+        // How far from its origin its solid shapes reach, which tells how fast they go as it turns.
+        float outerRadius = 0.0f;
     };
     // What a collider's component said when its fixture was made.
     struct Shape {
@@ -84,25 +99,41 @@ private:
         float bounciness = 0.0f;
         bool operator==(const Shape&) const = default;
     };
+    // Where a collider's fixture stands on its body, in world units from the body's origin, and
+    // the world scale of the collider's object, from which the fixture took its size.
+    struct Placement {
+        platform::Vector2 centre{};
+        float angle = 0.0f;
+        platform::Vector2 scale{};
+        bool operator==(const Placement&) const = default;
+    };
     struct Collider {
         platform::Collider2D* component = nullptr;
         // The kind of shape, told once when it joins: a box or else a circle.
         const platform::BoxCollider2D* box = nullptr;
         const platform::CircleCollider2D* circle = nullptr;
-        platform::Rigidbody2D* owner = nullptr;  // none: it stands on a static body of its own
+        platform::Rigidbody2D* owner = nullptr;      // none: it stands on a static body of its own
+        const platform::Transform* frame = nullptr;  // the owner's transform
         b2Body* standing = nullptr;
         b2Fixture* fixture = nullptr;
         Shape shape;
+        Placement placement;
     };
 
     Body* Find(const platform::Rigidbody2D& component);
-    Body* OwnerOf(const platform::Collider2D& collider);
+    std::size_t SlotOf(const platform::Rigidbody2D& component) const;
+    std::size_t SlotOf(const platform::Collider2D& component) const;
+    Body* NearestBody(const platform::Transform& from);
     static Shape ShapeOf(const Collider& collider);
-    b2Fixture* MakeFixture(const Collider& collider, b2Body& target, platform::Vector2 centre, float angle);
+    static Placement PlacementOf(const Collider& collider);
+    b2Fixture* MakeFixture(const Collider& collider, b2Body& target);
     void Attach(Collider& collider);
     void Detach(Collider& collider);
-    void ReattachWhereOwnersChanged();
+    void Reattach(Collider& collider);
+    void CollectColliders(const platform::Transform& top, const platform::Transform& t);
     void ApplyMass(Body& body);
+    static void MeasureShapes(Body& body);
+    void UseContinuousCollisionWhereFast(float subStep);
 
     void ReadComponents(float seconds);
     void ReadBody(Body& body, float seconds);
@@ -111,8 +142,15 @@ private:
 
     platform::Vector2 gravity_{0.0f, -9.8f};
     std::unique_ptr<b2World> world_;
+    // In the order they joined, which is the order the world is told about them: Box2D's results
+    // depend on it. The indexes find an entry from its transform without a walk of the list.
     std::vector<Body> bodies_;
     std::vector<Collider> colliders_;
+    TransformIndex bodyIndex_;
+    TransformIndex colliderIndex_;
+    // Places in colliders_ being looked at again, kept between calls so that adding and removing
+    // bodies allocates nothing once warmed up.
+    std::vector<std::size_t> scratch_;
     LiquidSimulation liquid_;
     GravityObserver observer_;
     BodyObserver bodyObserver_;

@@ -32,12 +32,21 @@ using cupscene::kHalfWidth;
 
 class CupPhysicsTest : public gameplaytest::GameplayTest {};
 
+bool AllAtRest(const std::vector<const platform::Rigidbody2D*>& bodies) {
+    return std::all_of(bodies.begin(), bodies.end(), [](const platform::Rigidbody2D* body) {
+        return std::hypot(body->velocity.x, body->velocity.y) < 0.05f;
+    });
+}
+
 TEST_F(CupPhysicsTest, ToppingsDroppedIntoAnEmptyCupComeToRestOnItsFloorInsideTheView) {
     DropMixedToppings(game.scene(), *gameplay, game, 30);
-    Frames(5 * 60);
-
     const auto bodies = Bodies(*gameplay);
     ASSERT_EQ(bodies.size(), 30u);
+    // A pearl left rolling on the open floor slows by its angular drag alone, by a third of its
+    // speed a second (a rolling ball keeps two thirds of its energy in its run): from 1 unit/s
+    // it takes some 9 s to stop. Whether one is left rolling depends on how the pile fell.
+    for (int frame = 0; frame < 15 * 60 && !AllAtRest(bodies); ++frame) Frames(1);
+
     float lowest = kHalfHeight;
     for (const platform::Rigidbody2D* body : bodies) {
         const platform::Vector3 p = body->transform().position();
