@@ -30,7 +30,8 @@ double Letterbox::TurnedScale() const {
     const double c = std::abs(std::cos(a));
     const double s = std::abs(std::sin(a));
     // The turned picture's bounding box must fit the drawable.
-    return std::min(drawable_.width / (kWidth * c + kHeight * s), drawable_.height / (kWidth * s + kHeight * c));
+    return std::min(drawable_.width / (kWidth * c + kHeight * s),
+                    drawable_.height / (kWidth * s + kHeight * c));
 }
 
 Letterbox::Size Letterbox::pictureSize() const {
@@ -40,6 +41,13 @@ Letterbox::Size Letterbox::pictureSize() const {
 }
 
 Letterbox::Rect Letterbox::destination() const {
+    if (turn_ == 0.0f) {
+        // Upright, pixel for pixel on whole pixels: the picture stays sharp.
+        const Size p = pictureSize();
+        return {static_cast<float>((drawable_.width - p.width) / 2),
+                static_cast<float>((drawable_.height - p.height) / 2), static_cast<float>(p.width),
+                static_cast<float>(p.height)};
+    }
     const double k = TurnedScale();
     const double w = kWidth * k;
     const double h = kHeight * k;
@@ -49,9 +57,12 @@ Letterbox::Rect Letterbox::destination() const {
 
 platform::Vector2 Letterbox::ToLogical(platform::Vector2 windowPoint) const {
     // To drawable pixels, relative to the centre the picture turns about (y down).
-    const double vx = static_cast<double>(windowPoint.x) * (static_cast<double>(drawable_.width) / window_.width) - drawable_.width / 2.0;
+    const double vx =
+        static_cast<double>(windowPoint.x) * (static_cast<double>(drawable_.width) / window_.width) -
+        drawable_.width / 2.0;
     const double vy =
-        static_cast<double>(windowPoint.y) * (static_cast<double>(drawable_.height) / window_.height) - drawable_.height / 2.0;
+        static_cast<double>(windowPoint.y) * (static_cast<double>(drawable_.height) / window_.height) -
+        drawable_.height / 2.0;
     // Undo the clockwise turn, then the scale.
     const double a = static_cast<double>(turn_) * std::numbers::pi / 180.0;
     const double k = TurnedScale();
@@ -61,11 +72,13 @@ platform::Vector2 Letterbox::ToLogical(platform::Vector2 windowPoint) const {
 }
 
 bool Letterbox::OnScreen(platform::Vector2 logical) {
-    return logical.x >= 0.0f && logical.x <= kLogicalWidth && logical.y >= 0.0f && logical.y <= kLogicalHeight;
+    return logical.x >= 0.0f && logical.x <= kLogicalWidth && logical.y >= 0.0f &&
+           logical.y <= kLogicalHeight;
 }
 
 float Letterbox::ToLogicalLength(float windowPoints) const {
-    const double pixels = static_cast<double>(windowPoints) * (static_cast<double>(drawable_.width) / window_.width);
+    const double pixels =
+        static_cast<double>(windowPoints) * (static_cast<double>(drawable_.width) / window_.width);
     return static_cast<float>(pixels / UprightScale());
 }
 

@@ -32,6 +32,7 @@ public:
     void SetTurn(float degrees) { turn_ = degrees; }
 
     float turn() const { return turn_; }
+    Size window() const { return window_; }
     Size drawable() const { return drawable_; }
     // The upright picture in drawable pixels: the size the game is drawn at.
     Size pictureSize() const;

@@ -18,7 +18,7 @@ public:
 private:
     float lastX_ = 0.0f;
     double lastTime_ = 0.0;
-    int direction_ = 0;       // of the current stroke: -1, 0 (none yet) or +1
+    int direction_ = 0;  // of the current stroke: -1, 0 (none yet) or +1
     float strokeStartX_ = 0.0f;
     double strokeStart_ = 0.0;
     bool backStroke_ = false;  // the stroke before the current one was long

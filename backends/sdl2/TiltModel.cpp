@@ -27,7 +27,8 @@ void TiltModel::Step(double seconds) {
     const bool turning = keys_.left != keys_.right;
     const bool tipping = keys_.tipAway != keys_.tipToward;
     if (turning) Turn(keys_.right ? step : -step);
-    if (tipping) pitchTarget_ = std::clamp(pitchTarget_ + (keys_.tipAway ? step : -step), -kMaxPitch, kMaxPitch);
+    if (tipping)
+        pitchTarget_ = std::clamp(pitchTarget_ + (keys_.tipAway ? step : -step), -kMaxPitch, kMaxPitch);
     // Each axis lets go on its own: a phone held turned can be tipped back and forth meanwhile.
     if (!keys_.hold && !turning && !grabbed_) rollTarget_ = Toward(rollTarget_, 0.0f, step);
     if (!keys_.hold && !tipping) pitchTarget_ = Toward(pitchTarget_, 0.0f, step);

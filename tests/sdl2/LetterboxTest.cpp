@@ -12,12 +12,12 @@ using sdl2::Letterbox;
 
 struct MapCase {
     const char* name;
-    Letterbox::Size window;    // points
-    Letterbox::Size drawable;  // pixels
-    float turn;                // degrees clockwise
-    Letterbox::Size picture;   // the upright picture's pixels
-    platform::Vector2 point;   // a window point
-    platform::Vector2 logical; // where the game sees it, from the bottom-left
+    Letterbox::Size window;     // points
+    Letterbox::Size drawable;   // pixels
+    float turn;                 // degrees clockwise
+    Letterbox::Size picture;    // the upright picture's pixels
+    platform::Vector2 point;    // a window point
+    platform::Vector2 logical;  // where the game sees it, from the bottom-left
 };
 
 void PrintTo(const MapCase& c, std::ostream* os) {
@@ -29,16 +29,34 @@ const MapCase kCases[] = {
     {"HalfSizeCentre", {540, 960}, {540, 960}, 0.0f, {540, 960}, {270.0f, 480.0f}, {540.0f, 960.0f}},
     // Bars of 460 pixels at each side.
     {"WiderWindowLeftEdge", {2000, 1920}, {2000, 1920}, 0.0f, {1080, 1920}, {460.0f, 1920.0f}, {0.0f, 0.0f}},
-    {"WiderWindowInTheBar", {2000, 1920}, {2000, 1920}, 0.0f, {1080, 1920}, {100.0f, 960.0f}, {-360.0f, 960.0f}},
+    {"WiderWindowInTheBar",
+     {2000, 1920},
+     {2000, 1920},
+     0.0f,
+     {1080, 1920},
+     {100.0f, 960.0f},
+     {-360.0f, 960.0f}},
     // Bars of 240 pixels above and below.
-    {"TallerWindowTopEdge", {1080, 2400}, {1080, 2400}, 0.0f, {1080, 1920}, {1080.0f, 240.0f}, {1080.0f, 1920.0f}},
+    {"TallerWindowTopEdge",
+     {1080, 2400},
+     {1080, 2400},
+     0.0f,
+     {1080, 1920},
+     {1080.0f, 240.0f},
+     {1080.0f, 1920.0f}},
     // Twice as many drawable pixels as points: the picture is drawn at full resolution and a
     // point still lands where it shows.
     {"HiDpiScaleTwo", {540, 960}, {1080, 1920}, 0.0f, {1080, 1920}, {135.0f, 720.0f}, {270.0f, 480.0f}},
     {"HiDpiWiderWindow", {1000, 960}, {2000, 1920}, 0.0f, {1080, 1920}, {230.0f, 0.0f}, {0.0f, 1920.0f}},
     // A square window with the phone on its right side: the picture turned a quarter clockwise
     // and shrunk so its long side fits; its top-right corner is now at the window's right edge.
-    {"TurnedOnItsSide", {1000, 1000}, {1000, 1000}, 90.0f, {563, 1000}, {1000.0f, 781.25f}, {1080.0f, 1920.0f}},
+    {"TurnedOnItsSide",
+     {1000, 1000},
+     {1000, 1000},
+     90.0f,
+     {563, 1000},
+     {1000.0f, 781.25f},
+     {1080.0f, 1920.0f}},
     {"TurnedCentreStays", {1000, 1000}, {1000, 1000}, 37.0f, {563, 1000}, {500.0f, 500.0f}, {540.0f, 960.0f}},
 };
 

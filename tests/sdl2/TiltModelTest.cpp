@@ -126,8 +126,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, TiltTipTest,
 // However the keys are played, at whatever frame length, the phone at rest reads exactly 1 g.
 TEST(TiltModelTest, EveryPoseReadsOneG) {
     const std::vector<TiltKeys> plays = {
-        {.right = true}, {.right = true, .tipAway = true}, {.left = true, .tipToward = true, .hold = true},
-        {.hold = true},  {.left = true, .right = true},    {.tipAway = true, .tipToward = true},
+        {.right = true},
+        {.right = true, .tipAway = true},
+        {.left = true, .tipToward = true, .hold = true},
+        {.hold = true},
+        {.left = true, .right = true},
+        {.tipAway = true, .tipToward = true},
         {},
     };
     TiltModel tilt;

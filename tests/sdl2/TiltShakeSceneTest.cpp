@@ -85,6 +85,8 @@ TEST_P(TiltShakeSceneTest, SpaceShakesBothDetectors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, TiltShakeSceneTest, ::testing::Values(30.0, 60.0, 144.0),
-                         [](const auto& test) { return std::to_string(static_cast<int>(test.param)) + "fps"; });
+                         [](const auto& test) {
+                             return std::to_string(static_cast<int>(test.param)) + "fps";
+                         });
 
 }  // namespace
