@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/sdl2/SceneRenderer.h"
 #include "platform/Ui.h"
@@ -39,17 +42,31 @@ struct RenderedGame {
 
     RenderedGame() { game.platform.clock.SetRate(8.0); }
 
-    // Builds the scene (adjusted by `adjust`) and the renderer on the resource tree `resources`.
+    // A resource tree with the font and no pictures, where every sprite shows its flat colour:
+    // what the tests check stays the same whatever the art looks like.
+    static std::string Artless() {
+        const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "bubbletea-artless";
+        std::filesystem::create_directories(root / "fonts");
+        std::filesystem::copy_file(std::filesystem::path(BUBBLETEA_RESOURCE_DIR) / "fonts/Comfortaa-Bold.ttf",
+                                   root / "fonts/Comfortaa-Bold.ttf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return root.string();
+    }
+
+    // Builds the scene (adjusted by `adjust`) with no screen shown, only the world, and the
+    // renderer on the resource tree `resources`.
     void Build(const std::function<void(platform::Scene&)>& adjust = {},
-               const std::string& resources = BUBBLETEA_RESOURCE_DIR) {
+               const std::string& resources = Artless()) {
+        game.definition.parts.loadingScreen = false;
         game.Build(adjust);
         scene = std::make_unique<sdl2::SceneRenderer>(*renderer, resources);
     }
 
+    void UseCatalogue(const Catalogue& catalogue) { game.UseCatalogue(catalogue); }
+
     // The game as it is once the loading screen is done: on the menu.
     void BuildOnMenu(const std::function<void(platform::Scene&)>& adjust = {},
-                     const std::string& resources = BUBBLETEA_RESOURCE_DIR) {
-        game.definition.parts.loadingScreen = false;
+                     const std::string& resources = Artless()) {
         Build(
             [&adjust](platform::Scene& s) {
                 s.FindObject("MainPanel")->SetActive(true);
@@ -70,6 +87,12 @@ struct RenderedGame {
         Draw();
         if (const char* folder = std::getenv("BUBBLETEA_SNAPSHOTS"))
             IMG_SavePNG(target.get(), (std::string(folder) + "/" + name + ".png").c_str());
+    }
+
+    // The frame as it stands, to compare with another.
+    std::vector<std::uint8_t> Pixels() const {
+        const auto* first = static_cast<const std::uint8_t*>(target->pixels);
+        return {first, first + target->pitch * target->h};
     }
 
     SDL_Color Pixel(int x, int y) const {
