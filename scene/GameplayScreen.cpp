@@ -81,7 +81,7 @@ GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canva
 
     platform::SceneObject& prompt = ui.Group("ShakeToFillImage", &screen, {0.0f, 4.0f, 0.0f}, false);
     ui.Image("Phone", prompt, {0.0f, 0.9f, 0.0f}, "UI/Shake/Phone");
-    ui.Text("Text", prompt, {0.0f, -1.2f, 0.0f}, "Shake to make another one!");
+    ui.Text("Text", prompt, {0.0f, -1.2f, 0.0f}, "Shake to make another one!", UiBuilder::kOverGame);
     panel.shakeToFillImage = prompt.ref();
 
     BuildHints(ui, screen, panel);
@@ -112,11 +112,13 @@ void GameplayScreen::BuildLists(UiBuilder& ui, platform::SceneObject& controls, 
 }
 
 void GameplayScreen::BuildHints(UiBuilder& ui, platform::SceneObject& screen, GameplayPanel& panel) {
-    platform::SceneObject& step2 =
-        ui.Text("TextStep2", screen, {0.0f, 5.5f, 0.0f}, "Hold your finger down to pour").gameObject();
+    platform::SceneObject& step2 = ui.Text("TextStep2", screen, {0.0f, 5.5f, 0.0f},
+                                           "Hold your finger down to pour", UiBuilder::kOverGame)
+                                       .gameObject();
     step2.SetActive(false);
-    platform::SceneObject& step3 =
-        ui.Text("TextStep3", screen, {0.0f, 5.5f, 0.0f}, "Tap the toppings to drop them in").gameObject();
+    platform::SceneObject& step3 = ui.Text("TextStep3", screen, {0.0f, 5.5f, 0.0f},
+                                           "Tap the toppings to drop them in", UiBuilder::kOverGame)
+                                       .gameObject();
     step3.SetActive(false);
     panel.textStep2 = step2.ref();
     panel.textStep3 = step3.ref();
@@ -149,7 +151,7 @@ void GameplayScreen::BuildPopup(UiBuilder& ui, platform::SceneObject& screen, Ga
 
     platform::UiButton& video =
         ui.Button("ButtonWatchVideo", window, {0.0f, -2.9f, 0.0f}, "UI/Button/WatchVideo", Screen::Gameplay);
-    ui.Text("Label", video.gameObject(), {}, "Watch a video");
+    ui.Label(video, "Watch a video");
     popup.button = platform::RefTo(video);
     popup.buttonX =
         platform::RefTo(ui.Button("ButtonX", window, {3.4f, 3.9f, 0.0f}, "UI/Icon/Close", Screen::Gameplay));
