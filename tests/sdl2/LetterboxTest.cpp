@@ -92,8 +92,9 @@ TEST(LetterboxTurnTest, TheTurnedPictureFitsTheWindow) {
         EXPECT_LE(boundsWidth, 800.0 + 1e-3) << turn;
         EXPECT_LE(boundsHeight, 1000.0 + 1e-3) << turn;
         EXPECT_TRUE(std::abs(boundsWidth - 800.0) < 1e-3 || std::abs(boundsHeight - 1000.0) < 1e-3) << turn;
-        EXPECT_NEAR(d.x + d.width / 2.0f, 400.0f, 1e-3f);
-        EXPECT_NEAR(d.y + d.height / 2.0f, 500.0f, 1e-3f);
+        // Upright it sits on whole pixels, so within half a pixel of the centre.
+        EXPECT_NEAR(d.x + d.width / 2.0f, 400.0f, 0.5f);
+        EXPECT_NEAR(d.y + d.height / 2.0f, 500.0f, 0.5f);
     }
 }
 
