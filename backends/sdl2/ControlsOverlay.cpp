@@ -29,8 +29,8 @@ bool ControlsOverlay::Prepare(int width, int height) {
     text_.reset();
     laidOutWidth_ = width;
     laidOutHeight_ = height;
-    // About 40 lines of text to the window's height, never smaller than a readable 12 pixels.
-    font_.reset(TTF_OpenFont(fontPath_.c_str(), std::max(12, height / 40)));
+    // About 56 lines of text to the window's height, never smaller than a readable 12 pixels.
+    font_.reset(TTF_OpenFont(fontPath_.c_str(), std::max(12, height / 56)));
     if (font_ == nullptr) {
         SDL_Log("no font for the controls at %s: %s", fontPath_.c_str(), TTF_GetError());
         fontMissing_ = true;

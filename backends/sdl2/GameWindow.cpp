@@ -16,14 +16,12 @@ constexpr SDL_Color kBars{43, 30, 26, 255};
 Letterbox::Size OpeningSize() {
     SDL_Rect usable{0, 0, Letterbox::kLogicalWidth / 2, Letterbox::kLogicalHeight / 2};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_Log("display size unknown: %s", SDL_GetError());
-    const double aspect = static_cast<double>(Letterbox::kLogicalWidth) / Letterbox::kLogicalHeight;
-    double height = usable.h * GameWindow::kShareOfDisplay;
-    double width = height * aspect;
-    if (width > usable.w * GameWindow::kShareOfDisplay) {
-        width = usable.w * GameWindow::kShareOfDisplay;
-        height = width / aspect;
-    }
-    return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+    // In whole steps of 9 x 16 points, so the picture fills the window without a bar.
+    constexpr int kStepWidth = Letterbox::kLogicalWidth / 120;
+    constexpr int kStepHeight = Letterbox::kLogicalHeight / 120;
+    const int steps = std::max(1, static_cast<int>(std::min(usable.h * GameWindow::kShareOfDisplay / kStepHeight,
+                                                            usable.w * GameWindow::kShareOfDisplay / kStepWidth)));
+    return {steps * kStepWidth, steps * kStepHeight};
 }
 
 }  // namespace
