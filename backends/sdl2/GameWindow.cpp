@@ -19,8 +19,9 @@ Letterbox::Size OpeningSize() {
     // In whole steps of 9 x 16 points, so the picture fills the window without a bar.
     constexpr int kStepWidth = Letterbox::kLogicalWidth / 120;
     constexpr int kStepHeight = Letterbox::kLogicalHeight / 120;
-    const int steps = std::max(1, static_cast<int>(std::min(usable.h * GameWindow::kShareOfDisplay / kStepHeight,
-                                                            usable.w * GameWindow::kShareOfDisplay / kStepWidth)));
+    const int steps =
+        std::max(1, static_cast<int>(std::min(usable.h * GameWindow::kShareOfDisplay / kStepHeight,
+                                              usable.w * GameWindow::kShareOfDisplay / kStepWidth)));
     return {steps * kStepWidth, steps * kStepHeight};
 }
 
