@@ -64,21 +64,25 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
         shotTaken = true;
     });
 
+    // A frame, then what happened meanwhile: the scene has shown its first frame before the
+    // player can touch it or the window's focus reaches it, as on a phone.
     while (!engine.hasQuit()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            platform.HandleEvent(event);
-            Apply(window.HandleEvent(event), engine, platform);
-        }
-        if (engine.hasQuit()) break;
         if (window.minimised()) {
             // Nothing runs in the background; wake for the event that brings the window back.
             SDL_WaitEventTimeout(nullptr, 250);
-            continue;
+        } else {
+            engine.Frame();
+            if (shotTaken) {
+                engine.Quit();
+                break;
+            }
+            window.Present();
         }
-        engine.Frame();
-        if (shotTaken) engine.Quit();
-        window.Present();
+        SDL_Event event;
+        while (!engine.hasQuit() && SDL_PollEvent(&event) != 0) {
+            platform.HandleEvent(event);
+            Apply(window.HandleEvent(event), engine, platform);
+        }
     }
     return status;
 }
