@@ -98,7 +98,7 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     CollectSprites(scene);
-    for (const platform::SpriteRenderer* sprite : sprites_) DrawSprite(*sprite);
+    for (const SortedSprite& sorted : sprites_) DrawSprite(*sorted.sprite);
     scene.VisitObjects([this](platform::SceneObject& o) {
         if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
         return true;
@@ -113,12 +113,14 @@ void SceneRenderer::CollectSprites(platform::Scene& scene) {
     scene.VisitComponents([this](platform::Component& c) {
         const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(&c);
         if (sprite != nullptr && sprite->sprite && !c.destroyed() && c.gameObject().activeInHierarchy())
-            sprites_.push_back(sprite);
+            sprites_.push_back({sprite->sortingOrder, sprites_.size(), sprite});
         return true;
     });
-    // The visit gives creation order, which breaks ties.
-    std::stable_sort(sprites_.begin(), sprites_.end(),
-                     [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+    // The visit gives creation order, which breaks ties. (std::stable_sort would take a buffer
+    // from the heap every frame.)
+    std::sort(sprites_.begin(), sprites_.end(), [](const SortedSprite& a, const SortedSprite& b) {
+        return a.order != b.order ? a.order < b.order : a.created < b.created;
+    });
 }
 
 void SceneRenderer::DrawSprite(const platform::SpriteRenderer& renderer) {

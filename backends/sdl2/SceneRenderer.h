@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ private:
         float top;
     };
     enum class Shape { Rectangle, Rounded, Circle };
+    struct SortedSprite {
+        int order;
+        std::size_t created;
+        const platform::SpriteRenderer* sprite;
+    };
 
     void CollectSprites(platform::Scene& scene);
     void DrawSprite(const platform::SpriteRenderer& sprite);
@@ -71,7 +77,7 @@ private:
     TextCache texts_;
     LiquidPainter liquid_;
     // Kept between frames so that a steady frame allocates nothing.
-    std::vector<const platform::SpriteRenderer*> sprites_;
+    std::vector<SortedSprite> sprites_;
     std::vector<SDL_FPoint> outline_;
 };
 
