@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +45,12 @@ struct RenderedGame {
 
     // A resource tree with the font and no pictures, where every sprite shows its flat colour:
     // what the tests check stays the same whatever the art looks like.
+    // Each test has its own, since ctest runs them side by side.
     static std::string Artless() {
-        const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "bubbletea-artless";
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "bubbletea-artless" / name;
         std::filesystem::create_directories(root / "fonts");
         std::filesystem::copy_file(std::filesystem::path(BUBBLETEA_RESOURCE_DIR) / "fonts/Comfortaa-Bold.ttf",
                                    root / "fonts/Comfortaa-Bold.ttf",
