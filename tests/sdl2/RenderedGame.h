@@ -50,7 +50,8 @@ struct RenderedGame {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(test->test_suite_name()) + "." + test->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "bubbletea-artless" / name;
+        const std::filesystem::path root =
+            std::filesystem::path(testing::TempDir()) / "bubbletea-artless" / name;
         std::filesystem::create_directories(root / "fonts");
         std::filesystem::copy_file(std::filesystem::path(BUBBLETEA_RESOURCE_DIR) / "fonts/Comfortaa-Bold.ttf",
                                    root / "fonts/Comfortaa-Bold.ttf",
