@@ -5,12 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
 #include "backends/sdl2/SceneRenderer.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
-#include "gameplay/GameplayManager.h"
 #include "platform/host/Scene.h"
 #include "platform/host/SceneObject.h"
 #include "screens/UIManager.h"
@@ -30,15 +28,7 @@ void BM_DrawGameplayScreen(benchmark::State& state) {
     game.engine->RunFrames(60 * 7);
     if (platform::SceneObject* menu = game.engine->scene().FindObject("MainPanel")) menu->SetActive(false);
     if (UIManager* ui = UIManager::Instance()) ui->ActiveGameplayPanel();
-    GameplayManager* gameplay = GameplayManager::Instance();
-    gameplay->StartGame(7);
-    const int free[] = {0, 1, 3, 4, 5, 7, 8, 9, 13};
-    for (int i = 0; i < 41; ++i) {
-        const int id = free[i % 9];
-        gameplay->InputTopping(
-            game.platform.resources.LoadTemplate("Topping/Topping " + std::to_string(id) + "/GameObject"),
-            id);
-    }
+    game.StartDrinkWithToppings(7);
     game.engine->RunFrames(60 * 5);
 
     const std::unique_ptr<SDL_Surface, SurfaceFree> target(

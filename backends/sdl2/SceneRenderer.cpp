@@ -84,16 +84,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
 }
 
 void SceneRenderer::Draw(platform::Scene& scene) {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(&renderer_, &width, &height);
-    if (width <= 0 || height <= 0) return;
+    if (!MeasureTarget()) return;
     const platform::Camera* camera = scene.mainCamera();
     const float half = camera != nullptr ? camera->orthographicSize : 5.0f;
     const platform::Vector3 eye = camera != nullptr ? camera->transform().position() : platform::Vector3{};
     view_.eye = {eye.x, eye.y};
-    view_.targetSize = {static_cast<float>(width), static_cast<float>(height)};
-    view_.pixelsPerUnit = static_cast<float>(height) / (2.0f * half);
+    view_.pixelsPerUnit = view_.targetSize.y / (2.0f * half);
 
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
@@ -106,6 +102,29 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     batch_.Flush();
     textures_.EndFrame();
     texts_.EndFrame();
+}
+
+// Draws are placed in the renderer's coordinates: the logical size when one is set, otherwise the
+// target texture's or the output's pixels. Pictures and labels are rasterised for the pixels they
+// really cover, so that a logical size smaller than the window does not blur them.
+bool SceneRenderer::MeasureTarget() {
+    int pixelsW = 0;
+    int pixelsH = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(&renderer_))
+        SDL_QueryTexture(target, nullptr, nullptr, &pixelsW, &pixelsH);
+    else
+        SDL_GetRendererOutputSize(&renderer_, &pixelsW, &pixelsH);
+    int w = 0;
+    int h = 0;
+    SDL_RenderGetLogicalSize(&renderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = pixelsW;
+        h = pixelsH;
+    }
+    if (w <= 0 || h <= 0 || pixelsH <= 0) return false;
+    view_.targetSize = {static_cast<float>(w), static_cast<float>(h)};
+    rasterScale_ = static_cast<float>(pixelsH) / static_cast<float>(h);
+    return true;
 }
 
 void SceneRenderer::CollectSprites(platform::Scene& scene) {
@@ -191,7 +210,7 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
     if (text.text.empty()) return;
     // Rendered at the size it is shown at (in steps, so that a label in a growing popup is not
     // rendered again every frame) and drawn over exactly the size it should take.
-    const float canvasToPixels = view_.pixelsPerUnit / platform::kCanvasPixelsPerUnit;
+    const float canvasToPixels = view_.pixelsPerUnit * rasterScale_ / platform::kCanvasPixelsPerUnit;
     const float shown = text.fontSize * canvasToPixels * std::max(frame.xScale(), frame.yScale());
     if (shown < 1.0f) return;
     const float rasterScale = static_cast<float>(TextureCache::RasterSize(shown)) / text.fontSize;
@@ -226,8 +245,9 @@ void SceneRenderer::DrawPicture(const LocalFrame& frame, Area area, const std::s
     shown.top = area.bottom + (area.top - area.bottom) * fill;
     SDL_Texture* texture = nullptr;
     if (!image.empty()) {
-        const float width = (area.right - area.left) * frame.xScale() * view_.pixelsPerUnit;
-        const float height = (area.top - area.bottom) * frame.yScale() * view_.pixelsPerUnit;
+        const float toPixels = view_.pixelsPerUnit * rasterScale_;
+        const float width = (area.right - area.left) * frame.xScale() * toPixels;
+        const float height = (area.top - area.bottom) * frame.yScale() * toPixels;
         texture = textures_.Find(image, width, height);
     }
     if (texture == nullptr) {

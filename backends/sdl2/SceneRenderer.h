@@ -56,6 +56,8 @@ private:
         const platform::SpriteRenderer* sprite;
     };
 
+    // Reads the size of what is drawn on; false when there is nothing to draw on.
+    bool MeasureTarget();
     void CollectSprites(platform::Scene& scene);
     void DrawSprite(const platform::SpriteRenderer& sprite);
     void DrawUiTree(const platform::Transform& t);
@@ -72,6 +74,7 @@ private:
 
     SDL_Renderer& renderer_;
     View view_;
+    float rasterScale_ = 1.0f;  // target pixels per unit of the renderer's coordinates
     TriangleBatch batch_;
     TextureCache textures_;
     TextCache texts_;

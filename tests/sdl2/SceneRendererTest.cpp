@@ -67,11 +67,16 @@ std::string ResourcesWithPictures() {
     return root.string();
 }
 
-TEST(SceneRendererTest, TheMenuShowsItsPlayButtonInItsColourAtItsPlaceUntilItsImageIsDisabled) {
+// The same place on the target whether the renderer's coordinates are its pixels or a logical
+// size of their own (as a window letterboxing the portrait game sets).
+class MenuTest : public ::testing::TestWithParam<SDL_Point> {};
+
+TEST_P(MenuTest, ShowsItsPlayButtonInItsColourAtItsPlaceUntilItsImageIsDisabled) {
     RenderedGame r;
+    if (GetParam().x > 0) SDL_RenderSetLogicalSize(r.renderer.get(), GetParam().x, GetParam().y);
     r.BuildOnMenu();
     r.game.Frames(1);
-    r.Snapshot("menu");
+    r.Snapshot("menu-" + std::to_string(GetParam().y));
     const platform::Resources& art = r.game.scene().resources();
     const std::uint32_t play = Rgb(art.LoadSprite("UI/Button/Play"));
     const std::uint32_t backdrop = Rgb(art.LoadSprite("UI/Menu/Background"));
@@ -85,6 +90,10 @@ TEST(SceneRendererTest, TheMenuShowsItsPlayButtonInItsColourAtItsPlaceUntilItsIm
     r.Draw();
     EXPECT_TRUE(Near(r.PixelAt(-2.0f, -0.5f), backdrop));
 }
+
+INSTANTIATE_TEST_SUITE_P(LogicalSizes, MenuTest,
+                         ::testing::Values(SDL_Point{0, 0}, SDL_Point{540, 960}, SDL_Point{1080, 1920}),
+                         [](const auto& param) { return "h" + std::to_string(param.param.y); });
 
 TEST(SceneRendererTest, AFullCupShowsTheTeaBelowItsLevelAndTheBackgroundAboveIt) {
     RenderedGame r;
