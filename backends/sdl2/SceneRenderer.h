@@ -28,7 +28,8 @@ namespace sdl2 {
 // children. Hidden objects and disabled images are not drawn. Everything goes through triangles,
 // so what turns, scales or fills takes the same path as what does not. A picture without art, or
 // whose file is missing, is drawn in its flat colour: UI as a rounded rectangle, a topping as its
-// collider's shape, anything else as a rectangle.
+// collider's shape, anything else as a rectangle. A sprite on a liquid's object draws the liquid
+// itself in its colour, and one on a child of it the veil over what floats in the liquid.
 //
 // The renderer must outlive neither `renderer` nor the textures it made with it: destroy it before
 // the SDL renderer.
@@ -61,6 +62,7 @@ private:
     void CollectSprites(platform::Scene& scene);
     void DrawSprite(const platform::SpriteRenderer& sprite);
     void DrawUiTree(const platform::Transform& t);
+    static Area AreaOf(const platform::UiRect& rect);
     void DrawImage(const platform::UiImage& image, const platform::UiRect& rect, const LocalFrame& frame);
     void DrawText(const platform::UiText& text, const platform::UiRect& rect, const LocalFrame& frame);
     // A picture over `area`, or its flat colour in `fallback` when it has no readable art.
@@ -74,7 +76,7 @@ private:
 
     SDL_Renderer& renderer_;
     View view_;
-    float rasterScale_ = 1.0f;  // target pixels per unit of the renderer's coordinates
+    float pixelDensity_ = 1.0f;  // target pixels per unit of the renderer's coordinates
     TriangleBatch batch_;
     TextureCache textures_;
     TextCache texts_;
