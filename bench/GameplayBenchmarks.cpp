@@ -6,7 +6,6 @@
 #include "bench/BenchGame.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/WaterController.h"
-#include "platform/Resources.h"
 
 namespace {
 
@@ -14,14 +13,7 @@ void BM_FullCupFrame(benchmark::State& state) {
     BenchGame game;
     GameplayManager* gameplay = GameplayManager::Instance();
     WaterController* water = WaterController::Instance();
-    gameplay->StartGame(7);
-    const int free[] = {0, 1, 3, 4, 5, 7, 8, 9, 13};
-    for (int i = 0; i < 41; ++i) {
-        const int id = free[i % 9];
-        gameplay->InputTopping(
-            game.platform.resources.LoadTemplate("Topping/Topping " + std::to_string(id) + "/GameObject"),
-            id);
-    }
+    game.StartDrinkWithToppings(7);
     game.engine->RunFrames(60 * 15);  // full: the tilt is allowed
     game.platform.input.SetAcceleration({1.0f, 0.0f, 0.0f});
     auto frame = [&] {

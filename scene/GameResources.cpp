@@ -29,6 +29,16 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The catalogue's pictures live in the resource tree under art/, numbered as their paths are.
+std::string TeaImage(const Catalogue::Tea& tea, const char* kind) {
+    return "art/drink/" + std::to_string(tea.index) + "-" + kind + ".svg";
+}
+
+// One picture serves a topping in the cup, on its list button and in the unlock popup.
+std::string ToppingImage(const Catalogue::Topping& topping) {
+    return "art/topping/" + std::to_string(topping.id) + ".svg";
+}
+
 // Round toppings roll; cubes tumble and lie flat.
 platform::Collider2D& ToppingCollider(const Catalogue::Topping& t, platform::SceneObject& object) {
     if (t.shape == Catalogue::Shape::Round) {
@@ -76,7 +86,7 @@ platform::TemplateRef GameResources::ToppingTemplate(const Catalogue::Topping& t
     return std::make_shared<const platform::Template>(
         "Topping " + std::to_string(t.id), [t](platform::SceneObject& object) {
             auto& picture = object.AddComponent<platform::SpriteRenderer>();
-            picture.sprite = MakeSprite(t.name, {t.size, t.size}, t.colour);
+            picture.sprite = MakeSprite(t.name, {t.size, t.size}, t.colour, ToppingImage(t));
             picture.sortingOrder = kToppingOrder;
             auto& body = object.AddComponent<engine::Rigidbody2DImpl>();
             body.useAutoMass = true;
@@ -94,18 +104,22 @@ void GameResources::Register(const GameContent& content, engine::ResourceRegistr
     const ArtManifest& art = content.art;
     for (const Catalogue::Tea& tea : catalogue.teas()) {
         const std::string base = "Drink/Drink " + std::to_string(tea.index);
-        registry.Add(base + "/UI", MakeSprite(tea.name, {2.6f, 3.9f}, tea.colour));
-        registry.Add(base + "/texture", MakeSprite(tea.name + " in the cup", {6.0f, 9.5f}, tea.colour));
+        registry.Add(base + "/UI", MakeSprite(tea.name, {2.6f, 3.9f}, tea.colour, TeaImage(tea, "card")));
+        registry.Add(base + "/texture",
+                     MakeSprite(tea.name + " in the cup", {6.0f, 9.5f}, tea.colour, TeaImage(tea, "cup")));
     }
     for (const Catalogue::Topping& topping : catalogue.toppings()) {
         const std::string base = "Topping/Topping " + std::to_string(topping.id);
         registry.Add(base + "/GameObject", ToppingTemplate(topping));
-        registry.Add(base + "/UI", MakeSprite(topping.name, {1.2f, 1.2f}, topping.colour));
-        registry.Add(base + "/image", MakeSprite(topping.name, {3.0f, 3.0f}, topping.colour));
+        registry.Add(base + "/UI",
+                     MakeSprite(topping.name, {1.2f, 1.2f}, topping.colour, ToppingImage(topping)));
+        registry.Add(base + "/image",
+                     MakeSprite(topping.name, {3.0f, 3.0f}, topping.colour, ToppingImage(topping)));
     }
     for (const Catalogue::Background& bg : catalogue.backgrounds())
         registry.Add("BG/BG" + std::to_string(bg.id),
-                     MakeSprite(bg.name, {kBackgroundWidth, kBackgroundHeight}, bg.colour));
+                     MakeSprite(bg.name, {kBackgroundWidth, kBackgroundHeight}, bg.colour,
+                                "art/bg/" + std::to_string(bg.id) + ".svg"));
     for (const ArtManifest::Picture& picture : art.pictures())
         registry.Add(picture.path,
                      MakeSprite(NameOf(picture.path), picture.size, picture.colour, picture.image));

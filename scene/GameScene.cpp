@@ -207,9 +207,14 @@ void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
     // The cup turns about the view's centre; its rim points and the toppings turn with it.
     platform::SceneObject& cupObject = scene.CreateObject("Spaceship");
     auto& cup = cupObject.AddComponent<Spaceship>();
-    auto& glass = Child(scene, "Cup", cupObject).AddComponent<platform::SpriteRenderer>();
+    platform::SceneObject& glassObject = Child(scene, "Cup", cupObject);
+    auto& glass = glassObject.AddComponent<platform::SpriteRenderer>();
     glass.sprite = scene.resources().LoadSprite("Cup/Cup");
     glass.sortingOrder = GameResources::kCupOrder;
+    // The glass stands on the cup's floor, the view's bottom edge, as the liquid and the toppings do.
+    if (glass.sprite)
+        glassObject.transform().SetLocalPosition(
+            {0.0f, 0.5f * glass.sprite->size.y - kOrthographicSize, 0.0f});
     cup.leftUpCup = Child(scene, "LeftUpCup", cupObject).transform().ref();
     cup.rightUpCup = Child(scene, "RightUpCup", cupObject).transform().ref();
     cup.listTopping = Child(scene, "ListTopping", cupObject).transform().ref();

@@ -140,18 +140,21 @@ void GameplayScreen::BuildPopup(UiBuilder& ui, platform::SceneObject& screen, Ga
         ui.Image("Popup", holder, {0.0f, 0.5f, 0.0f}, "UI/Popup/Window", true).gameObject();
     popup.popup = window.transform().ref();
     platform::SceneObject& topping = ui.Group("Topping", &window);
-    ui.Text("Title", topping, {0.0f, 3.4f, 0.0f}, "Unlock this topping?");
+    // The titles keep clear of the window's edges and of its close button.
+    constexpr UiBuilder::TextStyle kTitle{50.0f, UiBuilder::kBrown, 0x00000000u};
+    constexpr platform::Vector2 kTitleArea{680.0f, 140.0f};
+    ui.Text("Title", topping, {0.0f, 3.4f, 0.0f}, "Unlock this topping?", kTitle, kTitleArea);
     popup.iconTopping =
         platform::RefTo(ui.Image("IconTopping", topping, {0.0f, 0.8f, 0.0f}, "", {288.0f, 288.0f}));
     popup.topping = topping.ref();
     platform::SceneObject& background = ui.Group("BG", &window);
-    ui.Text("Title", background, {0.0f, 3.4f, 0.0f}, "Unlock this background?");
+    ui.Text("Title", background, {0.0f, 3.4f, 0.0f}, "Unlock this background?", kTitle, kTitleArea);
     popup.iconBG = platform::RefTo(ui.Image("IconBG", background, {0.0f, 0.6f, 0.0f}, "", {216.0f, 384.0f}));
     popup.bg = background.ref();
 
     platform::UiButton& video =
         ui.Button("ButtonWatchVideo", window, {0.0f, -2.9f, 0.0f}, "UI/Button/WatchVideo", Screen::Gameplay);
-    ui.Label(video, "Watch a video");
+    ui.Label(video, "Watch a video", 56.0f);
     popup.button = platform::RefTo(video);
     popup.buttonX =
         platform::RefTo(ui.Button("ButtonX", window, {3.4f, 3.9f, 0.0f}, "UI/Icon/Close", Screen::Gameplay));

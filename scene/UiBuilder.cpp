@@ -55,10 +55,10 @@ platform::UiText& UiBuilder::Text(const std::string& name, platform::SceneObject
     return label;
 }
 
-platform::UiText& UiBuilder::Label(platform::UiButton& button, const std::string& text) {
+platform::UiText& UiBuilder::Label(platform::UiButton& button, const std::string& text, float size) {
     const auto* rect = button.gameObject().GetComponent<platform::UiRect>();
-    const platform::Vector2 size = rect != nullptr ? rect->sizeDelta : platform::Vector2{900.0f, 120.0f};
-    return Text("Label", button.gameObject(), {}, text, kOnColour, size);
+    const platform::Vector2 area = rect != nullptr ? rect->sizeDelta : platform::Vector2{900.0f, 120.0f};
+    return Text("Label", button.gameObject(), {}, text, {size, kOnColour.colour, kOnColour.outline}, area);
 }
 
 platform::SceneObject& UiBuilder::Screen(const std::string& name, platform::SceneObject& canvas, bool shown,

@@ -50,8 +50,8 @@ public:
     platform::UiText& Text(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
                            const std::string& text, const TextStyle& style = kBody,
                            platform::Vector2 size = {900.0f, 120.0f});
-    // A button's label, over the whole of the button.
-    platform::UiText& Label(platform::UiButton& button, const std::string& text);
+    // A button's label, over the whole of the button, `size` canvas pixels tall.
+    platform::UiText& Label(platform::UiButton& button, const std::string& text, float size = kOnColour.size);
 
     // A full-screen screen, hidden unless `shown`, on its own backdrop picture when one is named.
     platform::SceneObject& Screen(const std::string& name, platform::SceneObject& canvas, bool shown,

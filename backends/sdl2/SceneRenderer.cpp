@@ -52,6 +52,13 @@ SDL_Color WithAlpha(SDL_Color c, float alpha) {
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 
+// The scale a picture or label is rasterised for. Below half its own size it is drawn from its
+// half-size raster: a popup growing from nothing is then rasterised two or three times as it
+// opens, not at every step of the way.
+float RasterisedScale(float shown) {
+    return std::max(shown, 0.5f);
+}
+
 // The liquid an object's renderer draws: its own (the body) or its parent's (the front veil).
 const platform::WaterBody2D* LiquidOf(const platform::SceneObject& o, bool& front) {
     front = false;
@@ -84,21 +91,17 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
 }
 
 void SceneRenderer::Draw(platform::Scene& scene) {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(&renderer_, &width, &height);
-    if (width <= 0 || height <= 0) return;
+    if (!MeasureTarget()) return;
     const platform::Camera* camera = scene.mainCamera();
     const float half = camera != nullptr ? camera->orthographicSize : 5.0f;
     const platform::Vector3 eye = camera != nullptr ? camera->transform().position() : platform::Vector3{};
     view_.eye = {eye.x, eye.y};
-    view_.targetSize = {static_cast<float>(width), static_cast<float>(height)};
-    view_.pixelsPerUnit = static_cast<float>(height) / (2.0f * half);
+    view_.pixelsPerUnit = view_.targetSize.y / (2.0f * half);
 
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     CollectSprites(scene);
-    for (const platform::SpriteRenderer* sprite : sprites_) DrawSprite(*sprite);
+    for (const SortedSprite& sorted : sprites_) DrawSprite(*sorted.sprite);
     scene.VisitObjects([this](platform::SceneObject& o) {
         if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
         return true;
@@ -108,17 +111,42 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     texts_.EndFrame();
 }
 
+// Draws are placed in the renderer's coordinates: the logical size when one is set, otherwise the
+// target texture's or the output's pixels. Pictures and labels are rasterised for the pixels they
+// really cover, so that a logical size smaller than the window does not blur them.
+bool SceneRenderer::MeasureTarget() {
+    int pixelsW = 0;
+    int pixelsH = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(&renderer_))
+        SDL_QueryTexture(target, nullptr, nullptr, &pixelsW, &pixelsH);
+    else
+        SDL_GetRendererOutputSize(&renderer_, &pixelsW, &pixelsH);
+    int w = 0;
+    int h = 0;
+    SDL_RenderGetLogicalSize(&renderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = pixelsW;
+        h = pixelsH;
+    }
+    if (w <= 0 || h <= 0 || pixelsH <= 0) return false;
+    view_.targetSize = {static_cast<float>(w), static_cast<float>(h)};
+    pixelDensity_ = static_cast<float>(pixelsH) / static_cast<float>(h);
+    return true;
+}
+
 void SceneRenderer::CollectSprites(platform::Scene& scene) {
     sprites_.clear();
     scene.VisitComponents([this](platform::Component& c) {
         const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(&c);
         if (sprite != nullptr && sprite->sprite && !c.destroyed() && c.gameObject().activeInHierarchy())
-            sprites_.push_back(sprite);
+            sprites_.push_back({sprite->sortingOrder, sprites_.size(), sprite});
         return true;
     });
-    // The visit gives creation order, which breaks ties.
-    std::stable_sort(sprites_.begin(), sprites_.end(),
-                     [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+    // The visit gives creation order, which breaks ties. (std::stable_sort would take a buffer
+    // from the heap every frame.)
+    std::sort(sprites_.begin(), sprites_.end(), [](const SortedSprite& a, const SortedSprite& b) {
+        return a.order != b.order ? a.order < b.order : a.created < b.created;
+    });
 }
 
 void SceneRenderer::DrawSprite(const platform::SpriteRenderer& renderer) {
@@ -157,30 +185,29 @@ void SceneRenderer::DrawUiTree(const platform::Transform& t) {
     const bool window = rect != nullptr && o.GetComponent<platform::UiScrollView>() != nullptr;
     SDL_Rect saved{};
     bool hadClip = false;
-    if (window) {
-        const float w = rect->sizeDelta.x / platform::kCanvasPixelsPerUnit;
-        const float h = rect->sizeDelta.y / platform::kCanvasPixelsPerUnit;
-        const float left = -w * rect->pivot.x;
-        const float bottom = -h * rect->pivot.y;
-        // A closed window shows none of its list.
-        if (!PushClip(frame, {left, bottom, left + w, bottom + h}, saved, hadClip)) return;
-    }
+    // A closed window shows none of its list.
+    if (window && !PushClip(frame, AreaOf(*rect), saved, hadClip)) return;
     for (std::size_t i = 0; i < t.childCount(); ++i) DrawUiTree(t.GetChild(i));
     if (window) PopClip(saved, hadClip);
+}
+
+// A UI element's rectangle in its local plane, its pivot at the origin.
+SceneRenderer::Area SceneRenderer::AreaOf(const platform::UiRect& rect) {
+    const float w = rect.sizeDelta.x / platform::kCanvasPixelsPerUnit;
+    const float h = rect.sizeDelta.y / platform::kCanvasPixelsPerUnit;
+    const float left = -w * rect.pivot.x;
+    const float bottom = -h * rect.pivot.y;
+    return {left, bottom, left + w, bottom + h};
 }
 
 void SceneRenderer::DrawImage(const platform::UiImage& image, const platform::UiRect& rect,
                               const LocalFrame& frame) {
     if (!image.enabled || !image.sprite || image.fillAmount <= 0.0f) return;
-    const float w = rect.sizeDelta.x / platform::kCanvasPixelsPerUnit;
-    const float h = rect.sizeDelta.y / platform::kCanvasPixelsPerUnit;
-    const float left = -w * rect.pivot.x;
-    const float bottom = -h * rect.pivot.y;
     // What covers the whole canvas is a screen's backdrop: square, so no corner shows what is
     // behind it.
     const bool backdrop = rect.sizeDelta.x >= 1080.0f && rect.sizeDelta.y >= 1920.0f;
-    DrawPicture(frame, {left, bottom, left + w, bottom + h}, image.sprite->image,
-                WithAlpha(kWhite, image.alpha), WithAlpha(Unpack(image.sprite->color), image.alpha),
+    DrawPicture(frame, AreaOf(rect), image.sprite->image, WithAlpha(kWhite, image.alpha),
+                WithAlpha(Unpack(image.sprite->color), image.alpha),
                 backdrop ? Shape::Rectangle : Shape::Rounded, std::min(image.fillAmount, 1.0f));
 }
 
@@ -189,31 +216,30 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
     if (text.text.empty()) return;
     // Rendered at the size it is shown at (in steps, so that a label in a growing popup is not
     // rendered again every frame) and drawn over exactly the size it should take.
-    const float canvasToPixels = view_.pixelsPerUnit / platform::kCanvasPixelsPerUnit;
-    const float shown = text.fontSize * canvasToPixels * std::max(frame.xScale(), frame.yScale());
-    if (shown < 1.0f) return;
-    const float rasterScale = static_cast<float>(TextureCache::RasterSize(shown)) / text.fontSize;
+    const float canvasToPixels = view_.pixelsPerUnit * pixelDensity_ / platform::kCanvasPixelsPerUnit;
+    const float shown =
+        text.fontSize * canvasToPixels * RasterisedScale(std::max(frame.xScale(), frame.yScale()));
+
+    const float rasterPerCanvas = static_cast<float>(TextureCache::RasterSize(shown)) / text.fontSize;
     TextCache::Style style;
-    style.pixelSize = static_cast<int>(std::lround(text.fontSize * rasterScale));
+    style.pixelSize = static_cast<int>(std::lround(text.fontSize * rasterPerCanvas));
     style.colour = Unpack(text.color);
     style.outline = Unpack(text.outlineColor);
-    style.outlineWidth = static_cast<int>(std::lround(text.outlineWidth * rasterScale));
-    style.wrapWidth = static_cast<int>(rect.sizeDelta.x * rasterScale);
+    style.outlineWidth = static_cast<int>(std::lround(text.outlineWidth * rasterPerCanvas));
+    style.wrapWidth = static_cast<int>(rect.sizeDelta.x * rasterPerCanvas);
     style.align = ToAlign(text.alignment);
     const TextCache::Rendered rendered = texts_.Find(text.text, style);
     if (rendered.texture == nullptr) return;
 
     // From raster pixels back to the element's local world units.
-    const float toLocal = 1.0f / (rasterScale * platform::kCanvasPixelsPerUnit);
+    const float toLocal = 1.0f / (rasterPerCanvas * platform::kCanvasPixelsPerUnit);
     const float w = static_cast<float>(rendered.width) * toLocal;
     const float h = static_cast<float>(rendered.height) * toLocal;
-    const float boxW = rect.sizeDelta.x / platform::kCanvasPixelsPerUnit;
-    const float boxH = rect.sizeDelta.y / platform::kCanvasPixelsPerUnit;
-    const float boxLeft = -boxW * rect.pivot.x;
-    float left = boxLeft + (boxW - w) * 0.5f;
-    if (text.alignment == platform::TextAlignment::Left) left = boxLeft;
-    if (text.alignment == platform::TextAlignment::Right) left = boxLeft + boxW - w;
-    const float bottom = -boxH * rect.pivot.y + (boxH - h) * 0.5f;
+    const Area box = AreaOf(rect);
+    float left = 0.5f * (box.left + box.right - w);
+    if (text.alignment == platform::TextAlignment::Left) left = box.left;
+    if (text.alignment == platform::TextAlignment::Right) left = box.right - w;
+    const float bottom = 0.5f * (box.bottom + box.top - h);
     batch_.Use(rendered.texture);
     Quad(frame, {left, bottom, left + w, bottom + h}, kWhite, 0.0f);
 }
@@ -224,8 +250,9 @@ void SceneRenderer::DrawPicture(const LocalFrame& frame, Area area, const std::s
     shown.top = area.bottom + (area.top - area.bottom) * fill;
     SDL_Texture* texture = nullptr;
     if (!image.empty()) {
-        const float width = (area.right - area.left) * frame.xScale() * view_.pixelsPerUnit;
-        const float height = (area.top - area.bottom) * frame.yScale() * view_.pixelsPerUnit;
+        const float toPixels = view_.pixelsPerUnit * pixelDensity_;
+        const float width = (area.right - area.left) * RasterisedScale(frame.xScale()) * toPixels;
+        const float height = (area.top - area.bottom) * RasterisedScale(frame.yScale()) * toPixels;
         texture = textures_.Find(image, width, height);
     }
     if (texture == nullptr) {

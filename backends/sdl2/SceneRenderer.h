@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ namespace sdl2 {
 // children. Hidden objects and disabled images are not drawn. Everything goes through triangles,
 // so what turns, scales or fills takes the same path as what does not. A picture without art, or
 // whose file is missing, is drawn in its flat colour: UI as a rounded rectangle, a topping as its
-// collider's shape, anything else as a rectangle.
+// collider's shape, anything else as a rectangle. A sprite on a liquid's object draws the liquid
+// itself in its colour, and one on a child of it the veil over what floats in the liquid.
 //
 // The renderer must outlive neither `renderer` nor the textures it made with it: destroy it before
 // the SDL renderer.
@@ -49,10 +51,18 @@ private:
         float top;
     };
     enum class Shape { Rectangle, Rounded, Circle };
+    struct SortedSprite {
+        int order;
+        std::size_t created;
+        const platform::SpriteRenderer* sprite;
+    };
 
+    // Reads the size of what is drawn on; false when there is nothing to draw on.
+    bool MeasureTarget();
     void CollectSprites(platform::Scene& scene);
     void DrawSprite(const platform::SpriteRenderer& sprite);
     void DrawUiTree(const platform::Transform& t);
+    static Area AreaOf(const platform::UiRect& rect);
     void DrawImage(const platform::UiImage& image, const platform::UiRect& rect, const LocalFrame& frame);
     void DrawText(const platform::UiText& text, const platform::UiRect& rect, const LocalFrame& frame);
     // A picture over `area`, or its flat colour in `fallback` when it has no readable art.
@@ -66,12 +76,13 @@ private:
 
     SDL_Renderer& renderer_;
     View view_;
+    float pixelDensity_ = 1.0f;  // target pixels per unit of the renderer's coordinates
     TriangleBatch batch_;
     TextureCache textures_;
     TextCache texts_;
     LiquidPainter liquid_;
     // Kept between frames so that a steady frame allocates nothing.
-    std::vector<const platform::SpriteRenderer*> sprites_;
+    std::vector<SortedSprite> sprites_;
     std::vector<SDL_FPoint> outline_;
 };
 

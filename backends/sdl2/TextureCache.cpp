@@ -29,6 +29,17 @@ std::vector<char> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// SDL2_image's SVG reader loses a little memory on every file it cannot take for a picture, so a
+// file that is plainly no SVG never reaches it.
+bool LooksLikeSvg(const std::vector<char>& file) {
+    if (file.empty()) return false;
+    SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (source == nullptr) return false;
+    const bool svg = IMG_isSVG(source) != 0;
+    SDL_RWclose(source);
+    return svg;
+}
+
 Texture ToTexture(SDL_Renderer& renderer, Surface surface) {
     if (!surface) return nullptr;
     Texture texture(SDL_CreateTextureFromSurface(&renderer, surface.get()));
@@ -72,7 +83,7 @@ TextureCache::Picture& TextureCache::Load(std::string_view image) {
     picture.vector = EndsWith(image, ".svg");
     if (picture.vector) {
         picture.svg = ReadFile(picture.path);
-        picture.unreadable = picture.svg.empty();
+        picture.unreadable = !LooksLikeSvg(picture.svg);
     }
     return picture;
 }

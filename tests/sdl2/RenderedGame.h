@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,12 +18,12 @@
 #include "tests/support/SceneGame.h"
 
 // The game's scene drawn by the SDL renderer into a surface in memory: no window or display. The
-// target is a quarter of the reference display (270 x 480), a view of 24 pixels to the world
-// unit. Set BUBBLETEA_SNAPSHOTS to a folder to keep what each test saw as PNGs.
+// target is a quarter of the reference display (270 x 480, 24 pixels to the world unit) times
+// `scale`. Set BUBBLETEA_SNAPSHOTS to a folder to keep what each test saw as PNGs.
 struct RenderedGame {
-    static constexpr int kWidth = 270;
-    static constexpr int kHeight = 480;
-    static constexpr float kPixelsPerUnit = 24.0f;
+    const int width;
+    const int height;
+    const float pixelsPerUnit;
     // What the target holds before each frame: a colour no picture of the game uses.
     static constexpr SDL_Color kClear{1, 2, 3, 255};
 
@@ -35,17 +36,25 @@ struct RenderedGame {
 
     SceneGame game;
     std::unique_ptr<SDL_Surface, SurfaceFree> target{
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32)};
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)};
     std::unique_ptr<SDL_Renderer, RendererFree> renderer{SDL_CreateSoftwareRenderer(target.get())};
     // Declared after the SDL renderer so that it goes first.
     std::unique_ptr<sdl2::SceneRenderer> scene;
 
-    RenderedGame() { game.platform.clock.SetRate(8.0); }
+    explicit RenderedGame(int scale = 1)
+        : width(270 * scale), height(480 * scale), pixelsPerUnit(24.0f * static_cast<float>(scale)) {
+        game.platform.clock.SetRate(8.0);
+    }
 
     // A resource tree with the font and no pictures, where every sprite shows its flat colour:
     // what the tests check stays the same whatever the art looks like.
+    // Each test has its own, since ctest runs them side by side.
     static std::string Artless() {
-        const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "bubbletea-artless";
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::filesystem::path root =
+            std::filesystem::path(testing::TempDir()) / "bubbletea-artless" / name;
         std::filesystem::create_directories(root / "fonts");
         std::filesystem::copy_file(std::filesystem::path(BUBBLETEA_RESOURCE_DIR) / "fonts/Comfortaa-Bold.ttf",
                                    root / "fonts/Comfortaa-Bold.ttf",
@@ -102,8 +111,8 @@ struct RenderedGame {
     }
     // The pixel where a world point is seen.
     SDL_Color PixelAt(float x, float y) const {
-        return Pixel(static_cast<int>(kWidth / 2.0f + x * kPixelsPerUnit),
-                     static_cast<int>(kHeight / 2.0f - y * kPixelsPerUnit));
+        return Pixel(static_cast<int>(static_cast<float>(width) / 2.0f + x * pixelsPerUnit),
+                     static_cast<int>(static_cast<float>(height) / 2.0f - y * pixelsPerUnit));
     }
 
     platform::SceneObject& Object(const char* name) {

@@ -51,7 +51,8 @@ platform::SceneObject& Element(platform::Scene& s, platform::Vector2 size) {
     return o;
 }
 
-// Pictures of known colours beside the font: a blue SVG, a green PNG and an SVG that is not one.
+// Pictures of known colours beside the font: a blue SVG, one blue on its left half and green on
+// its right, a green PNG and an SVG that is not one.
 std::string ResourcesWithPictures() {
     const std::filesystem::path root = RenderedGame::Artless();
     std::filesystem::create_directories(root / "art");
@@ -60,6 +61,11 @@ std::string ResourcesWithPictures() {
            "viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" "
            "fill=\"#0000ff\"/></svg>";
     std::ofstream(root / "art/broken.svg") << "not a picture";
+    std::ofstream(root / "art/halves.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"110\" height=\"150\" "
+           "viewBox=\"0 0 110 150\"><rect width=\"55\" height=\"150\" "
+           "fill=\"#0000ff\"/><rect x=\"55\" width=\"55\" height=\"150\" "
+           "fill=\"#00ff00\"/></svg>";
     SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
     IMG_SavePNG(green, (root / "art/green.png").string().c_str());
@@ -67,11 +73,16 @@ std::string ResourcesWithPictures() {
     return root.string();
 }
 
-TEST(SceneRendererTest, TheMenuShowsItsPlayButtonInItsColourAtItsPlaceUntilItsImageIsDisabled) {
+// The same place on the target whether the renderer's coordinates are its pixels or a logical
+// size of their own (as a window letterboxing the portrait game sets).
+class MenuTest : public ::testing::TestWithParam<SDL_Point> {};
+
+TEST_P(MenuTest, ShowsItsPlayButtonInItsColourAtItsPlaceUntilItsImageIsDisabled) {
     RenderedGame r;
+    if (GetParam().x > 0) SDL_RenderSetLogicalSize(r.renderer.get(), GetParam().x, GetParam().y);
     r.BuildOnMenu();
     r.game.Frames(1);
-    r.Snapshot("menu");
+    r.Snapshot("menu-" + std::to_string(GetParam().y));
     const platform::Resources& art = r.game.scene().resources();
     const std::uint32_t play = Rgb(art.LoadSprite("UI/Button/Play"));
     const std::uint32_t backdrop = Rgb(art.LoadSprite("UI/Menu/Background"));
@@ -85,6 +96,10 @@ TEST(SceneRendererTest, TheMenuShowsItsPlayButtonInItsColourAtItsPlaceUntilItsIm
     r.Draw();
     EXPECT_TRUE(Near(r.PixelAt(-2.0f, -0.5f), backdrop));
 }
+
+INSTANTIATE_TEST_SUITE_P(LogicalSizes, MenuTest,
+                         ::testing::Values(SDL_Point{0, 0}, SDL_Point{540, 960}, SDL_Point{1080, 1920}),
+                         [](const auto& param) { return "h" + std::to_string(param.param.y); });
 
 TEST(SceneRendererTest, AFullCupShowsTheTeaBelowItsLevelAndTheBackgroundAboveIt) {
     RenderedGame r;
@@ -221,13 +236,13 @@ TEST_P(LabelTest, DrawsItsColoursWithinItsRectangle) {
     r.game.Frames(1);
     r.Snapshot(std::string("label-") + label.name);
     // 480 x 144 canvas pixels are 120 x 36 target pixels around the centre.
-    const int left = RenderedGame::kWidth / 2 - 60;
-    const int top = RenderedGame::kHeight / 2 - 18;
+    const int left = r.width / 2 - 60;
+    const int top = r.height / 2 - 18;
     int inColour = 0;
     int inOutline = 0;
     int outside = 0;
-    for (int y = 0; y < RenderedGame::kHeight; ++y)
-        for (int x = 0; x < RenderedGame::kWidth; ++x) {
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
             const SDL_Color c = r.Pixel(x, y);
             const bool in = x >= left && x < left + 120 && y >= top && y < top + 36;
             const bool colour = Near(c, label.colour, 10);
@@ -293,6 +308,20 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// A picture as large as the glass on a full-size display is drawn whole: SDL's software renderer
+// maps a texture across so large a triangle wrongly.
+TEST(SceneRendererTest, APictureAsLargeAsTheGlassCoversItsWholeArea) {
+    RenderedGame r(4);
+    r.Build([](platform::Scene& s) { Probe(s, {11.0f, 15.0f}, "art/halves.svg"); }, ResourcesWithPictures());
+    r.game.Frames(1);
+    r.Snapshot("large-picture");
+    for (const float y : {-7.2f, -3.0f, 0.0f, 3.0f, 7.2f})
+        for (const float x : {0.3f, 2.0f, 5.2f}) {
+            EXPECT_TRUE(Near(r.PixelAt(-x, y), kBlue)) << -x << "," << y;
+            EXPECT_TRUE(Near(r.PixelAt(x, y), kGreen)) << x << "," << y;
+        }
+}
 
 // An image filled halfway shows the lower half of its picture, as the loading cup fills up.
 TEST(SceneRendererTest, AFillShowsTheBottomOfThePicture) {
