@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Resources.h"
@@ -33,7 +34,8 @@ public:
     bool Contains(Vector2 world) const;
 };
 
-// A picture: a sprite drawn over the element's rectangle, partly when `fillAmount` is below 1.
+// A picture: a sprite drawn over the element's rectangle. Below 1, `fillAmount` shows only that
+// part of it from the bottom up, as a cup fills.
 class UiImage final : public Component {
 public:
     SpriteRef sprite;
@@ -46,9 +48,18 @@ public:
     void SetNativeSize();
 };
 
+enum class TextAlignment { Left, Centre, Right };
+
+// A label in the element's rectangle, wrapped to its width and centred in its height. Sizes are in
+// canvas pixels; colours are RGBA, and an outline whose colour is fully transparent is not drawn.
 class UiText final : public Component {
 public:
     std::string text;
+    float fontSize = 64.0f;
+    std::uint32_t color = 0x5d4037ffu;  // the art's dark warm brown
+    TextAlignment alignment = TextAlignment::Centre;
+    std::uint32_t outlineColor = 0x00000000u;
+    float outlineWidth = 0.0f;
     bool raycastTarget = false;
 };
 

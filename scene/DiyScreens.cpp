@@ -35,7 +35,7 @@ platform::Vector3 GridPlace(std::size_t index, std::size_t columns, float column
 ListWaterPanel& DiyScreens::BuildLiquidList(UiBuilder& ui, platform::SceneObject& canvas,
                                             std::size_t liquids) {
     platform::SceneObject& screen = ui.Screen("ListWaterPanel", canvas, false, "UI/Menu/Background");
-    ui.Text("Title", screen, {0.0f, 7.0f, 0.0f}, "Choose your tea");
+    ui.Text("Title", screen, {0.0f, 7.0f, 0.0f}, "Choose your tea", UiBuilder::kTitle);
     auto& panel = screen.AddComponent<ListWaterPanel>();
     panel.buttonBackToMain = platform::RefTo(
         ui.Button("ButtonBackToMain", screen, {-4.6f, 9.1f, 0.0f}, "UI/Icon/Back", Screen::Step1DIY));
@@ -55,7 +55,7 @@ ListWaterPanel& DiyScreens::BuildLiquidList(UiBuilder& ui, platform::SceneObject
     }
     platform::UiButton& ok =
         ui.Button("ButtonOk", screen, {0.0f, -7.6f, 0.0f}, "UI/Button/Ok", Screen::Step1DIY);
-    ui.Text("Label", ok.gameObject(), {}, "OK");
+    ui.Label(ok, "OK");
     panel.buttonOk = platform::RefTo(ok);
     panel.spriteBG5 = ui.scene().resources().LoadSprite(kDiyBackground);
     return panel;
@@ -63,7 +63,7 @@ ListWaterPanel& DiyScreens::BuildLiquidList(UiBuilder& ui, platform::SceneObject
 
 DIYPanel& DiyScreens::BuildSlots(UiBuilder& ui, platform::SceneObject& canvas) {
     platform::SceneObject& screen = ui.Screen("DIYPanel", canvas, false, "UI/Menu/Background");
-    ui.Text("Title", screen, {0.0f, 7.0f, 0.0f}, "My drinks");
+    ui.Text("Title", screen, {0.0f, 7.0f, 0.0f}, "My drinks", UiBuilder::kTitle);
     auto& panel = screen.AddComponent<DIYPanel>();
     panel.buttonBackToMain = platform::RefTo(
         ui.Button("ButtonBackToMain", screen, {-4.6f, 9.1f, 0.0f}, "UI/Icon/Back", Screen::Step1DIY));
@@ -79,7 +79,7 @@ DIYPanel& DiyScreens::BuildSlots(UiBuilder& ui, platform::SceneObject& canvas) {
     }
     platform::UiButton& add =
         ui.Button("ButtonAddWaterDIY", screen, {0.0f, -7.6f, 0.0f}, "UI/Button/Add", Screen::Step1DIY);
-    ui.Text("Label", add.gameObject(), {}, "New drink");
+    ui.Label(add, "New drink");
     panel.buttonAddWaterDIY = platform::RefTo(add);
     return panel;
 }

@@ -19,7 +19,7 @@ SelectDrinkPanel& DrinkSelectionScreen::Build(UiBuilder& ui, platform::SceneObje
     platform::SceneObject& screen = ui.Screen("SelectDrinkPanel", canvas, false);
     // The gameplay background shows through behind the carousel; it also stops taps.
     backdrop = platform::RefTo(ui.Image("BGGameplay", screen, {}, "BG/BG1", {1080.0f, 1920.0f}, true));
-    ui.Text("Title", screen, {0.0f, 7.5f, 0.0f}, "Pick your tea");
+    ui.Text("Title", screen, {0.0f, 7.5f, 0.0f}, "Pick your tea", UiBuilder::kTitle);
 
     auto& panel = screen.AddComponent<SelectDrinkPanel>();
     panel.buttonBackToMain = platform::RefTo(
@@ -33,7 +33,7 @@ SelectDrinkPanel& DrinkSelectionScreen::Build(UiBuilder& ui, platform::SceneObje
         ui.Button("ButtonNext", screen, {4.2f, -4.8f, 0.0f}, "UI/Icon/Next", Screen::SelectDrink));
     platform::UiButton& drink =
         ui.Button("ButtonDrink", screen, {0.0f, -7.6f, 0.0f}, "UI/Button/Drink", Screen::SelectDrink);
-    ui.Text("Label", drink.gameObject(), {}, "Drink!");
+    ui.Label(drink, "Drink!");
     panel.buttonDrink = platform::RefTo(drink);
     return panel;
 }

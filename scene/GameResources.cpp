@@ -83,8 +83,16 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
         collider.offset = {13.26f, -1.5f};
         // The liquid's area: toppings float in it rather than stand on it.
         collider.isTrigger = true;
+        // The renderer draws the liquid's shape in these sprites' colours: the body, and the
+        // veil over what floats in it.
         auto& surface = body.AddComponent<platform::SpriteRenderer>();
         surface.sprite = MakeSprite(name + " surface", {26.52f, 0.2f}, colour);
+        surface.sortingOrder = kLiquidOrder;
+        auto& front =
+            body.scene().CreateObject("Front", &body.transform()).AddComponent<platform::SpriteRenderer>();
+        front.sprite = surface.sprite;
+        front.color = 0xffffff4du;
+        front.sortingOrder = kLiquidFrontOrder;
     });
 }
 
@@ -94,7 +102,7 @@ platform::TemplateRef GameResources::ToppingTemplate(const Catalogue::Topping& t
         "Topping " + std::to_string(t.id), [t](platform::SceneObject& object) {
             auto& picture = object.AddComponent<platform::SpriteRenderer>();
             picture.sprite = MakeSprite(t.name, {t.size, t.size}, t.colour, ToppingImage(t));
-            picture.sortingOrder = 2;
+            picture.sortingOrder = kToppingOrder;
             auto& body = object.AddComponent<engine::Rigidbody2DImpl>();
             body.useAutoMass = true;
             // Sticky with tea, a pearl rolls a little way and stops rather than roll on for ever.

@@ -12,6 +12,14 @@ class GameResources {
 public:
     static constexpr float kBackgroundWidth = 10.8f;  // the reference display in world units
     static constexpr float kBackgroundHeight = 19.2f;
+    // The world's drawing order in the cup, back to front: the tea's picture behind the liquid,
+    // the toppings in it, the liquid's veil over them (what is under the surface looks
+    // submerged) and the glass over everything.
+    static constexpr int kDrinkPictureOrder = 1;
+    static constexpr int kLiquidOrder = 2;
+    static constexpr int kToppingOrder = 3;
+    static constexpr int kLiquidFrontOrder = 4;
+    static constexpr int kCupOrder = 5;
 
     static void Register(const GameContent& content, engine::ResourceRegistry& registry);
     // Liquid-body template of a tea: the water body with its bubbles and its box collider.

@@ -169,7 +169,7 @@ void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, 
 
     // The drink picture behind the liquid, moved with the level.
     platform::SceneObject& picture = Child(scene, "Drink Picture", holder);
-    picture.AddComponent<platform::SpriteRenderer>().sortingOrder = 1;
+    picture.AddComponent<platform::SpriteRenderer>().sortingOrder = GameResources::kDrinkPictureOrder;
     picture.transform().SetPosition({0.0f, -10.07f, 0.0f});
     water.spriteMask = picture.transform().ref();
 
@@ -207,8 +207,14 @@ void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
     // The cup turns about the view's centre; its rim points and the toppings turn with it.
     platform::SceneObject& cupObject = scene.CreateObject("Spaceship");
     auto& cup = cupObject.AddComponent<Spaceship>();
-    Child(scene, "Cup", cupObject).AddComponent<platform::SpriteRenderer>().sprite =
-        scene.resources().LoadSprite("Cup/Cup");
+    platform::SceneObject& glassObject = Child(scene, "Cup", cupObject);
+    auto& glass = glassObject.AddComponent<platform::SpriteRenderer>();
+    glass.sprite = scene.resources().LoadSprite("Cup/Cup");
+    glass.sortingOrder = GameResources::kCupOrder;
+    // The glass stands on the cup's floor, the view's bottom edge, as the liquid and the toppings do.
+    if (glass.sprite)
+        glassObject.transform().SetLocalPosition(
+            {0.0f, 0.5f * glass.sprite->size.y - kOrthographicSize, 0.0f});
     cup.leftUpCup = Child(scene, "LeftUpCup", cupObject).transform().ref();
     cup.rightUpCup = Child(scene, "RightUpCup", cupObject).transform().ref();
     cup.listTopping = Child(scene, "ListTopping", cupObject).transform().ref();

@@ -23,7 +23,8 @@ namespace {
 ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
     platform::SceneObject& screen = ui.Screen("ShakePanel", canvas, false, "UI/Shake/Backdrop");
     ui.Image("Phone", screen, {0.0f, 1.5f, 0.0f}, "UI/Shake/Phone");
-    ui.Text("Text", screen, {0.0f, -2.5f, 0.0f}, "Shake your phone to finish the drink!");
+    ui.Text("Text", screen, {0.0f, -2.5f, 0.0f}, "Shake your phone to finish the drink!",
+            UiBuilder::kOverGame);
     auto& panel = screen.AddComponent<ShakePanel>();
     panel.audioShake = ui.scene().resources().LoadAudioClip("Audio/Shake");
     return panel;

@@ -81,7 +81,7 @@ GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canva
 
     platform::SceneObject& prompt = ui.Group("ShakeToFillImage", &screen, {0.0f, 4.0f, 0.0f}, false);
     ui.Image("Phone", prompt, {0.0f, 0.9f, 0.0f}, "UI/Shake/Phone");
-    ui.Text("Text", prompt, {0.0f, -1.2f, 0.0f}, "Shake to make another one!");
+    ui.Text("Text", prompt, {0.0f, -1.2f, 0.0f}, "Shake to make another one!", UiBuilder::kOverGame);
     panel.shakeToFillImage = prompt.ref();
 
     BuildHints(ui, screen, panel);
@@ -112,11 +112,13 @@ void GameplayScreen::BuildLists(UiBuilder& ui, platform::SceneObject& controls, 
 }
 
 void GameplayScreen::BuildHints(UiBuilder& ui, platform::SceneObject& screen, GameplayPanel& panel) {
-    platform::SceneObject& step2 =
-        ui.Text("TextStep2", screen, {0.0f, 5.5f, 0.0f}, "Hold your finger down to pour").gameObject();
+    platform::SceneObject& step2 = ui.Text("TextStep2", screen, {0.0f, 5.5f, 0.0f},
+                                           "Hold your finger down to pour", UiBuilder::kOverGame)
+                                       .gameObject();
     step2.SetActive(false);
-    platform::SceneObject& step3 =
-        ui.Text("TextStep3", screen, {0.0f, 5.5f, 0.0f}, "Tap the toppings to drop them in").gameObject();
+    platform::SceneObject& step3 = ui.Text("TextStep3", screen, {0.0f, 5.5f, 0.0f},
+                                           "Tap the toppings to drop them in", UiBuilder::kOverGame)
+                                       .gameObject();
     step3.SetActive(false);
     panel.textStep2 = step2.ref();
     panel.textStep3 = step3.ref();
@@ -138,18 +140,21 @@ void GameplayScreen::BuildPopup(UiBuilder& ui, platform::SceneObject& screen, Ga
         ui.Image("Popup", holder, {0.0f, 0.5f, 0.0f}, "UI/Popup/Window", true).gameObject();
     popup.popup = window.transform().ref();
     platform::SceneObject& topping = ui.Group("Topping", &window);
-    ui.Text("Title", topping, {0.0f, 3.4f, 0.0f}, "Unlock this topping?");
+    // The titles keep clear of the window's edges and of its close button.
+    constexpr UiBuilder::TextStyle kTitle{50.0f, UiBuilder::kBrown, 0x00000000u};
+    constexpr platform::Vector2 kTitleArea{680.0f, 140.0f};
+    ui.Text("Title", topping, {0.0f, 3.4f, 0.0f}, "Unlock this topping?", kTitle, kTitleArea);
     popup.iconTopping =
         platform::RefTo(ui.Image("IconTopping", topping, {0.0f, 0.8f, 0.0f}, "", {288.0f, 288.0f}));
     popup.topping = topping.ref();
     platform::SceneObject& background = ui.Group("BG", &window);
-    ui.Text("Title", background, {0.0f, 3.4f, 0.0f}, "Unlock this background?");
+    ui.Text("Title", background, {0.0f, 3.4f, 0.0f}, "Unlock this background?", kTitle, kTitleArea);
     popup.iconBG = platform::RefTo(ui.Image("IconBG", background, {0.0f, 0.6f, 0.0f}, "", {216.0f, 384.0f}));
     popup.bg = background.ref();
 
     platform::UiButton& video =
         ui.Button("ButtonWatchVideo", window, {0.0f, -2.9f, 0.0f}, "UI/Button/WatchVideo", Screen::Gameplay);
-    ui.Text("Label", video.gameObject(), {}, "Watch a video");
+    ui.Label(video, "Watch a video", 56.0f);
     popup.button = platform::RefTo(video);
     popup.buttonX =
         platform::RefTo(ui.Button("ButtonX", window, {3.4f, 3.9f, 0.0f}, "UI/Icon/Close", Screen::Gameplay));

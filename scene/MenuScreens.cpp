@@ -49,10 +49,10 @@ MainPanel& MenuScreens::BuildMain(UiBuilder& ui, platform::SceneObject& canvas) 
     ui.Image("Logo", screen, {0.0f, 5.0f, 0.0f}, "UI/Menu/Logo");
     platform::UiButton& play =
         ui.Button("ButtonPlay", screen, {0.0f, -0.5f, 0.0f}, "UI/Button/Play", Screen::Main);
-    ui.Text("Label", play.gameObject(), {}, "Play");
+    ui.Label(play, "Play");
     platform::UiButton& diy =
         ui.Button("ButtonDIY", screen, {0.0f, -3.0f, 0.0f}, "UI/Button/DIY", Screen::Main);
-    ui.Text("Label", diy.gameObject(), {}, "DIY");
+    ui.Label(diy, "DIY");
     platform::UiButton& music =
         ui.Button("ButtonMusic", screen, {-4.3f, 8.6f, 0.0f}, "UI/Button/Round", Screen::Main);
     platform::UiButton& vibration =

@@ -41,12 +41,24 @@ platform::UiButton& UiBuilder::Button(const std::string& name, platform::SceneOb
 }
 
 platform::UiText& UiBuilder::Text(const std::string& name, platform::SceneObject& parent,
-                                  platform::Vector3 at, const std::string& text, platform::Vector2 size) {
+                                  platform::Vector3 at, const std::string& text, const TextStyle& style,
+                                  platform::Vector2 size) {
     platform::SceneObject& o = Group(name, &parent, at);
     o.AddComponent<platform::UiRect>().sizeDelta = size;
     auto& label = o.AddComponent<platform::UiText>();
     label.text = text;
+    label.fontSize = style.size;
+    label.color = style.colour;
+    label.outlineColor = style.outline;
+    // Thick enough to read at a glance, thin enough that the letters stay open.
+    label.outlineWidth = style.size / 14.0f;
     return label;
+}
+
+platform::UiText& UiBuilder::Label(platform::UiButton& button, const std::string& text, float size) {
+    const auto* rect = button.gameObject().GetComponent<platform::UiRect>();
+    const platform::Vector2 area = rect != nullptr ? rect->sizeDelta : platform::Vector2{900.0f, 120.0f};
+    return Text("Label", button.gameObject(), {}, text, {size, kOnColour.colour, kOnColour.outline}, area);
 }
 
 platform::SceneObject& UiBuilder::Screen(const std::string& name, platform::SceneObject& canvas, bool shown,

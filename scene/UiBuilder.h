@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,6 +15,21 @@
 class UiBuilder {
 public:
     using ScreenMade = std::function<void(platform::SceneObject&)>;
+
+    // How a label looks: its size in canvas pixels, its colour and its outline (none when
+    // transparent). Dark brown on the light screens, white with a brown outline where it sits on
+    // colour or over the game.
+    struct TextStyle {
+        float size;
+        std::uint32_t colour;
+        std::uint32_t outline;
+    };
+    static constexpr std::uint32_t kBrown = 0x5d4037ffu;
+    static constexpr std::uint32_t kWhite = 0xffffffffu;
+    static constexpr TextStyle kTitle{84.0f, kBrown, 0x00000000u};
+    static constexpr TextStyle kBody{64.0f, kBrown, 0x00000000u};
+    static constexpr TextStyle kOnColour{72.0f, kWhite, kBrown};
+    static constexpr TextStyle kOverGame{64.0f, kWhite, kBrown};
 
     // `screenMade`, when set, is called with each screen's object as soon as it is made.
     explicit UiBuilder(platform::Scene& scene, ScreenMade screenMade = {})
@@ -32,7 +48,10 @@ public:
     platform::UiButton& Button(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
                                const std::string& picture, DataManager::ScreenName screen);
     platform::UiText& Text(const std::string& name, platform::SceneObject& parent, platform::Vector3 at,
-                           const std::string& text, platform::Vector2 size = {900.0f, 120.0f});
+                           const std::string& text, const TextStyle& style = kBody,
+                           platform::Vector2 size = {900.0f, 120.0f});
+    // A button's label, over the whole of the button, `size` canvas pixels tall.
+    platform::UiText& Label(platform::UiButton& button, const std::string& text, float size = kOnColour.size);
 
     // A full-screen screen, hidden unless `shown`, on its own backdrop picture when one is named.
     platform::SceneObject& Screen(const std::string& name, platform::SceneObject& canvas, bool shown,

@@ -9,4 +9,17 @@ ServiceStandIns::ServiceStandIns(const platform::Device& device)
       adNetwork(queue, adScreen),
       appOpenAds(queue, adScreen) {}
 
+engine::Backends ServiceStandIns::BackendsWith(engine::FrameClock& clock, platform::Input& input,
+                                               platform::PreferenceStore& preferences,
+                                               platform::AudioOutput& audio, platform::Device& device,
+                                               platform::Physics2D& physics, platform::Resources& resources) {
+    return engine::Backends{clock,        input,
+                            preferences,  audio,
+                            device,       physics,
+                            resources,    analytics,
+                            remoteConfig, pushMessaging,
+                            attribution,  adNetwork,
+                            appOpenAds,   [this](double now) { Pump(now); }};
+}
+
 }  // namespace services

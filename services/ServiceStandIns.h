@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Backends.h"
 #include "platform/Device.h"
 #include "services/FullScreenAdSlot.h"
 #include "services/LocalAdNetwork.h"
@@ -23,6 +24,13 @@ public:
 
     // Delivers every result that is due by `now` (real time), on the calling (main) thread.
     void Pump(double now) { queue.Pump(now); }
+
+    // An engine's backends: a bundle's own local services, with these stand-ins for the remote
+    // ones, pumped once a frame. Everything named must outlive the engine.
+    engine::Backends BackendsWith(engine::FrameClock& clock, platform::Input& input,
+                                  platform::PreferenceStore& preferences, platform::AudioOutput& audio,
+                                  platform::Device& device, platform::Physics2D& physics,
+                                  platform::Resources& resources);
 
     MainThreadQueue queue;
     FullScreenAdSlot adScreen;

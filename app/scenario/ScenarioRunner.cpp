@@ -31,9 +31,11 @@ std::string Where(const Scenario& scenario, const ScenarioStep& step) {
 class Session {
 public:
     Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace,
-            InvariantChecker::Limits limits, std::optional<std::filesystem::path> store)
+            InvariantChecker::Limits limits, std::optional<std::filesystem::path> store,
+            const std::function<bool(platform::Scene&)>& frameHook)
         : content_(content),
           trace_(trace),
+          frameHook_(frameHook),
           seed_(scenario.seed),
           store_(std::move(store)),
           checks_(limits),
@@ -97,6 +99,7 @@ private:
             ++framesRun_;
             if (TraceRecorder* recorder = recorder_.get()) recorder->AfterFrame();
             checks_.AfterFrame(scene);
+            if (frameHook_ && !frameHook_(scene)) engine_->Quit();
         });
         engine_->SetQuitHook([this](platform::Scene&) { End(); });
     }
@@ -154,6 +157,7 @@ private:
 
     const GameContent& content_;
     TraceWriter& trace_;
+    const std::function<bool(platform::Scene&)>& frameHook_;  // the runner's, which outlives the session
     std::uint64_t seed_;
     std::optional<std::filesystem::path> store_;
     // Every service line played, so that a restarted game meets the same services.
@@ -172,6 +176,8 @@ private:
 };
 
 bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::string& error) {
+    // The frame hook may have quit the game in the middle of a step that plays several.
+    if (quit()) return true;
     recorder_->Step(step.text, step.line);
     // Looked up before every step, whatever it is, as the runner always has: a lookup can make
     // the manager, and what it makes when belongs to the trace.
@@ -543,14 +549,14 @@ bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
     monkeySteps_.clear();
     framesRun_ = 0;
     if (!Validate(scenario, error)) return false;
-    Session session(content_, scenario, trace_, limits_, store_);
+    Session session(content_, scenario, trace_, limits_, store_, frameHook_);
     const auto played = [&] {
         if (!session.Start(error)) return false;
         std::size_t next = 0;
         while (next < scenario.steps.size() && scenario.steps[next].kind == Kind::Service)
             if (!session.Play(scenario, scenario.steps[next++], error)) return false;
         session.Begin();
-        for (; next < scenario.steps.size(); ++next)
+        for (; next < scenario.steps.size() && !session.quit(); ++next)
             if (!session.Play(scenario, scenario.steps[next], error)) return false;
         if (!session.quit()) session.End();
         return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 
     bool Run(const Scenario& scenario, std::string& error);
 
+    // Called after every frame, for a window that shows the run; when it answers false the game
+    // quits there, as a player closing it would, and the run ends with what it played so far.
+    void SetFrameHook(std::function<bool(platform::Scene&)> hook) { frameHook_ = std::move(hook); }
+
     // Of the last run: the invariant it broke, if it stopped at one, and the lines of the
     // monkey's actions in the order they were played.
     const std::optional<InvariantChecker::Failure>& failure() const { return failure_; }
@@ -43,4 +48,5 @@ private:
     std::optional<InvariantChecker::Failure> failure_;
     std::vector<std::string> monkeySteps_;
     std::int64_t framesRun_ = 0;
+    std::function<bool(platform::Scene&)> frameHook_;
 };

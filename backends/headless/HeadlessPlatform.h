@@ -24,20 +24,7 @@ struct HeadlessPlatform {
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     engine::Backends backends() {
-        return engine::Backends{clock,
-                                input,
-                                preferences,
-                                audio,
-                                device,
-                                physics,
-                                resources,
-                                services.analytics,
-                                services.remoteConfig,
-                                services.pushMessaging,
-                                services.attribution,
-                                services.adNetwork,
-                                services.appOpenAds,
-                                [this](double now) { services.Pump(now); }};
+        return services.BackendsWith(clock, input, preferences, audio, device, physics, resources);
     }
 
     FixedStepClock clock;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 
+#include "platform/Physics2D.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
+#include "platform/WaterBody.h"
 #include "platform/host/Camera.h"
 #include "platform/host/Scene.h"
 #include "platform/host/SceneObject.h"
@@ -17,6 +21,14 @@
 namespace sdl2 {
 
 namespace {
+
+// Where the build puts the rounded font in the resource tree.
+constexpr const char* kFontFile = "/fonts/Comfortaa-Bold.ttf";
+// Points along each rounded corner and around a circle.
+constexpr int kCornerSteps = 6;
+constexpr int kCircleSteps = 32;
+// A rounded rectangle's corners are this part of its shorter side.
+constexpr float kCornerShare = 0.2f;
 
 // Colours are packed 0xRRGGBBAA.
 SDL_Color Unpack(std::uint32_t rgba) {
@@ -38,87 +50,280 @@ SDL_Color WithAlpha(SDL_Color c, float alpha) {
     return c;
 }
 
-}  // namespace
+constexpr SDL_Color kWhite{255, 255, 255, 255};
 
-SDL_FPoint SceneRenderer::View::ToPixels(platform::Vector3 world) const {
-    // The target's rows run downwards; the world's y runs up.
-    return {(world.x - eye.x) * pixelsPerUnit + targetSize.x * 0.5f,
-            targetSize.y * 0.5f - (world.y - eye.y) * pixelsPerUnit};
+// The scale a picture or label is rasterised for. Below half its own size it is drawn from its
+// half-size raster: a popup growing from nothing is then rasterised two or three times as it
+// opens, not at every step of the way.
+float RasterisedScale(float shown) {
+    return std::max(shown, 0.5f);
 }
 
+// The liquid an object's renderer draws: its own (the body) or its parent's (the front veil).
+const platform::WaterBody2D* LiquidOf(const platform::SceneObject& o, bool& front) {
+    front = false;
+    if (const auto* own = o.GetComponent<platform::WaterBody2D>()) return own;
+    const platform::Transform* parent = o.transform().parent();
+    front = true;
+    return parent != nullptr ? parent->gameObject().GetComponent<platform::WaterBody2D>() : nullptr;
+}
+
+int ToAlign(platform::TextAlignment alignment) {
+    switch (alignment) {
+        case platform::TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case platform::TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case platform::TextAlignment::Centre:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
-    : renderer_(renderer), resourceDir_(std::move(resourceDir)) {}
+    : renderer_(renderer),
+      batch_(renderer),
+      textures_(renderer, resourceDir),
+      texts_(renderer, resourceDir + kFontFile) {
+    outline_.reserve(4 * (kCornerSteps + 1) + kCircleSteps);
+}
 
 void SceneRenderer::Draw(platform::Scene& scene) {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(&renderer_, &width, &height);
+    if (!MeasureTarget()) return;
     const platform::Camera* camera = scene.mainCamera();
     const float half = camera != nullptr ? camera->orthographicSize : 5.0f;
     const platform::Vector3 eye = camera != nullptr ? camera->transform().position() : platform::Vector3{};
     view_.eye = {eye.x, eye.y};
-    view_.targetSize = {static_cast<float>(width), static_cast<float>(height)};
-    view_.pixelsPerUnit = static_cast<float>(height) / (2.0f * half);
+    view_.pixelsPerUnit = view_.targetSize.y / (2.0f * half);
 
+    // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
-    DrawSprites(scene);
-    DrawUi(scene);
-}
-
-void SceneRenderer::DrawSprites(platform::Scene& scene) {
-    sprites_.clear();
-    scene.VisitComponents([this](platform::Component& c) {
-        const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(&c);
-        if (sprite != nullptr && sprite->sprite && c.gameObject().activeInHierarchy())
-            sprites_.push_back(sprite);
-        return true;
-    });
-    // Creation order breaks ties, as the visit gave them.
-    std::stable_sort(sprites_.begin(), sprites_.end(),
-                     [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
-    for (const platform::SpriteRenderer* sprite : sprites_) {
-        const platform::Vector2 size = sprite->sprite->size;
-        DrawQuad(sprite->transform(), -0.5f * size.x, -0.5f * size.y, 0.5f * size.x, 0.5f * size.y,
-                 Multiply(Unpack(sprite->sprite->color), Unpack(sprite->color)));
-    }
-}
-
-void SceneRenderer::DrawUi(platform::Scene& scene) {
+    CollectSprites(scene);
+    for (const SortedSprite& sorted : sprites_) DrawSprite(*sorted.sprite);
     scene.VisitObjects([this](platform::SceneObject& o) {
         if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
         return true;
     });
+    batch_.Flush();
+    textures_.EndFrame();
+    texts_.EndFrame();
 }
 
-// Roots in creation order, each before its children, and children in sibling order: the order
-// the pointer's queries take the top element in.
+// Draws are placed in the renderer's coordinates: the logical size when one is set, otherwise the
+// target texture's or the output's pixels. Pictures and labels are rasterised for the pixels they
+// really cover, so that a logical size smaller than the window does not blur them.
+bool SceneRenderer::MeasureTarget() {
+    int pixelsW = 0;
+    int pixelsH = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(&renderer_))
+        SDL_QueryTexture(target, nullptr, nullptr, &pixelsW, &pixelsH);
+    else
+        SDL_GetRendererOutputSize(&renderer_, &pixelsW, &pixelsH);
+    int w = 0;
+    int h = 0;
+    SDL_RenderGetLogicalSize(&renderer_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = pixelsW;
+        h = pixelsH;
+    }
+    if (w <= 0 || h <= 0 || pixelsH <= 0) return false;
+    view_.targetSize = {static_cast<float>(w), static_cast<float>(h)};
+    pixelDensity_ = static_cast<float>(pixelsH) / static_cast<float>(h);
+    return true;
+}
+
+void SceneRenderer::CollectSprites(platform::Scene& scene) {
+    sprites_.clear();
+    scene.VisitComponents([this](platform::Component& c) {
+        const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(&c);
+        if (sprite != nullptr && sprite->sprite && !c.destroyed() && c.gameObject().activeInHierarchy())
+            sprites_.push_back({sprite->sortingOrder, sprites_.size(), sprite});
+        return true;
+    });
+    // The visit gives creation order, which breaks ties. (std::stable_sort would take a buffer
+    // from the heap every frame.)
+    std::sort(sprites_.begin(), sprites_.end(), [](const SortedSprite& a, const SortedSprite& b) {
+        return a.order != b.order ? a.order < b.order : a.created < b.created;
+    });
+}
+
+void SceneRenderer::DrawSprite(const platform::SpriteRenderer& renderer) {
+    const platform::Sprite& sprite = *renderer.sprite;
+    const platform::SceneObject& o = renderer.gameObject();
+    const SDL_Color tint = Unpack(renderer.color);
+    bool front = false;
+    if (const platform::WaterBody2D* water = LiquidOf(o, front)) {
+        const SDL_Color colour = Multiply(Unpack(sprite.color), tint);
+        if (front)
+            liquid_.DrawFront(batch_, view_, *water, colour);
+        else
+            liquid_.DrawBody(batch_, view_, *water, colour);
+        return;
+    }
+    Shape fallback = Shape::Rectangle;
+    if (o.GetComponent<platform::CircleCollider2D>() != nullptr) fallback = Shape::Circle;
+    if (o.GetComponent<platform::BoxCollider2D>() != nullptr) fallback = Shape::Rounded;
+    const float w = sprite.size.x * 0.5f;
+    const float h = sprite.size.y * 0.5f;
+    DrawPicture(LocalFrame::Of(renderer.transform()), {-w, -h, w, h}, sprite.image, tint,
+                Multiply(Unpack(sprite.color), tint), fallback);
+}
+
 void SceneRenderer::DrawUiTree(const platform::Transform& t) {
     const platform::SceneObject& o = t.gameObject();
     if (!o.activeInHierarchy()) return;
-    const auto* image = o.GetComponent<platform::UiImage>();
     const auto* rect = o.GetComponent<platform::UiRect>();
-    if (image != nullptr && rect != nullptr && image->enabled && image->sprite) {
-        const float w = rect->sizeDelta.x / platform::kCanvasPixelsPerUnit;
-        const float h = rect->sizeDelta.y / platform::kCanvasPixelsPerUnit;
-        const float left = -w * rect->pivot.x;
-        const float bottom = -h * rect->pivot.y;
-        DrawQuad(t, left, bottom, left + w, bottom + h,
-                 WithAlpha(Unpack(image->sprite->color), image->alpha));
+    LocalFrame frame{};
+    if (rect != nullptr) {
+        frame = LocalFrame::Of(t);
+        if (const auto* image = o.GetComponent<platform::UiImage>()) DrawImage(*image, *rect, frame);
+        if (const auto* text = o.GetComponent<platform::UiText>()) DrawText(*text, *rect, frame);
     }
+    if (t.childCount() == 0) return;
+    const bool window = rect != nullptr && o.GetComponent<platform::UiScrollView>() != nullptr;
+    SDL_Rect saved{};
+    bool hadClip = false;
+    // A closed window shows none of its list.
+    if (window && !PushClip(frame, AreaOf(*rect), saved, hadClip)) return;
     for (std::size_t i = 0; i < t.childCount(); ++i) DrawUiTree(t.GetChild(i));
+    if (window) PopClip(saved, hadClip);
 }
 
-void SceneRenderer::DrawQuad(const platform::Transform& transform, float left, float bottom, float right,
-                             float top, SDL_Color colour) {
+// A UI element's rectangle in its local plane, its pivot at the origin.
+SceneRenderer::Area SceneRenderer::AreaOf(const platform::UiRect& rect) {
+    const float w = rect.sizeDelta.x / platform::kCanvasPixelsPerUnit;
+    const float h = rect.sizeDelta.y / platform::kCanvasPixelsPerUnit;
+    const float left = -w * rect.pivot.x;
+    const float bottom = -h * rect.pivot.y;
+    return {left, bottom, left + w, bottom + h};
+}
+
+void SceneRenderer::DrawImage(const platform::UiImage& image, const platform::UiRect& rect,
+                              const LocalFrame& frame) {
+    if (!image.enabled || !image.sprite || image.fillAmount <= 0.0f) return;
+    // What covers the whole canvas is a screen's backdrop: square, so no corner shows what is
+    // behind it.
+    const bool backdrop = rect.sizeDelta.x >= 1080.0f && rect.sizeDelta.y >= 1920.0f;
+    DrawPicture(frame, AreaOf(rect), image.sprite->image, WithAlpha(kWhite, image.alpha),
+                WithAlpha(Unpack(image.sprite->color), image.alpha),
+                backdrop ? Shape::Rectangle : Shape::Rounded, std::min(image.fillAmount, 1.0f));
+}
+
+void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRect& rect,
+                             const LocalFrame& frame) {
+    if (text.text.empty()) return;
+    // Rendered at the size it is shown at (in steps, so that a label in a growing popup is not
+    // rendered again every frame) and drawn over exactly the size it should take.
+    const float canvasToPixels = view_.pixelsPerUnit * pixelDensity_ / platform::kCanvasPixelsPerUnit;
+    const float shown =
+        text.fontSize * canvasToPixels * RasterisedScale(std::max(frame.xScale(), frame.yScale()));
+
+    const float rasterPerCanvas = static_cast<float>(TextureCache::RasterSize(shown)) / text.fontSize;
+    TextCache::Style style;
+    style.pixelSize = static_cast<int>(std::lround(text.fontSize * rasterPerCanvas));
+    style.colour = Unpack(text.color);
+    style.outline = Unpack(text.outlineColor);
+    style.outlineWidth = static_cast<int>(std::lround(text.outlineWidth * rasterPerCanvas));
+    style.wrapWidth = static_cast<int>(rect.sizeDelta.x * rasterPerCanvas);
+    style.align = ToAlign(text.alignment);
+    const TextCache::Rendered rendered = texts_.Find(text.text, style);
+    if (rendered.texture == nullptr) return;
+
+    // From raster pixels back to the element's local world units.
+    const float toLocal = 1.0f / (rasterPerCanvas * platform::kCanvasPixelsPerUnit);
+    const float w = static_cast<float>(rendered.width) * toLocal;
+    const float h = static_cast<float>(rendered.height) * toLocal;
+    const Area box = AreaOf(rect);
+    float left = 0.5f * (box.left + box.right - w);
+    if (text.alignment == platform::TextAlignment::Left) left = box.left;
+    if (text.alignment == platform::TextAlignment::Right) left = box.right - w;
+    const float bottom = 0.5f * (box.bottom + box.top - h);
+    batch_.Use(rendered.texture);
+    Quad(frame, {left, bottom, left + w, bottom + h}, kWhite, 0.0f);
+}
+
+void SceneRenderer::DrawPicture(const LocalFrame& frame, Area area, const std::string& image, SDL_Color tint,
+                                SDL_Color flat, Shape fallback, float fill) {
+    Area shown = area;
+    shown.top = area.bottom + (area.top - area.bottom) * fill;
+    SDL_Texture* texture = nullptr;
+    if (!image.empty()) {
+        const float toPixels = view_.pixelsPerUnit * pixelDensity_;
+        const float width = (area.right - area.left) * RasterisedScale(frame.xScale()) * toPixels;
+        const float height = (area.top - area.bottom) * RasterisedScale(frame.yScale()) * toPixels;
+        texture = textures_.Find(image, width, height);
+    }
+    if (texture == nullptr) {
+        DrawShape(frame, shown, flat, fallback);
+        return;
+    }
+    if (tint.a == 0) return;
+    batch_.Use(texture);
+    // A partial fill shows the bottom of the picture: v runs down the texture.
+    Quad(frame, shown, tint, 1.0f - fill);
+}
+
+void SceneRenderer::Quad(const LocalFrame& frame, Area area, SDL_Color colour, float uvTop) {
+    const std::array<SDL_FPoint, 4> corners{view_.ToPixels(frame.ToWorld(area.left, area.bottom)),
+                                            view_.ToPixels(frame.ToWorld(area.right, area.bottom)),
+                                            view_.ToPixels(frame.ToWorld(area.right, area.top)),
+                                            view_.ToPixels(frame.ToWorld(area.left, area.top))};
+    batch_.Quad(corners, colour, uvTop, 1.0f);
+}
+
+void SceneRenderer::DrawShape(const LocalFrame& frame, Area area, SDL_Color colour, Shape shape) {
     if (colour.a == 0) return;
-    const std::array<platform::Vector3, 4> corners{
-        {{left, bottom, 0.0f}, {right, bottom, 0.0f}, {right, top, 0.0f}, {left, top, 0.0f}}};
-    vertices_.clear();
-    for (const platform::Vector3& corner : corners)
-        vertices_.push_back({view_.ToPixels(transform.TransformPoint(corner)), colour, {0.0f, 0.0f}});
-    static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(&renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       kIndices.data(), static_cast<int>(kIndices.size()));
+    batch_.Use(nullptr);
+    if (shape == Shape::Rectangle) {
+        Quad(frame, area, colour, 0.0f);
+        return;
+    }
+    const float w = area.right - area.left;
+    const float h = area.top - area.bottom;
+    const float radius = shape == Shape::Circle ? 0.5f * std::min(w, h) : kCornerShare * std::min(w, h);
+    // A circle is a rounded square whose corners meet.
+    const float cx = 0.5f * (area.left + area.right);
+    const float cy = 0.5f * (area.bottom + area.top);
+    const float halfW = shape == Shape::Circle ? radius : 0.5f * w;
+    const float halfH = shape == Shape::Circle ? radius : 0.5f * h;
+    const int steps = shape == Shape::Circle ? kCircleSteps / 4 : kCornerSteps;
+    const std::array<std::pair<float, float>, 4> corners{
+        {{1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}}};
+    outline_.clear();
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const float centreX = cx + corners[c].first * (halfW - radius);
+        const float centreY = cy + corners[c].second * (halfH - radius);
+        for (int s = 0; s <= steps; ++s) {
+            const float angle = (static_cast<float>(c) + static_cast<float>(s) / static_cast<float>(steps)) *
+                                0.5f * std::numbers::pi_v<float>;
+            outline_.push_back(view_.ToPixels(
+                frame.ToWorld(centreX + radius * std::cos(angle), centreY + radius * std::sin(angle))));
+        }
+    }
+    batch_.Polygon(outline_, colour);
+}
+
+bool SceneRenderer::PushClip(const LocalFrame& frame, Area area, SDL_Rect& saved, bool& hadClip) {
+    batch_.Flush();
+    hadClip = SDL_RenderIsClipEnabled(&renderer_) == SDL_TRUE;
+    if (hadClip) SDL_RenderGetClipRect(&renderer_, &saved);
+    const SDL_FPoint a = view_.ToPixels(frame.ToWorld(area.left, area.bottom));
+    const SDL_FPoint b = view_.ToPixels(frame.ToWorld(area.right, area.top));
+    const int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int top = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    SDL_Rect window{left, top, static_cast<int>(std::lround(std::max(a.x, b.x))) - left,
+                    static_cast<int>(std::lround(std::max(a.y, b.y))) - top};
+    if (hadClip && SDL_IntersectRect(&window, &saved, &window) == SDL_FALSE) return false;
+    if (window.w <= 0 || window.h <= 0) return false;
+    SDL_RenderSetClipRect(&renderer_, &window);
+    return true;
+}
+
+void SceneRenderer::PopClip(const SDL_Rect& saved, bool hadClip) {
+    batch_.Flush();
+    SDL_RenderSetClipRect(&renderer_, hadClip ? &saved : nullptr);
 }
 
 }  // namespace sdl2

@@ -1,0 +1,159 @@
+#include "backends/sdl2/GameWindow.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdl2 {
+
+namespace {
+
+// The bars beside the picture: the darkest brown of the game's palette, not pure black.
+constexpr SDL_Color kBars{43, 30, 26, 255};
+
+// The largest portrait window that fits the display with room to spare.
+Letterbox::Size OpeningSize() {
+    SDL_Rect usable{0, 0, Letterbox::kLogicalWidth / 2, Letterbox::kLogicalHeight / 2};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_Log("display size unknown: %s", SDL_GetError());
+    // In whole steps of 9 x 16 points, so the picture fills the window without a bar.
+    constexpr int kStepWidth = Letterbox::kLogicalWidth / 120;
+    constexpr int kStepHeight = Letterbox::kLogicalHeight / 120;
+    const int steps =
+        std::max(1, static_cast<int>(std::min(usable.h * GameWindow::kShareOfDisplay / kStepHeight,
+                                              usable.w * GameWindow::kShareOfDisplay / kStepWidth)));
+    return {steps * kStepWidth, steps * kStepHeight};
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& resourceDir, std::string& error) {
+    const Letterbox::Size size = OpeningSize();
+    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, Letterbox::kLogicalWidth / 8, Letterbox::kLogicalHeight / 8);
+    return std::unique_ptr<GameWindow>(new GameWindow(window, renderer, resourceDir));
+}
+
+GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir)
+    : window_(window),
+      renderer_(renderer),
+      scene_(*renderer, resourceDir),
+      controls_(*renderer, resourceDir + "/fonts/Comfortaa-Bold.ttf") {
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+GameWindow::~GameWindow() = default;
+
+GameWindow::Happening GameWindow::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return Happening::Closed;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_H && event.key.repeat == 0) {
+        controls_.Toggle();
+        return Happening::None;
+    }
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_.get()))
+        return Happening::None;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return Happening::Closed;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            return Happening::Minimised;
+        case SDL_WINDOWEVENT_RESTORED:
+            // Restored from maximised is not a return from the background.
+            if (!minimised_) return Happening::None;
+            minimised_ = false;
+            return Happening::Restored;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return Happening::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return Happening::FocusGained;
+        default:
+            return Happening::None;
+    }
+}
+
+Letterbox::Size GameWindow::drawableSize() const {
+    Letterbox::Size size;
+    SDL_GetRendererOutputSize(renderer_.get(), &size.width, &size.height);
+    return size;
+}
+
+SDL_Texture* GameWindow::Picture(Letterbox::Size size) {
+    if (picture_ != nullptr && size.width == pictureSize_.width && size.height == pictureSize_.height)
+        return picture_.get();
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     size.width, size.height));
+    if (picture_ == nullptr) {
+        SDL_Log("no picture of %dx%d: %s", size.width, size.height, SDL_GetError());
+        return nullptr;
+    }
+    // Turned, the picture is shrunk to fit: smoothed, not dropped pixels.
+    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
+    pictureSize_ = size;
+    return picture_.get();
+}
+
+void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view) {
+    Letterbox::Size window;
+    SDL_GetWindowSize(window_.get(), &window.width, &window.height);
+    const Letterbox::Size drawable = drawableSize();
+    view.Resize(window, drawable);
+    view.SetTurn(turn);
+    SDL_Renderer* r = renderer_.get();
+    SDL_Texture* picture = Picture(view.pictureSize());
+    if (picture != nullptr) {
+        SDL_SetRenderTarget(r, picture);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        scene_.Draw(scene);
+        SDL_SetRenderTarget(r, nullptr);
+    }
+    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(r);
+    if (picture != nullptr) {
+        const Letterbox::Rect d = view.destination();
+        const SDL_FRect where{d.x, d.y, d.width, d.height};
+        SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
+    }
+    controls_.Draw(drawable.width, drawable.height);
+}
+
+bool GameWindow::SavePng(const std::string& path, std::string& error) const {
+    const Letterbox::Size size = drawableSize();
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool saved = shot != nullptr &&
+                 SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) == 0 &&
+                 IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!saved) error = path + ": " + SDL_GetError();
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+void GameWindow::Present() {
+    SDL_RenderPresent(renderer_.get());
+    // Without vsync the frames would race: pace them to a 60 Hz display.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 frame = frequency / 60;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!vsync_ && lastPresent_ != 0 && now - lastPresent_ < frame)
+        SDL_Delay(static_cast<Uint32>((frame - (now - lastPresent_)) * 1000 / frequency));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace sdl2

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "backends/sdl2/ControlsOverlay.h"
+#include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/SceneRenderer.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace sdl2 {
+
+// The game's portrait window. The scene is drawn into a picture of the reference display's shape
+// at the window's resolution, which is then copied into the window letterboxed and, while the
+// keys or the mouse play the tilt, turned as the player would see a phone in their hands. Opens
+// at the largest size that fits the display with room to spare; resizable; sharp on HiDPI.
+class GameWindow {
+public:
+    static constexpr const char* kTitle = "Bubble Tea";
+    // Of the display's usable height, so the title bar and a taskbar stay in sight.
+    static constexpr double kShareOfDisplay = 0.9;
+
+    // What a window event means for the game; H, which shows the controls, is the window's own.
+    enum class Happening { None, Closed, Minimised, Restored, FocusLost, FocusGained };
+
+    // Opens the window; none, with SDL's reason, when it cannot (SDL's video must be on).
+    static std::unique_ptr<GameWindow> Open(const std::string& resourceDir, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    Happening HandleEvent(const SDL_Event& event);
+    // Draws the scene turned by `turn` degrees clockwise, and the controls when shown; `view`
+    // is set to what the window shows, for the pointer.
+    void Draw(platform::Scene& scene, float turn, Letterbox& view);
+    // Writes what Draw drew last as a PNG; call it before Present.
+    bool SavePng(const std::string& path, std::string& error) const;
+    void Present();
+
+    bool minimised() const { return minimised_; }
+    Letterbox::Size drawableSize() const;
+
+private:
+    struct DestroyWindow {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    };
+    struct DestroyRenderer {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    struct DestroyTexture {
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+
+    GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir);
+    // The picture at the size the window wants; remade when the window is resized.
+    SDL_Texture* Picture(Letterbox::Size size);
+
+    // Destroyed in reverse: the textures before their renderer, the renderer before its window.
+    std::unique_ptr<SDL_Window, DestroyWindow> window_;
+    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
+    std::unique_ptr<SDL_Texture, DestroyTexture> picture_;
+    Letterbox::Size pictureSize_{0, 0};
+    SceneRenderer scene_;
+    ControlsOverlay controls_;
+    bool vsync_ = false;
+    bool minimised_ = false;
+    Uint64 lastPresent_ = 0;
+};
+
+}  // namespace sdl2

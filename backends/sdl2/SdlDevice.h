@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Device.h"
+
+namespace sdl2 {
+
+class GameControllers;
+
+// The desktop as the game's phone. The game lays its world and its UI out for the display it is
+// told of, and the window letterboxes the picture to that display's shape, so the game is told
+// of the reference display (1080 x 1920) whatever the window's size. The network counts as
+// reachable (the services are local stand-ins); the clocks are the computer's.
+class SdlDevice final : public platform::Device {
+public:
+    // How long one vibration rumbles a controller: about a phone's default buzz.
+    static constexpr unsigned kVibrationMilliseconds = 400;
+
+    explicit SdlDevice(const GameControllers& controllers) : controllers_(controllers) {}
+
+    // Rumbles the controllers that can; with none, it is only logged until the desktop has
+    // sound and rumble of its own.
+    void Vibrate() override;
+    int screenWidth() const override;
+    int screenHeight() const override;
+    platform::NetworkReachability internetReachability() const override {
+        return platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+    platform::UtcTime UtcNow() const override;
+    platform::LocalTime LocalNow() const override;
+
+    // Pixels per inch of the main display, as SDL reads it; 96 when it cannot tell.
+    static float Dpi();
+
+private:
+    const GameControllers& controllers_;  // the backend bundle owns both
+};
+
+}  // namespace sdl2

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "backends/box2d/Box2DPhysics.h"
+#include "backends/headless/MemoryPreferenceStore.h"
+#include "backends/headless/RecordingAudio.h"
+#include "backends/sdl2/Accelerometer.h"
+#include "backends/sdl2/GameControllers.h"
+#include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlDevice.h"
+#include "backends/sdl2/SdlInput.h"
+#include "engine/Backends.h"
+#include "engine/ResourceRegistry.h"
+#include "services/ServiceStandIns.h"
+
+namespace sdl2 {
+
+// Every service of the desktop game in one bundle: the real-time clock, the mouse, fingers, keys
+// and motion sensors, the desktop as the phone, the Box2D world and the local stand-ins of the
+// remote services. The preferences live in memory and the audio only records for now: a SQLite
+// store and SDL_mixer sound replace them in the desktop backend. Declare it before the engine
+// that runs on it, so it outlives the engine; the window keeps `view` current.
+struct SdlPlatform {
+    SdlPlatform() : input(clock, view, controllers, accelerometer), device(controllers), services(device) {
+        audio.ExposeParameter("Music");
+        audio.ExposeParameter("Sound");
+        // Nothing reads what was played back, and a long session would keep all of it.
+        audio.SetRecording(false);
+    }
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Hands the event to the parts that listen: controllers come and go, the player's hands.
+    void HandleEvent(const SDL_Event& event) {
+        controllers.HandleEvent(event);
+        input.HandleEvent(event);
+    }
+
+    engine::Backends backends() {
+        return services.BackendsWith(clock, input, preferences, audio, device, physics, resources);
+    }
+
+    RealTimeClock clock;
+    Letterbox view;
+    GameControllers controllers;
+    Accelerometer accelerometer;
+    SdlInput input;
+    headless::MemoryPreferenceStore preferences;
+    headless::RecordingAudio audio;
+    SdlDevice device;
+    box2d::Box2DPhysics physics;
+    engine::ResourceRegistry resources;
+    services::ServiceStandIns services;
+};
+
+}  // namespace sdl2

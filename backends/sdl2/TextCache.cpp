@@ -1,0 +1,91 @@
+#include "backends/sdl2/TextCache.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sdl2 {
+
+namespace {
+
+// As for pictures: about ten seconds undrawn at 60 frames a second, swept every two.
+constexpr std::uint64_t kIdleFrames = 600;
+constexpr std::uint64_t kSweepEvery = 120;
+// The size the font is opened at; every label sets its own before it is rendered.
+constexpr int kOpeningSize = 32;
+
+bool SameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+bool TextCache::Style::operator==(const Style& o) const {
+    return pixelSize == o.pixelSize && SameColour(colour, o.colour) && SameColour(outline, o.outline) &&
+           outlineWidth == o.outlineWidth && wrapWidth == o.wrapWidth && align == o.align;
+}
+
+TextCache::TextCache(SDL_Renderer& renderer, const std::string& fontFile) : renderer_(renderer) {
+    ttfStarted_ = TTF_Init() == 0;
+    if (ttfStarted_) font_.reset(TTF_OpenFont(fontFile.c_str(), kOpeningSize));
+    if (!font_) SDL_Log("No font for the labels at %s: %s", fontFile.c_str(), SDL_GetError());
+}
+
+TextCache::~TextCache() {
+    // Every texture and the font go before the library that made them.
+    entries_.clear();
+    font_.reset();
+    if (ttfStarted_) TTF_Quit();
+}
+
+TextCache::Rendered TextCache::Find(std::string_view text, const Style& style) {
+    if (!font_ || text.empty() || style.pixelSize <= 0) return {};
+    for (Entry& entry : entries_)
+        if (entry.style == style && entry.text == text) {
+            entry.lastDrawn = frame_;
+            return {entry.texture.get(), entry.width, entry.height};
+        }
+    Entry entry{std::string(text), style, nullptr, 0, 0, frame_};
+    Surface surface = Render(entry.text, style);
+    if (surface) {
+        entry.width = surface->w;
+        entry.height = surface->h;
+        entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        }
+    }
+    // A label that could not be rendered is remembered too, so it is not tried every frame.
+    entries_.push_back(std::move(entry));
+    const Entry& made = entries_.back();
+    return {made.texture.get(), made.width, made.height};
+}
+
+Surface TextCache::Render(const std::string& text, const Style& style) {
+    TTF_Font& font = *font_;
+    TTF_SetFontSize(&font, style.pixelSize);
+    TTF_SetFontWrappedAlign(&font, style.align);
+    const auto wrap = static_cast<Uint32>(std::max(1, style.wrapWidth));
+    Surface fill(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), style.colour, wrap));
+    if (!fill || style.outlineWidth <= 0 || style.outline.a == 0) return fill;
+
+    // The outline is the same text drawn fatter underneath; the fill sits on it, inset by the
+    // outline's width.
+    TTF_SetFontOutline(&font, style.outlineWidth);
+    Surface outline(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), style.outline,
+                                                   wrap + 2u * static_cast<Uint32>(style.outlineWidth)));
+    TTF_SetFontOutline(&font, 0);
+    if (!outline) return fill;
+    SDL_SetSurfaceBlendMode(fill.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect at{style.outlineWidth, style.outlineWidth, fill->w, fill->h};
+    SDL_BlitSurface(fill.get(), nullptr, outline.get(), &at);
+    return outline;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % kSweepEvery != 0) return;
+    std::erase_if(entries_, [this](const Entry& e) { return e.lastDrawn + kIdleFrames < frame_; });
+}
+
+}  // namespace sdl2

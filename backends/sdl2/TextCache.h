@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/sdl2/SdlHandles.h"
+
+namespace sdl2 {
+
+// Labels rendered by SDL2_ttf in the game's rounded font at the pixel size they are shown at,
+// each kept as a texture until it has not been drawn for a while: a label that stays the same
+// is rendered once. Without the font, no text is drawn.
+class TextCache {
+public:
+    struct Style {
+        int pixelSize = 0;
+        SDL_Color colour{};
+        SDL_Color outline{};
+        int outlineWidth = 0;  // pixels; none when 0 or when the outline's colour is transparent
+        int wrapWidth = 0;     // pixels
+        int align = TTF_WRAPPED_ALIGN_CENTER;
+        bool operator==(const Style& o) const;
+    };
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    explicit TextCache(SDL_Renderer& renderer, const std::string& fontFile);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // `text` in `style`, or none when there is no font or nothing to draw.
+    Rendered Find(std::string_view text, const Style& style);
+    // Called once a frame: lets go of labels that have not been drawn for a while.
+    void EndFrame();
+
+private:
+    struct FontClose {
+        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    };
+    struct Entry {
+        std::string text;
+        Style style;
+        Texture texture;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastDrawn = 0;
+    };
+
+    Surface Render(const std::string& text, const Style& style);
+
+    SDL_Renderer& renderer_;
+    bool ttfStarted_ = false;
+    std::unique_ptr<TTF_Font, FontClose> font_;
+    std::vector<Entry> entries_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace sdl2

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <span>
+#include <vector>
+
+namespace sdl2 {
+
+// Collects triangles that share a texture (or none) and hands them to the renderer in one call,
+// in the order they were added, so that painting order holds within a batch. Its buffers are
+// kept between frames: a steady frame allocates nothing.
+class TriangleBatch {
+public:
+    explicit TriangleBatch(SDL_Renderer& renderer) : renderer_(renderer) {}
+
+    // Switches to `texture` (none for flat colours), drawing what was collected for another one.
+    void Use(SDL_Texture* texture);
+    // A quad from its corners in pixels, bottom-left, bottom-right, top-right, top-left, with the
+    // texture's part from `uvTop` to `uvBottom` (v runs down the texture).
+    void Quad(std::span<const SDL_FPoint, 4> corners, SDL_Color colour, float uvTop = 0.0f,
+              float uvBottom = 1.0f);
+    // A convex polygon given by its outline in pixels, filled from its first point.
+    void Polygon(std::span<const SDL_FPoint> outline, SDL_Color colour);
+    // Vertices for triangles added by index below; returns the index of the first.
+    int AddVertex(SDL_FPoint at, SDL_Color colour, SDL_FPoint uv = {0.0f, 0.0f});
+    void AddTriangle(int a, int b, int c);
+    // Draws what was collected.
+    void Flush();
+
+private:
+    SDL_Renderer& renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace sdl2

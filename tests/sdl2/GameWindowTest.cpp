@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "backends/sdl2/GameWindow.h"
+#include "backends/sdl2/Letterbox.h"
+#include "platform/host/SpriteRenderer.h"
+#include "tests/sdl2/RenderedGame.h"
+#include "tests/support/SceneGame.h"
+
+namespace {
+
+// A red square of a world unit at (3, 6): at logical pixels (828, 1536) of the reference
+// display, from its bottom-left corner.
+constexpr platform::Vector3 kMarker{3.0f, 6.0f, 0.0f};
+constexpr platform::Vector2 kMarkerLogical{828.0f, 1536.0f};
+
+// The real window on SDL's dummy video driver, which needs no display: the picture is drawn,
+// turned and letterboxed by the window's own renderer, and read back through its screenshot.
+class GameWindowTest : public ::testing::TestWithParam<float> {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        std::string error;
+        window = sdl2::GameWindow::Open(RenderedGame::Artless(), error);
+        ASSERT_NE(window, nullptr) << error;
+        game.definition.parts.loadingScreen = false;
+        game.Build([](platform::Scene& s) {
+            platform::SceneObject& o = s.CreateObject("Marker");
+            o.transform().SetPosition(kMarker);
+            auto& sprite = o.AddComponent<platform::SpriteRenderer>();
+            sprite.sprite = std::make_shared<const platform::Sprite>(
+                platform::Sprite{"marker", {1.0f, 1.0f}, 0xff0000ffu, {}});
+            sprite.sortingOrder = 1000;
+        });
+        game.Frames(1);
+    }
+    void TearDown() override {
+        window.reset();
+        SDL_Quit();
+    }
+
+    // What the window shows after drawing the scene turned by `turn`.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Shot(float turn) {
+        window->Draw(game.scene(), turn, view);
+        const std::string path =
+            (std::filesystem::path(testing::TempDir()) / "bubbletea-window.png").string();
+        std::string error;
+        EXPECT_TRUE(window->SavePng(path, error)) << error;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* rgba =
+            loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        return {rgba, SDL_FreeSurface};
+    }
+    static SDL_Color Pixel(const SDL_Surface& s, int x, int y) {
+        const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + 4 * x;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    SceneGame game;
+    std::unique_ptr<sdl2::GameWindow> window;
+    sdl2::Letterbox view;
+};
+
+// Where the marker shows in the window, the letterbox maps back to where the game put it: the
+// picture is turned the way the pointer is unturned, at every turn.
+TEST_P(GameWindowTest, WhatTheWindowShowsIsWhereThePointerLands) {
+    const auto shot = Shot(GetParam());
+    ASSERT_NE(shot, nullptr);
+    double sumX = 0.0;
+    double sumY = 0.0;
+    int count = 0;
+    for (int y = 0; y < shot->h; ++y)
+        for (int x = 0; x < shot->w; ++x) {
+            const SDL_Color c = Pixel(*shot, x, y);
+            if (c.r > 200 && c.g < 60 && c.b < 60) {
+                sumX += x + 0.5;
+                sumY += y + 0.5;
+                ++count;
+            }
+        }
+    ASSERT_GT(count, 20);
+    // The dummy display has no HiDPI scale: window points are drawable pixels.
+    const platform::Vector2 seen =
+        view.ToLogical({static_cast<float>(sumX / count), static_cast<float>(sumY / count)});
+    EXPECT_NEAR(seen.x, kMarkerLogical.x, 12.0f);
+    EXPECT_NEAR(seen.y, kMarkerLogical.y, 12.0f);
+    // Turned off the upright, the picture leaves the window's corners to the bars.
+    if (std::fmod(std::abs(GetParam()), 180.0f) != 0.0f) {
+        const SDL_Color corner = Pixel(*shot, 0, 0);
+        EXPECT_EQ(corner.r, 43);
+        EXPECT_EQ(corner.g, 30);
+        EXPECT_EQ(corner.b, 26);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, GameWindowTest, ::testing::Values(0.0f, 90.0f, -37.0f, 180.0f),
+                         [](const auto& test) {
+                             return "Turn" + std::to_string(static_cast<int>(std::abs(test.param))) +
+                                    (test.param < 0.0f ? "Anticlockwise" : "");
+                         });
+
+}  // namespace

@@ -1,0 +1,346 @@
+#include "backends/sdl2/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BoxCollider2DImpl.h"
+#include "engine/CircleCollider2DImpl.h"
+#include "gameplay/WaterController.h"
+#include "platform/Resources.h"
+#include "platform/Ui.h"
+#include "platform/WaterBody.h"
+#include "platform/host/SpriteRenderer.h"
+#include "tests/sdl2/RenderedGame.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xff0000u;
+constexpr std::uint32_t kBlue = 0x0000ffu;
+constexpr std::uint32_t kGreen = 0x00ff00u;
+
+std::uint32_t Rgb(const platform::SpriteRef& sprite) {
+    return sprite->color >> 8u;
+}
+
+platform::SpriteRef Sprite(platform::Vector2 size, std::string image = {}) {
+    return std::make_shared<const platform::Sprite>(
+        platform::Sprite{"probe", size, 0xff0000ffu, std::move(image)});
+}
+
+// A world sprite over everything the game draws.
+platform::SpriteRenderer& Probe(platform::Scene& s, platform::Vector2 size, std::string image = {}) {
+    auto& sprite = s.CreateObject("Probe").AddComponent<platform::SpriteRenderer>();
+    sprite.sprite = Sprite(size, std::move(image));
+    sprite.sortingOrder = 100;
+    return sprite;
+}
+
+// A UI element of `size` canvas pixels at the view's centre, over the world.
+platform::SceneObject& Element(platform::Scene& s, platform::Vector2 size) {
+    platform::SceneObject& o = s.CreateObject("Element");
+    o.AddComponent<platform::UiRect>().sizeDelta = size;
+    return o;
+}
+
+// Pictures of known colours beside the font: a blue SVG, one blue on its left half and green on
+// its right, a green PNG and an SVG that is not one.
+std::string ResourcesWithPictures() {
+    const std::filesystem::path root = RenderedGame::Artless();
+    std::filesystem::create_directories(root / "art");
+    std::ofstream(root / "art/blue.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" "
+           "viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" "
+           "fill=\"#0000ff\"/></svg>";
+    std::ofstream(root / "art/broken.svg") << "not a picture";
+    std::ofstream(root / "art/halves.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"110\" height=\"150\" "
+           "viewBox=\"0 0 110 150\"><rect width=\"55\" height=\"150\" "
+           "fill=\"#0000ff\"/><rect x=\"55\" width=\"55\" height=\"150\" "
+           "fill=\"#00ff00\"/></svg>";
+    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+    IMG_SavePNG(green, (root / "art/green.png").string().c_str());
+    SDL_FreeSurface(green);
+    return root.string();
+}
+
+// The same place on the target whether the renderer's coordinates are its pixels or a logical
+// size of their own (as a window letterboxing the portrait game sets).
+class MenuTest : public ::testing::TestWithParam<SDL_Point> {};
+
+TEST_P(MenuTest, ShowsItsPlayButtonInItsColourAtItsPlaceUntilItsImageIsDisabled) {
+    RenderedGame r;
+    if (GetParam().x > 0) SDL_RenderSetLogicalSize(r.renderer.get(), GetParam().x, GetParam().y);
+    r.BuildOnMenu();
+    r.game.Frames(1);
+    r.Snapshot("menu-" + std::to_string(GetParam().y));
+    const platform::Resources& art = r.game.scene().resources();
+    const std::uint32_t play = Rgb(art.LoadSprite("UI/Button/Play"));
+    const std::uint32_t backdrop = Rgb(art.LoadSprite("UI/Menu/Background"));
+    // The button is 5 x 1.8 units at (0, -0.5); its label sits in the middle.
+    EXPECT_TRUE(Near(r.PixelAt(-2.0f, -0.5f), play));
+    EXPECT_TRUE(Near(r.PixelAt(2.0f, -1.2f), play));
+    EXPECT_TRUE(Near(r.PixelAt(-2.0f, 0.6f), backdrop)) << "above the button";
+    EXPECT_TRUE(Near(r.PixelAt(-2.45f, 0.35f), backdrop)) << "its corner is rounded";
+
+    r.Object("ButtonPlay").GetComponent<platform::UiImage>()->enabled = false;
+    r.Draw();
+    EXPECT_TRUE(Near(r.PixelAt(-2.0f, -0.5f), backdrop));
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicalSizes, MenuTest,
+                         ::testing::Values(SDL_Point{0, 0}, SDL_Point{540, 960}, SDL_Point{1080, 1920}),
+                         [](const auto& param) { return "h" + std::to_string(param.param.y); });
+
+TEST(SceneRendererTest, AFullCupShowsTheTeaBelowItsLevelAndTheBackgroundAboveIt) {
+    RenderedGame r;
+    // The glass would lighten both.
+    r.Build([](platform::Scene& s) { s.FindObject("Cup")->SetActive(false); });
+    r.game.Frames(1);
+    WaterController& water = *r.game.built.water;
+    water.FillWater(1);
+    r.game.Frames(200);
+    ASSERT_TRUE(water.zippyWater);
+    ASSERT_GT(water.zippyWater->height, 12.0f);
+    r.Snapshot("full-cup");
+    const float surface = water.zippyWater->transform().position().y;
+    const std::uint32_t tea = r.game.content.catalogue.teas()[1].colour >> 8u;
+    const std::uint32_t background = Rgb(r.game.scene().resources().LoadSprite("BG/BG1"));
+    for (const float x : {-5.0f, 0.0f, 5.0f}) {
+        EXPECT_TRUE(Near(r.PixelAt(x, surface - 2.0f), tea, 24)) << x;
+        EXPECT_TRUE(Near(r.PixelAt(x, -9.5f), tea, 8)) << x << ": opaque at the bottom";
+        EXPECT_TRUE(Near(r.PixelAt(x, surface + 2.0f), background, 24)) << x;
+    }
+}
+
+// Each screen, shown and then hidden again, leaves the frame as it was before it was shown.
+class HiddenScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HiddenScreen, DrawsNothing) {
+    RenderedGame r;
+    r.Build();
+    r.game.Frames(1);
+    r.Draw();
+    const std::vector<std::uint8_t> world = r.Pixels();
+    platform::SceneObject& screen = r.Object(GetParam());
+    screen.SetActive(true);
+    r.game.Frames(1);
+    r.Draw();
+    EXPECT_NE(r.Pixels(), world) << "shown";
+    screen.SetActive(false);
+    r.game.Frames(1);
+    r.Draw();
+    EXPECT_EQ(r.Pixels(), world) << "hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HiddenScreen,
+                         ::testing::Values("MainPanel", "ListWaterPanel", "DIYPanel", "ShakePanel"));
+
+TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
+    RenderedGame r;
+    r.UseCatalogue(SceneGame::SmallCatalogue(2, 10, 2));
+    r.BuildOnMenu();
+    r.game.Frames(1);
+    r.Click("ButtonPlay");
+    r.game.Frames(2);
+    r.Click("ButtonDrink");
+    r.game.Frames(2);
+    r.Click("ButtonSelectTopping");
+    r.game.Frames(8);
+    r.Snapshot("topping-list");
+    const std::uint32_t row = r.game.content.catalogue.toppings()[0].colour >> 8u;
+    // The window hangs from (4.5, 6.2) to 9.9 units below it; rows are 1.67 units apart.
+    const auto rowCentre = [](int i) { return 6.2f - 1.6667f * (static_cast<float>(i) + 0.5f); };
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(r.PixelAt(4.5f, rowCentre(i)), row)) << "row " << i;
+    for (int i = 6; i < 10; ++i) EXPECT_FALSE(Near(r.PixelAt(4.5f, rowCentre(i)), row, 40)) << "row " << i;
+}
+
+struct Placement {
+    const char* name;
+    float degrees;
+    platform::Vector3 scale;
+    std::vector<platform::Vector2> inside;
+    std::vector<platform::Vector2> outside;
+};
+
+class TurnedSprite : public ::testing::TestWithParam<Placement> {};
+
+// A 6 x 2 sprite at the origin, turned and scaled: its corners land where the transform puts them.
+TEST_P(TurnedSprite, CoversWhereItsTransformPutsIt) {
+    const Placement& p = GetParam();
+    RenderedGame r;
+    r.Build([&p](platform::Scene& s) {
+        platform::Transform& t = Probe(s, {6.0f, 2.0f}).transform();
+        t.SetLocalRotation(platform::Quaternion::AboutViewAxis(p.degrees));
+        t.SetLocalScale(p.scale);
+    });
+    r.game.Frames(1);
+    r.Snapshot(std::string("turned-") + p.name);
+    for (const platform::Vector2 at : p.inside)
+        EXPECT_TRUE(Near(r.PixelAt(at.x, at.y), kRed)) << at.x << "," << at.y;
+    for (const platform::Vector2 at : p.outside)
+        EXPECT_FALSE(Near(r.PixelAt(at.x, at.y), kRed, 60)) << at.x << "," << at.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, TurnedSprite,
+    ::testing::Values(
+        Placement{
+            "flat", 0.0f, {1.0f, 1.0f, 1.0f}, {{2.8f, 0.8f}, {-2.8f, -0.8f}}, {{0.0f, 1.3f}, {3.3f, 0.0f}}},
+        Placement{"upright",
+                  90.0f,
+                  {1.0f, 1.0f, 1.0f},
+                  {{0.8f, 2.8f}, {-0.8f, -2.8f}},
+                  {{1.3f, 0.0f}, {2.8f, 0.8f}}},
+        // Corners at (1.41, 2.83), (-2.83, -1.41)...: its long side runs up to the right.
+        Placement{"diagonal",
+                  45.0f,
+                  {1.0f, 1.0f, 1.0f},
+                  {{1.8f, 1.8f}, {-1.8f, -1.8f}},
+                  {{1.8f, -1.8f}, {-1.8f, 1.8f}}},
+        Placement{"stretched",
+                  90.0f,
+                  {1.5f, 0.5f, 1.0f},
+                  {{0.4f, 4.3f}, {-0.4f, -4.3f}},
+                  {{0.7f, 0.0f}, {0.0f, 4.7f}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct Label {
+    const char* name;
+    std::uint32_t colour;
+    std::uint32_t outline;
+};
+
+class LabelTest : public ::testing::TestWithParam<Label> {};
+
+// A label draws in its colour (and its outline's), and only inside its rectangle.
+TEST_P(LabelTest, DrawsItsColoursWithinItsRectangle) {
+    const Label& label = GetParam();
+    RenderedGame r;
+    r.Build([&label](platform::Scene& s) {
+        auto& text = Element(s, {480.0f, 144.0f}).AddComponent<platform::UiText>();
+        text.text = "Brown Sugar";
+        text.color = label.colour << 8u | 0xffu;
+        text.outlineColor = label.outline << 8u | 0xffu;
+        text.outlineWidth = label.outline != 0 ? 12.0f : 0.0f;
+    });
+    r.game.Frames(1);
+    r.Snapshot(std::string("label-") + label.name);
+    // 480 x 144 canvas pixels are 120 x 36 target pixels around the centre.
+    const int left = r.width / 2 - 60;
+    const int top = r.height / 2 - 18;
+    int inColour = 0;
+    int inOutline = 0;
+    int outside = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const SDL_Color c = r.Pixel(x, y);
+            const bool in = x >= left && x < left + 120 && y >= top && y < top + 36;
+            const bool colour = Near(c, label.colour, 10);
+            const bool outline = label.outline != 0 && Near(c, label.outline, 10);
+            if (!in && (colour || outline)) ++outside;
+            if (in && colour) ++inColour;
+            if (in && outline) ++inOutline;
+        }
+    EXPECT_GT(inColour, 100);
+    if (label.outline != 0) {
+        EXPECT_GT(inOutline, 100);
+    }
+    EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
+                         ::testing::Values(Label{"plain", kRed, 0u}, Label{"outlined", 0xffffffu, kBlue}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+enum class Collider { None, Circle, Box };
+
+struct Picture {
+    const char* name;
+    const char* image;
+    Collider collider;
+    std::uint32_t centre;
+    bool cornerFilled;
+};
+
+class PictureTest : public ::testing::TestWithParam<Picture> {};
+
+// A 4 x 4 sprite whose flat colour is red: its picture when it can be read, otherwise its flat
+// colour in its collider's shape.
+TEST_P(PictureTest, ShowsItsArtOrItsFlatColour) {
+    const Picture& p = GetParam();
+    RenderedGame r;
+    r.Build(
+        [&p](platform::Scene& s) {
+            platform::SceneObject& o = Probe(s, {4.0f, 4.0f}, p.image).gameObject();
+            if (p.collider == Collider::Circle) o.AddComponent<engine::CircleCollider2DImpl>();
+            if (p.collider == Collider::Box) o.AddComponent<engine::BoxCollider2DImpl>();
+        },
+        ResourcesWithPictures());
+    r.game.Frames(1);
+    r.Snapshot(std::string("picture-") + p.name);
+    EXPECT_TRUE(Near(r.PixelAt(0.0f, 0.0f), p.centre));
+    EXPECT_TRUE(Near(r.PixelAt(0.0f, 1.9f), p.centre)) << "the middle of an edge";
+    EXPECT_EQ(Near(r.PixelAt(1.9f, 1.9f), p.centre), p.cornerFilled) << "the corner";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureTest,
+    ::testing::Values(Picture{"svg", "art/blue.svg", Collider::None, kBlue, true},
+                      Picture{"png", "art/green.png", Collider::None, kGreen, true},
+                      Picture{"none", "", Collider::None, kRed, true},
+                      Picture{"missing", "art/missing.svg", Collider::None, kRed, true},
+                      Picture{"unreadable", "art/broken.svg", Collider::None, kRed, true},
+                      Picture{"round", "", Collider::Circle, kRed, false},
+                      Picture{"cube", "", Collider::Box, kRed, false},
+                      Picture{"round-with-art", "art/blue.svg", Collider::Circle, kBlue, true}),
+    [](const auto& param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// A picture as large as the glass on a full-size display is drawn whole: SDL's software renderer
+// maps a texture across so large a triangle wrongly.
+TEST(SceneRendererTest, APictureAsLargeAsTheGlassCoversItsWholeArea) {
+    RenderedGame r(4);
+    r.Build([](platform::Scene& s) { Probe(s, {11.0f, 15.0f}, "art/halves.svg"); }, ResourcesWithPictures());
+    r.game.Frames(1);
+    r.Snapshot("large-picture");
+    for (const float y : {-7.2f, -3.0f, 0.0f, 3.0f, 7.2f})
+        for (const float x : {0.3f, 2.0f, 5.2f}) {
+            EXPECT_TRUE(Near(r.PixelAt(-x, y), kBlue)) << -x << "," << y;
+            EXPECT_TRUE(Near(r.PixelAt(x, y), kGreen)) << x << "," << y;
+        }
+}
+
+// An image filled halfway shows the lower half of its picture, as the loading cup fills up.
+TEST(SceneRendererTest, AFillShowsTheBottomOfThePicture) {
+    for (const auto& [image, colour] : {std::pair{"", kRed}, std::pair{"art/blue.svg", kBlue}}) {
+        RenderedGame r;
+        r.Build(
+            [image = image](platform::Scene& s) {
+                auto& picture = Element(s, {384.0f, 384.0f}).AddComponent<platform::UiImage>();
+                picture.sprite = Sprite({4.0f, 4.0f}, image);
+                picture.fillAmount = 0.5f;
+            },
+            ResourcesWithPictures());
+        r.game.Frames(1);
+        r.Snapshot(std::string("fill-") + (*image != 0 ? "svg" : "flat"));
+        EXPECT_TRUE(Near(r.PixelAt(0.0f, -1.0f), colour)) << image;
+        EXPECT_TRUE(Near(r.PixelAt(1.0f, -0.2f), colour)) << image;
+        EXPECT_FALSE(Near(r.PixelAt(0.0f, 1.0f), colour, 60)) << image;
+        EXPECT_FALSE(Near(r.PixelAt(1.0f, 0.2f), colour, 60)) << image;
+    }
+}
+
+}  // namespace
