@@ -106,7 +106,7 @@ void SceneRenderer::Draw(platform::Scene& scene) {
         if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
         return true;
     });
-    batch_.Flush();
+    batch_.Finish();
     textures_.EndFrame();
     texts_.EndFrame();
 }
