@@ -106,21 +106,19 @@ void SceneRenderer::Draw(platform::Scene& scene) {
         if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
         return true;
     });
-    batch_.Flush();
+    batch_.Finish();
     textures_.EndFrame();
     texts_.EndFrame();
 }
 
 // Draws are placed in the renderer's coordinates: the logical size when one is set, otherwise the
-// target texture's or the output's pixels. Pictures and labels are rasterised for the pixels they
-// really cover, so that a logical size smaller than the window does not blur them.
+// pixels of the current target (SDL gives a target texture's size while one is set). Pictures and
+// labels are rasterised for the pixels they really cover, so that a logical size smaller than the
+// window does not blur them.
 bool SceneRenderer::MeasureTarget() {
     int pixelsW = 0;
     int pixelsH = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(&renderer_))
-        SDL_QueryTexture(target, nullptr, nullptr, &pixelsW, &pixelsH);
-    else
-        SDL_GetRendererOutputSize(&renderer_, &pixelsW, &pixelsH);
+    SDL_GetRendererOutputSize(&renderer_, &pixelsW, &pixelsH);
     int w = 0;
     int h = 0;
     SDL_RenderGetLogicalSize(&renderer_, &w, &h);

@@ -82,4 +82,9 @@ void TriangleBatch::Flush() {
     indices_.clear();
 }
 
+void TriangleBatch::Finish() {
+    Flush();
+    texture_ = nullptr;
+}
+
 }  // namespace sdl2

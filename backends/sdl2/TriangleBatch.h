@@ -27,6 +27,9 @@ public:
     void AddTriangle(int a, int b, int c);
     // Draws what was collected.
     void Flush();
+    // Draws what was collected and forgets the texture, which its cache may let go before the
+    // next frame.
+    void Finish();
 
 private:
     SDL_Renderer& renderer_;

@@ -101,6 +101,33 @@ INSTANTIATE_TEST_SUITE_P(LogicalSizes, MenuTest,
                          ::testing::Values(SDL_Point{0, 0}, SDL_Point{540, 960}, SDL_Point{1080, 1920}),
                          [](const auto& param) { return "h" + std::to_string(param.param.y); });
 
+// A window draws the game into a picture of its own and then turns and letterboxes that: the view
+// fills the render target, not the window behind it.
+TEST(SceneRendererTest, TheViewFillsTheCurrentRenderTarget) {
+    RenderedGame r(2);
+    r.BuildOnMenu();
+    r.game.Frames(1);
+    SDL_Renderer* renderer = r.renderer.get();
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 270, 480);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    SDL_SetRenderTarget(renderer, picture);
+    r.scene->Draw(r.game.scene());
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect corner{0, 0, 270, 480};
+    SDL_RenderCopy(renderer, picture, nullptr, &corner);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(picture);
+    const std::uint32_t play = Rgb(r.game.scene().resources().LoadSprite("UI/Button/Play"));
+    const std::uint32_t backdrop = Rgb(r.game.scene().resources().LoadSprite("UI/Menu/Background"));
+    // The Play button's left part, at (-2, -0.5) in the picture's 24 pixels to the unit.
+    EXPECT_TRUE(Near(r.Pixel(135 - 48, 240 + 12), play));
+    EXPECT_TRUE(Near(r.Pixel(135 - 48, 240 - 26), backdrop));
+    EXPECT_TRUE(Near(r.Pixel(5, 470), backdrop)) << "the picture's corner";
+}
+
 TEST(SceneRendererTest, AFullCupShowsTheTeaBelowItsLevelAndTheBackgroundAboveIt) {
     RenderedGame r;
     // The glass would lighten both.
