@@ -28,4 +28,5 @@ done
 
 bash scripts/deps.sh
 cmake -S . -B "${build_dir}" "${cmake_args[@]}"
-cmake --build "${build_dir}" -j"$(nproc)"
+# BUBBLETEA_JOBS limits the parallel compile jobs when several builds share the machine.
+cmake --build "${build_dir}" -j"${BUBBLETEA_JOBS:-$(nproc)}"
