@@ -80,10 +80,11 @@ int WindowScenario::Play(const GameContent& content, const Scenario& scenario, T
             shotTaken = true;
             return false;
         }
-        // Unpaced, the frames are drawn but not shown: presenting waits for the display's refresh.
         if (realTime) {
             window.Present();
             pacer.After(scene.time());
+        } else {
+            window.PresentUnpaced();
         }
         return true;
     });

@@ -150,6 +150,10 @@ bool GameWindow::SavePng(const std::string& path, std::string& error) const {
     return false;
 }
 
+void GameWindow::PresentUnpaced() {
+    SDL_RenderPresent(renderer_.get());
+}
+
 void GameWindow::Present() {
     SDL_RenderPresent(renderer_.get());
     // Without vsync the frames would race: pace them to a 60 Hz display.

@@ -47,7 +47,10 @@ public:
     Surface Capture(std::string& error) const;
     // Writes what Draw drew last as a PNG; call it before Present.
     bool SavePng(const std::string& path, std::string& error) const;
+    // Shows what Draw drew, at the display's pace: one frame per refresh.
     void Present();
+    // Shows it at once, for runs that go as fast as they can and for measurements.
+    void PresentUnpaced();
 
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;
