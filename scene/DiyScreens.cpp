@@ -79,7 +79,8 @@ DIYPanel& DiyScreens::BuildSlots(UiBuilder& ui, platform::SceneObject& canvas) {
     }
     platform::UiButton& add =
         ui.Button("ButtonAddWaterDIY", screen, {0.0f, -7.6f, 0.0f}, "UI/Button/Add", Screen::Step1DIY);
-    ui.Label(add, "New drink");
+    // Smaller than the other buttons' labels: the longest label on the narrowest pill.
+    ui.Label(add, "New drink", 60.0f);
     panel.buttonAddWaterDIY = platform::RefTo(add);
     return panel;
 }

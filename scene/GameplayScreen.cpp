@@ -20,8 +20,14 @@ using Screen = DataManager::ScreenName;
 constexpr platform::Vector2 kToppingButton{140.0f, 140.0f};
 constexpr platform::Vector2 kBackgroundButton{110.0f, 196.0f};  // the display's proportions
 
-// One button of a list: its picture, the list button component and a lock in its corner that
-// lets taps through to the button.
+// The hints: the width between the two open lists, and two lines of their size.
+constexpr UiBuilder::TextStyle kHint{56.0f, UiBuilder::kWhite, UiBuilder::kBrown};
+constexpr float kBetweenLists = 600.0f;
+constexpr float kHintLines = 150.0f;
+constexpr float kHintHeight = 6.0f;
+
+// One button of a list: its picture, the list button component and a padlock badge at its top
+// right corner that lets taps through to the button.
 template <class ListButton>
 platform::TemplateRef ListButtonTemplate(const char* name, platform::Vector2 size, platform::SpriteRef lock) {
     return std::make_shared<const platform::Template>(name, [size, lock](platform::SceneObject& o) {
@@ -32,7 +38,7 @@ platform::TemplateRef ListButtonTemplate(const char* name, platform::Vector2 siz
         auto& button = o.AddComponent<ListButton>();
         platform::SceneObject& corner = o.scene().CreateObject("IconLock", &o.transform());
         corner.transform().SetLocalPosition({size.x * 0.3f / platform::kCanvasPixelsPerUnit,
-                                             -size.y * 0.3f / platform::kCanvasPixelsPerUnit, 0.0f});
+                                             size.y * 0.3f / platform::kCanvasPixelsPerUnit, 0.0f});
         corner.AddComponent<platform::UiRect>();
         auto& icon = corner.AddComponent<platform::UiImage>();
         icon.sprite = lock;
@@ -112,13 +118,17 @@ void GameplayScreen::BuildLists(UiBuilder& ui, platform::SceneObject& controls, 
 }
 
 void GameplayScreen::BuildHints(UiBuilder& ui, platform::SceneObject& screen, GameplayPanel& panel) {
-    platform::SceneObject& step2 = ui.Text("TextStep2", screen, {0.0f, 5.5f, 0.0f},
-                                           "Hold your finger down to pour", UiBuilder::kOverGame)
+    // Over the glass's rim, between the list buttons and the lists hanging from them: the pouring
+    // hint shows alone and takes one line; the topping hint shows beside the open lists and takes
+    // two lines between them.
+    platform::SceneObject& step2 = ui.Text("TextStep2", screen, {0.0f, kHintHeight, 0.0f},
+                                           "Hold your finger down to pour", kHint, {1000.0f, kHintLines})
                                        .gameObject();
     step2.SetActive(false);
-    platform::SceneObject& step3 = ui.Text("TextStep3", screen, {0.0f, 5.5f, 0.0f},
-                                           "Tap the toppings to drop them in", UiBuilder::kOverGame)
-                                       .gameObject();
+    platform::SceneObject& step3 =
+        ui.Text("TextStep3", screen, {0.0f, kHintHeight, 0.0f}, "Tap the toppings to drop them in", kHint,
+                {kBetweenLists, kHintLines})
+            .gameObject();
     step3.SetActive(false);
     panel.textStep2 = step2.ref();
     panel.textStep3 = step3.ref();

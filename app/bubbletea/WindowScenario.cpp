@@ -56,7 +56,7 @@ float TurnOf(platform::Vector3 reading, float previous) {
 }  // namespace
 
 int WindowScenario::Play(const GameContent& content, const Scenario& scenario, TraceWriter::Format format,
-                         sdl2::GameWindow& window, const std::optional<Screenshot>& shot) {
+                         sdl2::GameWindow& window, const std::optional<Screenshot>& shot, bool realTime) {
     TraceWriter trace(std::cout, format);
     ScenarioRunner runner(content, trace);
     sdl2::Letterbox view;
@@ -80,8 +80,12 @@ int WindowScenario::Play(const GameContent& content, const Scenario& scenario, T
             shotTaken = true;
             return false;
         }
-        window.Present();
-        pacer.After(scene.time());
+        if (realTime) {
+            window.Present();
+            pacer.After(scene.time());
+        } else {
+            window.PresentUnpaced();
+        }
         return true;
     });
     std::string error;

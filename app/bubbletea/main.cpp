@@ -1,7 +1,8 @@
 // The game. With a display it opens the window and plays; without one it says so and plays the
 // headless demo session, printing what the game does as it happens.
-//   bubbletea [--scenario FILE] [--screenshot FILE [--after SECONDS]] [--headless] [--json]
-// --scenario plays a scenario file (in the window, or headless), --screenshot writes a PNG of the
+//   bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless] [--json]
+// --scenario plays a scenario file (in the window at real time, or as fast as the window draws
+// with --fast; or headless), --screenshot writes a PNG of the
 // window after that many seconds of game time and quits, --headless plays without a window, and
 // --json (headless) prints the machine-readable trace.
 #include <cstdio>
@@ -30,6 +31,7 @@ struct Options {
     std::optional<std::string> scenario;
     std::optional<Screenshot> screenshot;
     bool headless = false;
+    bool fast = false;
     TraceWriter::Format format = TraceWriter::Format::Text;
 };
 
@@ -43,6 +45,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--fast") {
+            options.fast = true;
         } else if (arg == "--scenario" && hasValue) {
             options.scenario = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
@@ -55,7 +59,7 @@ bool Parse(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    if (after && !options.screenshot) return false;
+    if ((after && !options.screenshot) || (options.fast && !options.scenario)) return false;
     if (options.screenshot) options.screenshot->after = after.value_or(0.0);
     return !(options.headless && options.screenshot);
 }
@@ -92,7 +96,8 @@ int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameW
         std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
         return 1;
     }
-    return WindowScenario::Play(content, *scenario, options.format, window, options.screenshot);
+    return WindowScenario::Play(content, *scenario, options.format, window, options.screenshot,
+                                !options.fast);
 }
 
 }  // namespace
@@ -100,9 +105,10 @@ int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameW
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: bubbletea [--scenario FILE] [--screenshot FILE [--after SECONDS]] [--headless] "
-                     "[--json]\n");
+        std::fprintf(
+            stderr,
+            "usage: bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless] "
+            "[--json]\n");
         return 2;
     }
     const std::string resources = BUBBLETEA_RESOURCE_DIR;

@@ -132,17 +132,26 @@ void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view) {
     controls_.Draw(drawable.width, drawable.height);
 }
 
-bool GameWindow::SavePng(const std::string& path, std::string& error) const {
+GameWindow::Surface GameWindow::Capture(std::string& error) const {
     const Letterbox::Size size = drawableSize();
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool saved = shot != nullptr &&
-                 SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                      shot->pitch) == 0 &&
-                 IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!saved) error = path + ": " + SDL_GetError();
-    SDL_FreeSurface(shot);
-    return saved;
+    Surface shot(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (shot == nullptr || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                shot->pixels, shot->pitch) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return shot;
+}
+
+bool GameWindow::SavePng(const std::string& path, std::string& error) const {
+    const Surface shot = Capture(error);
+    if (shot != nullptr && IMG_SavePNG(shot.get(), path.c_str()) == 0) return true;
+    error = path + ": " + (shot != nullptr ? SDL_GetError() : error);
+    return false;
+}
+
+void GameWindow::PresentUnpaced() {
+    SDL_RenderPresent(renderer_.get());
 }
 
 void GameWindow::Present() {

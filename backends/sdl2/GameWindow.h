@@ -38,9 +38,19 @@ public:
     // Draws the scene turned by `turn` degrees clockwise, and the controls when shown; `view`
     // is set to what the window shows, for the pointer.
     void Draw(platform::Scene& scene, float turn, Letterbox& view);
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+    // What Draw drew last, in the window's drawable pixels as RGBA bytes; none, with SDL's
+    // reason, when it cannot be read. Call it before Present.
+    Surface Capture(std::string& error) const;
     // Writes what Draw drew last as a PNG; call it before Present.
     bool SavePng(const std::string& path, std::string& error) const;
+    // Shows what Draw drew, at the display's pace: one frame per refresh.
     void Present();
+    // Shows it at once, for runs that go as fast as they can and for measurements.
+    void PresentUnpaced();
 
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;

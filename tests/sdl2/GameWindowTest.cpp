@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,17 +46,12 @@ protected:
     }
 
     // What the window shows after drawing the scene turned by `turn`.
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Shot(float turn) {
+    sdl2::GameWindow::Surface Shot(float turn) {
         window->Draw(game.scene(), turn, view);
-        const std::string path =
-            (std::filesystem::path(testing::TempDir()) / "bubbletea-window.png").string();
         std::string error;
-        EXPECT_TRUE(window->SavePng(path, error)) << error;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        SDL_Surface* rgba =
-            loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        SDL_FreeSurface(loaded);
-        return {rgba, SDL_FreeSurface};
+        sdl2::GameWindow::Surface shot = window->Capture(error);
+        EXPECT_NE(shot, nullptr) << error;
+        return shot;
     }
     static SDL_Color Pixel(const SDL_Surface& s, int x, int y) {
         const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + 4 * x;

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backends/sdl2/Accelerometer.h"
+#include "backends/sdl2/GameControllers.h"
+#include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlInput.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/WaterController.h"
+#include "platform/WaterBody.h"
+#include "platform/host/SpriteRenderer.h"
+#include "scene/DrinkSelectionScreen.h"
+#include "screens/ButtonToppingGameplay.h"
+#include "screens/GameplayPanel.h"
+#include "screens/SelectDrinkPanel.h"
+#include "screens/UIManager.h"
+#include "tests/window/WindowTest.h"
+
+namespace {
+
+// The loading screen's cup (3 x 4.2 units at 0, 0.5) fills from the bottom: below its fill
+// level the frame shows the cup, above it what is behind the cup.
+TEST_F(WindowTest, TheLoadingCupShowsUpToItsFill) {
+    Build();
+    platform::UiImage& cup = *Object("IconCup").GetComponent<platform::UiImage>();
+    // Inside the glass, between its floor and its rim.
+    constexpr float kFloor = -1.2f;
+    constexpr float kRim = 2.2f;
+    int looked = 0;
+    for (; cup.fillAmount < 0.9f; Seconds(0.4)) {
+        cup.enabled = false;
+        Show();
+        const sdl2::GameWindow::Surface behind = std::move(shot);
+        cup.enabled = true;
+        Show();
+        EXPECT_GT(Share({-5.4f, -9.8f, -3.5f, -7.0f}, Near(SpriteRgb("UI/Loading/Background"), 14)), 0.6)
+            << "the backdrop fills the screen";
+        const float level = -1.6f + 4.2f * cup.fillAmount;
+        if (level - 0.6f > kFloor) {
+            EXPECT_GT(ChangedShare(*behind, {-0.6f, level - 0.6f, 0.6f, level - 0.2f}), 0.8)
+                << cup.fillAmount;
+            ++looked;
+        }
+        if (level + 0.6f < kRim) {
+            EXPECT_LT(ChangedShare(*behind, {-0.6f, level + 0.2f, 0.6f, level + 0.6f}), 0.05)
+                << cup.fillAmount;
+            ++looked;
+        }
+    }
+    EXPECT_GT(looked, 4) << "the fill was seen on its way";
+}
+
+// The menu's buttons in their colours where the screen puts them, over the menu's backdrop.
+TEST_F(WindowTest, TheMenuShowsItsButtonsOverItsBackdrop) {
+    BuildOnMenu();
+    Show();
+    // Play is 5 x 1.8 units at (0, -0.5), DIY the same at (0, -3); their labels are in the middle.
+    EXPECT_GT(Share({-2.2f, -1.0f, -1.4f, 0.0f}, Near(SpriteRgb("UI/Button/Play"), 40)), 0.6);
+    EXPECT_GT(Share({1.4f, -3.5f, 2.2f, -2.5f}, Near(SpriteRgb("UI/Button/DIY"), 40)), 0.6);
+    EXPECT_GT(Share({-2.0f, 0.8f, 2.0f, 1.6f}, Near(SpriteRgb("UI/Menu/Background"), 30)), 0.6)
+        << "between the logo and Play";
+}
+
+// The centred tea's card shows its tea's colour; the next one's after a turn of the carousel.
+TEST_F(WindowTest, TheCarouselShowsTheCentredTeasColourOnItsCard) {
+    BuildOnMenu();
+    Click("ButtonPlay");
+    const SelectDrinkPanel& carousel = *UIManager::Instance()->selectDrinkPanel;
+    // The liquid in the card's glass, below its rim and above its pearls.
+    const float y = DrinkSelectionScreen::kTeaHeight;
+    const Area liquid{-0.8f, y - 1.3f, 0.6f, y + 0.3f};
+    std::uint32_t previous = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        Show();
+        const std::uint32_t tea = Rgb(carousel.imageWater->sprite);
+        EXPECT_NE(tea, previous);
+        EXPECT_GT(Share(liquid, Near(tea, 36)), 0.4) << "turn " << turn << ", tea #" << std::hex << tea;
+        EXPECT_LT(Share({-5.4f, y - 1.0f, -4.6f, y + 1.0f}, Near(tea, 8)), 0.3) << "beside the card";
+        previous = tea;
+        Click("ButtonNext");
+    }
+}
+
+// With the phone turned by the keys, the window shows the picture turned the same way, in the
+// middle of the window's bars; let go, the phone eases back upright and so does the picture.
+TEST_F(WindowTest, TheKeysTurnThePicture) {
+    BuildOnMenu();
+    double now = 0.0;
+    sdl2::RealTimeClock clock([&now] { return now; });
+    sdl2::GameControllers controllers;
+    sdl2::Accelerometer accelerometer;
+    sdl2::SdlInput input(clock, view, controllers, accelerometer);
+    const auto key = [&input](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = SDL_SCANCODE_D;
+        input.HandleEvent(e);
+    };
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            now += 1.0 / 60.0;
+            clock.NextFrameSeconds();
+            input.Poll();
+        }
+    };
+    // The left end of the Play button (5 x 1.8 units at 0, -0.5), clear of its label.
+    const Area play{-2.2f, -1.0f, -1.4f, 0.0f};
+    const auto pink = Near(SpriteRgb("UI/Button/Play"), 40);
+    const auto bars = Near(0x2b1e1au, 4);
+
+    key(SDL_KEYDOWN);
+    frames(40);
+    const float turn = input.turn();
+    ASSERT_GT(turn, 30.0f);
+    Show(turn);
+    EXPECT_GT(Share(play, pink), 0.6) << "turned " << turn;
+    view.SetTurn(0.0f);
+    EXPECT_LT(Share(play, pink), 0.2) << "not where it stands upright";
+    view.SetTurn(turn);
+    // The window's own top left corner, which the turned picture leaves to the bars.
+    const auto corner = [this] {
+        const auto* p = static_cast<const std::uint8_t*>(shot->pixels) + 4 * shot->pitch + 4 * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(bars(corner())) << "the bars behind the picture's corner";
+
+    key(SDL_KEYUP);
+    frames(120);
+    ASSERT_NEAR(input.turn(), 0.0f, 0.5f);
+    Show(input.turn());
+    EXPECT_GT(Share(play, pink), 0.6) << "upright";
+    EXPECT_FALSE(bars(corner())) << "upright";
+}
+
+// A normal drink on the gameplay screen, reached through the menu and the carousel.
+class PouringTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        BuildOnMenu();
+        Click("ButtonPlay");
+        tea = Rgb(UIManager::Instance()->selectDrinkPanel->imageWater->sprite);
+        Click("ButtonDrink");
+    }
+    WaterController& Water() { return *game.built.water; }
+    GameplayPanel& Panel() { return *UIManager::Instance()->gameplayPanel; }
+
+    std::uint32_t tea = 0;  // the colour of the tea the carousel showed
+};
+
+// While it pours, the tea's colour fills the cup below its surface and not above it.
+TEST_F(PouringTest, TheTeaIsBelowItsLevelAndNotAboveIt) {
+    Seconds(3.0);
+    ASSERT_TRUE(Water().zippyWater);
+    const float surface = Water().zippyWater->transform().position().y;
+    ASSERT_LT(surface, 2.0f) << "still pouring";
+    Show();
+    EXPECT_GT(Share({-4.0f, surface - 3.0f, 4.0f, surface - 0.8f}, Near(tea, 40)), 0.6);
+    EXPECT_LT(Share({-4.0f, surface + 0.8f, 4.0f, surface + 3.0f}, Near(tea, 12)), 0.1);
+}
+
+// The glass's outline is where the scene puts the cup: hiding the glass changes the frame at its
+// left and right edges and nowhere beyond them.
+TEST_F(PouringTest, TheGlassIsDrawnWhereTheSceneStandsIt) {
+    Seconds(3.0);
+    platform::SceneObject& glass = Object("Cup");
+    const platform::SpriteRenderer& sprite = *glass.GetComponent<platform::SpriteRenderer>();
+    const platform::Vector3 at = glass.transform().position();
+    const float half = sprite.sprite->size.x / 2.0f;
+    const float y = at.y;
+    Show();
+    std::vector<SDL_Color> with;
+    const auto row = [&] {
+        std::vector<SDL_Color> r;
+        for (float x = -5.6f; x <= 5.6f; x += 0.05f) r.push_back(At(x, y));
+        return r;
+    };
+    with = row();
+    glass.SetActive(false);
+    Show();
+    const std::vector<SDL_Color> without = row();
+    std::vector<float> changed;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        const SDL_Color a = with[i];
+        const SDL_Color b = without[i];
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24)
+            changed.push_back(-5.6f + 0.05f * static_cast<float>(i));
+    }
+    ASSERT_FALSE(changed.empty()) << "the glass draws nothing";
+    EXPECT_NEAR(changed.front(), at.x - half, 0.8f);
+    EXPECT_NEAR(changed.back(), at.x + half, 0.8f);
+}
+
+// Toppings dropped from the open list land in the cup and are drawn where they lie.
+TEST_F(PouringTest, ToppingsFromTheListAreDrawnInsideTheCup) {
+    Click("ButtonSelectTopping");
+    Show();
+    // The list hangs from (4.5, 6.2); its first row holds the first topping's button.
+    const std::uint32_t first = game.content.catalogue.toppings()[0].colour >> 8u;
+    EXPECT_GT(Share({4.1f, 4.9f, 4.9f, 5.7f}, Near(first, 40)), 0.3) << "the list's first row";
+    // The first free toppings, each a little after the one before.
+    int dropped = 0;
+    for (const auto& button : Panel().listButtonToppings) {
+        if (dropped == 6) break;
+        if (button->iconLock->enabled) continue;
+        button->button->Click();
+        game.Frames(20);
+        ++dropped;
+    }
+    Seconds(4.0);
+    const std::vector<platform::Ref<platform::SceneObject>>& toppings = game.built.gameplay->listTopping;
+    ASSERT_EQ(toppings.size(), 6u);
+    Show();
+    std::vector<Shot> seen;
+    for (const auto& t : toppings) {
+        const platform::Vector3 p = t->transform().position();
+        EXPECT_LT(std::abs(p.x), 5.0f);
+        EXPECT_GT(p.y, -10.0f);
+        EXPECT_LT(p.y, 4.0f) << "in the cup, below its rim";
+        seen.push_back(Around(p.x, p.y));
+    }
+    for (const auto& t : toppings) t->SetActive(false);
+    Show();
+    for (std::size_t i = 0; i < toppings.size(); ++i) {
+        const platform::Vector3 p = toppings[i]->transform().position();
+        EXPECT_GT(Difference(seen[i], Around(p.x, p.y)), 60)
+            << "topping " << i << " at " << p.x << ", " << p.y;
+    }
+}
+
+// A locked topping's button opens the unlock popup: its window, with the topping and the orange
+// video button, over the backdrop that holds the taps. The backdrop fades out as the popup
+// opens; drawn at an alpha, it darkens the screen around the window and not the window.
+TEST_F(PouringTest, TheUnlockPopupStandsOverItsBackdrop) {
+    Click("ButtonSelectTopping");
+    Show();
+    const Area around{-5.3f, -8.0f, -3.5f, -5.0f};
+    const Shot before = Around(-4.4f, -6.5f);
+    const auto& buttons = Panel().listButtonToppings;
+    const auto locked = std::find_if(buttons.begin(), buttons.end(),
+                                     [](const auto& button) { return button->iconLock->enabled; });
+    ASSERT_NE(locked, buttons.end()) << "no locked topping";
+    (*locked)->button->Click();
+    Seconds(1.0);
+    Show();
+    EXPECT_LT(Difference(before, Around(-4.4f, -6.5f)), 30) << "a transparent backdrop";
+    // The window is 8 x 9 at (0, 0.5); the button 5 x 1.5 at 2.9 below its centre.
+    const Area popup{-3.6f, -1.2f, -2.6f, 0.0f};
+    const auto windowColour = Near(SpriteRgb("UI/Popup/Window"), 24);
+    EXPECT_GT(Share(popup, windowColour), 0.6) << "the window";
+    EXPECT_GT(Share({-1.5f, -3.0f, 1.5f, -2.7f}, Near(SpriteRgb("UI/Button/WatchVideo"), 60)), 0.5)
+        << "the video button";
+
+    Object("BgBlack").GetComponent<platform::UiImage>()->alpha = 0.6f;
+    Show();
+    EXPECT_GT(Share(around, DarkerThan(110)), 0.9) << "the backdrop";
+    EXPECT_GT(Share(popup, windowColour), 0.6) << "the window over the backdrop";
+}
+
+}  // namespace
