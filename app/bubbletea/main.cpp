@@ -1,9 +1,11 @@
 // The game. With a display it opens the window and plays; without one it says so and plays the
 // headless demo session, printing what the game does as it happens.
 //   bubbletea [--scenario FILE] [--screenshot FILE [--after SECONDS]] [--headless] [--json]
+//             [--ads-fail LIST] [--help]
 // --scenario plays a scenario file (in the window, or headless), --screenshot writes a PNG of the
-// window after that many seconds of game time and quits, --headless plays without a window, and
-// --json (headless) prints the machine-readable trace.
+// window after that many seconds of game time and quits, --headless plays without a window,
+// --json (headless) prints the machine-readable trace, and --ads-fail makes the window game's
+// test ads fail as a scenario can script them.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +25,7 @@
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlLibrary.h"
 #include "scene/GameContent.h"
+#include "services/AdFailures.h"
 
 namespace {
 
@@ -30,8 +33,24 @@ struct Options {
     std::optional<std::string> scenario;
     std::optional<Screenshot> screenshot;
     bool headless = false;
+    bool help = false;
+    std::string adFailures;  // comma-separated, for the window game
     TraceWriter::Format format = TraceWriter::Format::Text;
 };
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(
+        to,
+        "usage: bubbletea [--scenario FILE] [--screenshot FILE [--after SECONDS]] [--headless] [--json]\n"
+        "                 [--ads-fail LIST] [--help]\n"
+        "  --scenario FILE     play a scenario file (in the window, or headless)\n"
+        "  --screenshot FILE   write a PNG of the window after --after SECONDS of game time (0), and quit\n"
+        "  --headless          play without a window; --json prints the machine-readable trace\n"
+        "  --ads-fail LIST     in the window game, the test ads fail as a scenario scripts them;\n"
+        "                      LIST is comma-separated, of: %s\n"
+        "  --help              print this\n",
+        services::AdFailures::Names().c_str());
+}
 
 bool Parse(int argc, char** argv, Options& options) {
     std::optional<double> after;
@@ -43,6 +62,15 @@ bool Parse(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--help") {
+            options.help = true;
+        } else if (arg == "--ads-fail" && hasValue) {
+            std::string error;
+            if (!services::AdFailures::Check(argv[++i], error)) {
+                std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
+                return false;
+            }
+            options.adFailures += (options.adFailures.empty() ? "" : ",") + std::string(argv[i]);
         } else if (arg == "--scenario" && hasValue) {
             options.scenario = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
@@ -57,6 +85,8 @@ bool Parse(int argc, char** argv, Options& options) {
     }
     if (after && !options.screenshot) return false;
     if (options.screenshot) options.screenshot->after = after.value_or(0.0);
+    // A scenario scripts its own ads.
+    if (!options.adFailures.empty() && (options.headless || options.scenario)) return false;
     return !(options.headless && options.screenshot);
 }
 
@@ -85,7 +115,7 @@ int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameW
     std::printf("Bubble Tea: a window of %dx%d pixels on a %.0f dpi display; press H for the controls\n",
                 size.width, size.height, static_cast<double>(sdl2::SdlDevice::Dpi()));
     std::fflush(stdout);
-    if (!options.scenario) return WindowGame::Play(content, window, options.screenshot);
+    if (!options.scenario) return WindowGame::Play(content, window, options.screenshot, options.adFailures);
     std::string error;
     const auto scenario = ScenarioParser::Load(*options.scenario, error);
     if (!scenario) {
@@ -100,10 +130,12 @@ int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameW
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: bubbletea [--scenario FILE] [--screenshot FILE [--after SECONDS]] [--headless] "
-                     "[--json]\n");
+        PrintUsage(stderr);
         return 2;
+    }
+    if (options.help) {
+        PrintUsage(stdout);
+        return 0;
     }
     const std::string resources = BUBBLETEA_RESOURCE_DIR;
     std::string error;
@@ -124,7 +156,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bubbletea: no window (%s), so no screenshot\n", why.c_str());
             return 1;
         }
-        std::fprintf(stderr, "bubbletea: no window (%s); playing headless\n", why.c_str());
+        std::fprintf(
+            stderr, "bubbletea: no window (%s); playing headless%s\n", why.c_str(),
+            options.adFailures.empty() ? "" : ", on the demo's own ads (--ads-fail needs the window)");
         return PlayHeadless(*content, headlessScenario, options.format);
     }
     return PlayInWindow(*content, options, *window);
