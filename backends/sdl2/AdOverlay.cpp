@@ -77,12 +77,13 @@ void AdOverlay::DrawCard(const services::AdCards::Card& card) {
     Fill({kCard.x + 8.0f, kCard.y + 8.0f, kCard.width - 16.0f, kCard.height - 16.0f}, kCardColour);
     Label("Test ad", kCard, 640.0f, 120, kInk);
     Label(KindName(card.kind), kCard, 820.0f, 64, kInk);
-    Label("Placement: " + card.placement, kCard, 930.0f, 44, kInk);
+    Label("Placement", kCard, 930.0f, 44, kInk);
+    Label(card.placement, kCard, 990.0f, 36, kInk);
     if (card.kind == services::AdCards::Kind::RewardedVideo) {
         const std::string reward = cards_.rewardEarned()
                                        ? "Reward earned"
                                        : "Reward in " + WholeSeconds(cards_.secondsToWait()) + " s";
-        Label(reward, kCard, 1120.0f, 64, kInk);
+        Label(reward, kCard, 1160.0f, 64, kInk);
     }
     DrawCloseButton();
 }

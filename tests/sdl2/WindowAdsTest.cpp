@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -91,8 +92,12 @@ protected:
     SDL_Color Seen(float x, float y) {
         if (!shot) {
             Draw();
+            // A file of each test's own: ctest runs them side by side.
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
             const std::string path =
-                (std::filesystem::path(testing::TempDir()) / "bubbletea-window-ads.png").string();
+                (std::filesystem::path(testing::TempDir()) / ("bubbletea-window-ads-" + name + ".png"))
+                    .string();
             std::string error;
             EXPECT_TRUE(window->SavePng(path, error)) << error;
             SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -192,6 +197,7 @@ TEST_P(WindowRewardTest, TheRewardIsPaidOnlyWhenTheCountdownFinished) {
     ASSERT_TRUE(cards().card().has_value());
     EXPECT_EQ(cards().card()->kind, Kind::RewardedVideo);
     EXPECT_TRUE(network().paused());
+    EXPECT_TRUE(Near(Seen(750.0f, 215.0f), 0x424242)) << "its button is there from the start";
 
     CardAge(GetParam().seconds);
     EXPECT_TRUE(Press(860.0f, 245.0f));
