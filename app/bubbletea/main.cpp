@@ -86,7 +86,11 @@ bool Parse(int argc, char** argv, Options& options) {
     if (after && !options.screenshot) return false;
     if (options.screenshot) options.screenshot->after = after.value_or(0.0);
     // A scenario scripts its own ads.
-    if (!options.adFailures.empty() && (options.headless || options.scenario)) return false;
+    if (!options.adFailures.empty() && (options.headless || options.scenario)) {
+        std::fprintf(stderr,
+                     "bubbletea: --ads-fail is for the window game; a scenario scripts its own ads\n");
+        return false;
+    }
     return !(options.headless && options.screenshot);
 }
 
