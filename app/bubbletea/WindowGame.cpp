@@ -118,5 +118,7 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
         }
         cover();
     }
+    // The window outlives the overlay it drew.
+    window.SetPictureOverlay(nullptr);
     return status;
 }
