@@ -68,13 +68,27 @@ void LocalAdNetwork::ShowInterstitial() {
         InterstitialAdShowSucceededEvent.Raise();
         InterstitialOnAdShowSucceededEvent.Raise(adInfo);
         RaiseImpression("interstitial");
-        queue_->Post(showSeconds, [this] {
+        KeepOnScreen(AdCards::Kind::Interstitial, kInterstitialPlacement, [this](bool) {
             // Off the screen before anyone hears of the close: a handler may show the next ad.
             screen_->Release();
             Report("ads_notification", {{"event", "InterstitialAdClosedEvent"}});
             InterstitialAdClosedEvent.Raise();
             InterstitialOnAdClosedEvent.Raise(adInfo);
         });
+    });
+}
+
+void LocalAdNetwork::KeepOnScreen(AdCards::Kind kind, const std::string& placement,
+                                  std::function<void(bool)> close) {
+    if (!cards_->presented()) {
+        // What the script says when the ad closes, not when it opened.
+        queue_->Post(showSeconds,
+                     [this, close = std::move(close)] { close(rewardOutcome == RewardOutcome::Rewarded); });
+        return;
+    }
+    // The player closes the card between frames; the game hears of it in the next one.
+    cards_->Open(kind, placement, [this, close = std::move(close)](bool earned) {
+        queue_->Post(0.0, [close, earned] { close(earned); });
     });
 }
 
@@ -124,20 +138,23 @@ void LocalAdNetwork::ShowRewardedVideo() {
         RewardedVideoOnAdOpenedEvent.Raise(adInfo);
         RewardedVideoAdStartedEvent.Raise();
         RaiseImpression("rewarded_video");
-        queue_->Post(showSeconds, [this] {
-            screen_->Release();
-            RewardedVideoAdEndedEvent.Raise();
-            if (rewardOutcome == RewardOutcome::Rewarded) {
-                Report("ads_notification", {{"event", "RewardedVideoAdRewardedEvent"}});
-                RewardedVideoAdRewardedEvent.Raise(rewardPlacement);
-                RewardedVideoOnAdRewardedEvent.Raise(rewardPlacement, adInfo);
-            }
-            Report("ads_notification", {{"event", "RewardedVideoAdClosedEvent"}});
-            RewardedVideoAdClosedEvent.Raise();
-            RewardedVideoOnAdClosedEvent.Raise(adInfo);
-            LoadNextRewardedVideo();
-        });
+        KeepOnScreen(AdCards::Kind::RewardedVideo, rewardPlacement.placementName,
+                     [this](bool rewarded) { CloseRewardedVideo(rewarded); });
     });
+}
+
+void LocalAdNetwork::CloseRewardedVideo(bool rewarded) {
+    screen_->Release();
+    RewardedVideoAdEndedEvent.Raise();
+    if (rewarded) {
+        Report("ads_notification", {{"event", "RewardedVideoAdRewardedEvent"}});
+        RewardedVideoAdRewardedEvent.Raise(rewardPlacement);
+        RewardedVideoOnAdRewardedEvent.Raise(rewardPlacement, adInfo);
+    }
+    Report("ads_notification", {{"event", "RewardedVideoAdClosedEvent"}});
+    RewardedVideoAdClosedEvent.Raise();
+    RewardedVideoOnAdClosedEvent.Raise(adInfo);
+    LoadNextRewardedVideo();
 }
 
 void LocalAdNetwork::LoadBanner(platform::BannerSize size, platform::BannerPosition position) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/AdMediation.h"
+#include "services/AdCards.h"
 #include "services/FullScreenAdSlot.h"
 #include "services/MainThreadQueue.h"
 #include "services/ServiceReport.h"
@@ -13,12 +14,18 @@ namespace services {
 // An ad network on this machine that serves test ads through the ad-mediation SDK's contract:
 // loads take their latency, a shown ad stays on screen for a while, and every notification is
 // raised in both families, on the main thread. A run scripts what goes wrong. Like the real SDK
-// it refuses to show a full-screen ad while another one (its own or an app-open ad) is up.
+// it refuses to show a full-screen ad while another one (its own or an app-open ad) is up. Once a
+// window presents the cards, a full-screen ad stays up until the player closes its card, and a
+// rewarded video pays when its countdown ran out, whatever the script says.
 class LocalAdNetwork final : public platform::AdMediationSdk, public Reporting {
 public:
     enum class RewardOutcome { Rewarded, ClosedWithoutReward, ShowFails };
 
-    LocalAdNetwork(MainThreadQueue& queue, FullScreenAdSlot& screen) : queue_(&queue), screen_(&screen) {}
+    static constexpr const char* kInterstitialPlacement = "DefaultInterstitial";
+    static constexpr const char* kBannerPlacement = "DefaultBanner";
+
+    LocalAdNetwork(MainThreadQueue& queue, FullScreenAdSlot& screen, AdCards& cards)
+        : queue_(&queue), screen_(&screen), cards_(&cards) {}
 
     void ValidateIntegration() override;
     void Init(std::string_view appKey) override;
@@ -34,7 +41,7 @@ public:
 
     // Scripted behaviour.
     double loadLatency = 1.0;
-    double showSeconds = 5.0;  // how long a full-screen ad stays up
+    double showSeconds = 5.0;  // how long a full-screen ad stays up when no one sees its card
     bool interstitialLoadFails = false;
     bool interstitialShowFails = false;
     bool bannerLoadFails = false;
@@ -54,9 +61,14 @@ private:
     void PostInterstitialShowFailed(const platform::AdError& error);
     void PostRewardedVideoShowFailed(const platform::AdError& error);
     void LoadNextRewardedVideo();
+    // Keeps the ad on screen until it closes (by the script's clock, or by the player's hand on
+    // its card), then runs `close` with whether a rewarded video earned its reward.
+    void KeepOnScreen(AdCards::Kind kind, const std::string& placement, std::function<void(bool)> close);
+    void CloseRewardedVideo(bool rewarded);
 
-    MainThreadQueue* queue_;  // the services bundle owns all three
+    MainThreadQueue* queue_;  // the services bundle owns all four
     FullScreenAdSlot* screen_;
+    AdCards* cards_;
     std::string appKey_;
     bool interstitialReady_ = false;
     bool rewardedAvailable_ = false;

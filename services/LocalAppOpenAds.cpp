@@ -7,7 +7,7 @@ namespace services {
 // SDK keeps it until the player closes it.
 class LocalAppOpenAds::Ad final : public platform::AppOpenAd, public std::enable_shared_from_this<Ad> {
 public:
-    explicit Ad(LocalAppOpenAds& sdk) : sdk_(&sdk) {}
+    Ad(LocalAppOpenAds& sdk, std::string unit) : sdk_(&sdk), unit_(std::move(unit)) {}
 
     void Show() override {
         sdk_->Report("app_open_show");
@@ -27,15 +27,28 @@ public:
             ad->OnAdFullScreenContentOpened.Raise();
             ad->OnAdImpressionRecorded.Raise();
             ad->OnAdPaid.Raise(platform::AdValue{sdk->paidMicros, sdk->currency});
-            sdk->queue_->Post(sdk->showSeconds, [ad, sdk] {
-                sdk->screen_->Release();
-                sdk->Report("app_open_notification", {{"event", "closed"}});
-                ad->OnAdFullScreenContentClosed.Raise();
-            });
+            ad->KeepOnScreen();
         });
     }
 
 private:
+    void KeepOnScreen() {
+        LocalAppOpenAds* sdk = sdk_;
+        auto close = [ad = shared_from_this(), sdk] {
+            sdk->screen_->Release();
+            sdk->Report("app_open_notification", {{"event", "closed"}});
+            ad->OnAdFullScreenContentClosed.Raise();
+        };
+        if (!sdk->cards_->presented()) {
+            sdk->queue_->Post(sdk->showSeconds, std::move(close));
+            return;
+        }
+        // Its card names the ad unit, the one placement an app-open ad has. The player closes it
+        // between frames; the game hears of it in the next one.
+        sdk->cards_->Open(AdCards::Kind::AppOpen, unit_,
+                          [sdk, close = std::move(close)](bool) { sdk->queue_->Post(0.0, close); });
+    }
+
     void Fail(const platform::AdError& error) {
         LocalAppOpenAds* sdk = sdk_;
         sdk->queue_->Post(0.0, [self = weak_from_this(), sdk, error] {
@@ -47,6 +60,7 @@ private:
     }
 
     LocalAppOpenAds* sdk_;  // the services bundle outlives every ad the game holds
+    std::string unit_;
     bool presented_ = false;
 };
 
@@ -64,14 +78,14 @@ void LocalAppOpenAds::Load(std::string_view adUnitId, platform::ScreenOrientatio
         "app_open_load",
         {{"unit", std::string(adUnitId)},
          {"orientation", orientation == platform::ScreenOrientation::Portrait ? "portrait" : "landscape"}});
-    queue_->Post(loadLatency, [this, done = std::move(done)] {
+    queue_->Post(loadLatency, [this, unit = std::string(adUnitId), done = std::move(done)] {
         if (loadError) {
             Report("app_open_loaded", {{"error", *loadError}});
             if (done) done(nullptr, platform::LoadAdError{*loadError});
             return;
         }
         Report("app_open_loaded");
-        if (done) done(std::make_shared<Ad>(*this), std::nullopt);
+        if (done) done(std::make_shared<Ad>(*this, unit), std::nullopt);
     });
 }
 

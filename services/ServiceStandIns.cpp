@@ -6,8 +6,8 @@ ServiceStandIns::ServiceStandIns(const platform::Device& device)
     : analytics(queue),
       remoteConfig(queue, device),
       pushMessaging(queue),
-      adNetwork(queue, adScreen),
-      appOpenAds(queue, adScreen) {}
+      adNetwork(queue, adScreen, adCards),
+      appOpenAds(queue, adScreen, adCards) {}
 
 engine::Backends ServiceStandIns::BackendsWith(engine::FrameClock& clock, platform::Input& input,
                                                platform::PreferenceStore& preferences,

@@ -2,6 +2,7 @@
 
 #include "engine/Backends.h"
 #include "platform/Device.h"
+#include "services/AdCards.h"
 #include "services/FullScreenAdSlot.h"
 #include "services/LocalAdNetwork.h"
 #include "services/LocalAnalytics.h"
@@ -15,7 +16,8 @@ namespace services {
 
 // The local stand-ins of every remote service, as one bundle that each backend bundle (headless,
 // desktop, browser) holds: they deliver through one main-thread queue, and the two ad SDKs share
-// the screen, one full-screen ad at a time. The device's clocks date the remote fetches.
+// the screen, one full-screen ad at a time, and the cards a window shows of them. The device's
+// clocks date the remote fetches.
 class ServiceStandIns {
 public:
     explicit ServiceStandIns(const platform::Device& device);
@@ -34,6 +36,7 @@ public:
 
     MainThreadQueue queue;
     FullScreenAdSlot adScreen;
+    AdCards adCards;
     LocalAnalytics analytics;
     LocalRemoteConfig remoteConfig;
     LocalPushMessaging pushMessaging;

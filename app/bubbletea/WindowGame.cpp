@@ -1,32 +1,34 @@
 #include "app/bubbletea/WindowGame.h"
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "backends/sdl2/AdOverlay.h"
+#include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
+#include "services/AdFailures.h"
 
 namespace {
 
 // What the window's happenings are to the game: the phone's app going to the background and
 // back, losing and regaining focus, or closed.
-void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::SdlPlatform& platform) {
+void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::AppPause& pause) {
     using Happening = sdl2::GameWindow::Happening;
     switch (happening) {
         case Happening::Closed:
             engine.Quit();
             break;
         case Happening::Minimised:
-            engine.Pause(true);
+            pause.Minimised(true);
             break;
         case Happening::Restored:
-            // The time in the background is no frame's time.
-            platform.clock.Restart();
-            engine.Pause(false);
+            pause.Minimised(false);
             break;
         case Happening::FocusLost:
             engine.Focus(false);
@@ -39,30 +41,55 @@ void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::
     }
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
-                     const std::optional<Screenshot>& shot) {
+                     const std::optional<Screenshot>& shot, std::string_view adFailures) {
     sdl2::SdlPlatform platform;
     platform.accelerometer.OpenFirst();
     GameResources::Register(content, platform.resources);
     platform.services.remoteConfig.serverTemplate = content.remoteTemplate;
+    services::AdFailures::Apply(adFailures, platform.services);
+    // The player closes the ads: they stay up as cards over the game until then.
+    platform.services.adCards.Present(SteadySeconds);
+    sdl2::AdOverlay ads(window.renderer(), window.fontFile(), platform.services.adCards,
+                        platform.services.adNetwork);
+    window.SetPictureOverlay([&ads](sdl2::Letterbox::Size picture) { ads.Draw(picture); });
     // Each session plays differently, as on a phone; the headless runs keep their fixed seeds.
     engine::Engine engine(platform.backends(), std::random_device{}());
     engine.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
+    // The time the game stood still in the background or under an ad is no frame's time.
+    sdl2::AppPause pause(engine, [&platform] { platform.clock.Restart(); });
 
     int status = 0;
+    std::string error;
     bool shotTaken = false;
-    engine.SetRenderHook([&](platform::Scene& scene) {
+    // Seconds spent under ads count toward the screenshot's time, so that one can show an ad.
+    double coveredSince = 0.0;
+    double covered = 0.0;
+    const auto draw = [&](platform::Scene& scene) {
         window.Draw(scene, platform.input.turn(), platform.view);
-        if (!shot || scene.time().time < shot->after) return;
-        std::string error;
+        const double underAds = covered + (pause.covered() ? SteadySeconds() - coveredSince : 0.0);
+        if (!shot || scene.time().time + underAds < shot->after) return;
         if (!window.SavePng(shot->path, error)) {
             std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
             status = 1;
         }
         shotTaken = true;
-    });
+    };
+    engine.SetRenderHook(draw);
+    const auto cover = [&] {
+        if (ads.covers() == pause.covered()) return;
+        if (ads.covers())
+            coveredSince = SteadySeconds();
+        else
+            covered += SteadySeconds() - coveredSince;
+        pause.Covered(ads.covers());
+    };
 
     // A frame, then what happened meanwhile: the scene has shown its first frame before the
     // player can touch it or the window's focus reaches it, as on a phone.
@@ -71,18 +98,27 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
             // Nothing runs in the background; wake for the event that brings the window back.
             SDL_WaitEventTimeout(nullptr, 250);
         } else {
-            engine.Frame();
+            // Under a full-screen ad the game stands still, and only the ad's card moves.
+            if (pause.covered())
+                draw(engine.scene());
+            else
+                engine.Frame();
             if (shotTaken) {
                 engine.Quit();
                 break;
             }
             window.Present();
         }
+        cover();
         SDL_Event event;
         while (!engine.hasQuit() && SDL_PollEvent(&event) != 0) {
+            if (ads.Takes(event, platform.view)) continue;
             platform.HandleEvent(event);
-            Apply(window.HandleEvent(event), engine, platform);
+            Apply(window.HandleEvent(event), engine, pause);
         }
+        cover();
     }
+    // The window outlives the overlay it drew.
+    window.SetPictureOverlay(nullptr);
     return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "app/bubbletea/Screenshot.h"
 #include "scene/GameContent.h"
@@ -10,10 +11,12 @@ class GameWindow;
 }
 
 // The game played in the window: the real scene on the desktop's backends, a frame per display
-// refresh, until the player closes the window. Minimising it pauses the game.
+// refresh, until the player closes the window. Minimising it pauses the game, and so does a
+// full-screen ad, shown as a card the player closes.
 class WindowGame {
 public:
-    // The process's exit status: 0, or 1 when the screenshot could not be written.
+    // The process's exit status: 0, or 1 when the screenshot could not be written. The ads fail
+    // as the checked `adFailures` names (services::AdFailures).
     static int Play(const GameContent& content, sdl2::GameWindow& window,
-                    const std::optional<Screenshot>& shot);
+                    const std::optional<Screenshot>& shot, std::string_view adFailures);
 };

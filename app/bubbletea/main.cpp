@@ -1,10 +1,12 @@
 // The game. With a display it opens the window and plays; without one it says so and plays the
 // headless demo session, printing what the game does as it happens.
 //   bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless] [--json]
+//             [--ads-fail LIST] [--help]
 // --scenario plays a scenario file (in the window at real time, or as fast as the window draws
-// with --fast; or headless), --screenshot writes a PNG of the
-// window after that many seconds of game time and quits, --headless plays without a window, and
-// --json (headless) prints the machine-readable trace.
+// with --fast; or headless), --screenshot writes a PNG of the window after that many seconds of
+// game time and quits, --headless plays without a window, --json (headless) prints the
+// machine-readable trace, and --ads-fail makes the window game's test ads fail as a scenario can
+// script them.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,6 +26,7 @@
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlLibrary.h"
 #include "scene/GameContent.h"
+#include "services/AdFailures.h"
 
 namespace {
 
@@ -32,8 +35,25 @@ struct Options {
     std::optional<Screenshot> screenshot;
     bool headless = false;
     bool fast = false;
+    bool help = false;
+    std::string adFailures;  // comma-separated, for the window game
     TraceWriter::Format format = TraceWriter::Format::Text;
 };
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(
+        to,
+        "usage: bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless]\n"
+        "                 [--json] [--ads-fail LIST] [--help]\n"
+        "  --scenario FILE     play a scenario file (in the window at real time, or headless)\n"
+        "  --fast              with --scenario in the window: as fast as the window draws\n"
+        "  --screenshot FILE   write a PNG of the window after --after SECONDS of game time (0), and quit\n"
+        "  --headless          play without a window; --json prints the machine-readable trace\n"
+        "  --ads-fail LIST     in the window game, the test ads fail as a scenario scripts them;\n"
+        "                      LIST is comma-separated, of: %s\n"
+        "  --help              print this\n",
+        services::AdFailures::Names().c_str());
+}
 
 bool Parse(int argc, char** argv, Options& options) {
     std::optional<double> after;
@@ -47,6 +67,15 @@ bool Parse(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--fast") {
             options.fast = true;
+        } else if (arg == "--help") {
+            options.help = true;
+        } else if (arg == "--ads-fail" && hasValue) {
+            std::string error;
+            if (!services::AdFailures::Check(argv[++i], error)) {
+                std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
+                return false;
+            }
+            options.adFailures += (options.adFailures.empty() ? "" : ",") + std::string(argv[i]);
         } else if (arg == "--scenario" && hasValue) {
             options.scenario = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
@@ -61,6 +90,12 @@ bool Parse(int argc, char** argv, Options& options) {
     }
     if ((after && !options.screenshot) || (options.fast && !options.scenario)) return false;
     if (options.screenshot) options.screenshot->after = after.value_or(0.0);
+    // A scenario scripts its own ads.
+    if (!options.adFailures.empty() && (options.headless || options.scenario)) {
+        std::fprintf(stderr,
+                     "bubbletea: --ads-fail is for the window game; a scenario scripts its own ads\n");
+        return false;
+    }
     return !(options.headless && options.screenshot);
 }
 
@@ -89,7 +124,7 @@ int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameW
     std::printf("Bubble Tea: a window of %dx%d pixels on a %.0f dpi display; press H for the controls\n",
                 size.width, size.height, static_cast<double>(sdl2::SdlDevice::Dpi()));
     std::fflush(stdout);
-    if (!options.scenario) return WindowGame::Play(content, window, options.screenshot);
+    if (!options.scenario) return WindowGame::Play(content, window, options.screenshot, options.adFailures);
     std::string error;
     const auto scenario = ScenarioParser::Load(*options.scenario, error);
     if (!scenario) {
@@ -105,11 +140,12 @@ int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameW
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless] "
-            "[--json]\n");
+        PrintUsage(stderr);
         return 2;
+    }
+    if (options.help) {
+        PrintUsage(stdout);
+        return 0;
     }
     const std::string resources = BUBBLETEA_RESOURCE_DIR;
     std::string error;
@@ -130,7 +166,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bubbletea: no window (%s), so no screenshot\n", why.c_str());
             return 1;
         }
-        std::fprintf(stderr, "bubbletea: no window (%s); playing headless\n", why.c_str());
+        std::fprintf(
+            stderr, "bubbletea: no window (%s); playing headless%s\n", why.c_str(),
+            options.adFailures.empty() ? "" : ", on the demo's own ads (--ads-fail needs the window)");
         return PlayHeadless(*content, headlessScenario, options.format);
     }
     return PlayInWindow(*content, options, *window);

@@ -50,8 +50,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& resourceDir, std
 GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir)
     : window_(window),
       renderer_(renderer),
+      fontFile_(resourceDir + "/fonts/Comfortaa-Bold.ttf"),
       scene_(*renderer, resourceDir),
-      controls_(*renderer, resourceDir + "/fonts/Comfortaa-Bold.ttf") {
+      controls_(*renderer, fontFile_) {
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
@@ -120,6 +121,7 @@ void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         scene_.Draw(scene);
+        if (overPicture_) overPicture_(view.pictureSize());
         SDL_SetRenderTarget(r, nullptr);
     }
     SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,14 @@ public:
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;
 
+    // Drawn over the scene into the game's picture at its size, so it turns with the phone: what
+    // else is on the phone's screen (the ads).
+    void SetPictureOverlay(std::function<void(Letterbox::Size picture)> draw) {
+        overPicture_ = std::move(draw);
+    }
+    SDL_Renderer& renderer() { return *renderer_; }
+    const std::string& fontFile() const { return fontFile_; }
+
 private:
     struct DestroyWindow {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -75,8 +84,10 @@ private:
     std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
     std::unique_ptr<SDL_Texture, DestroyTexture> picture_;
     Letterbox::Size pictureSize_{0, 0};
+    std::string fontFile_;
     SceneRenderer scene_;
     ControlsOverlay controls_;
+    std::function<void(Letterbox::Size)> overPicture_;
     bool vsync_ = false;
     bool minimised_ = false;
     Uint64 lastPresent_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AppOpenAds.h"
+#include "services/AdCards.h"
 #include "services/FullScreenAdSlot.h"
 #include "services/LocalAdNetwork.h"
 #include "services/LocalAppOpenAds.h"
@@ -22,8 +23,9 @@ enum class Kind { Interstitial, Rewarded, AppOpen };
 struct AdStandIns {
     services::MainThreadQueue queue;
     services::FullScreenAdSlot screen;
-    services::LocalAdNetwork network{queue, screen};
-    services::LocalAppOpenAds appOpen{queue, screen};
+    services::AdCards cards;
+    services::LocalAdNetwork network{queue, screen, cards};
+    services::LocalAppOpenAds appOpen{queue, screen, cards};
     std::shared_ptr<platform::AppOpenAd> appOpenAd;
     std::vector<std::string> outcomes;
     double now = 0.0;

@@ -1,0 +1,130 @@
+#include "backends/sdl2/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdl2 {
+
+namespace {
+
+// Neutral greys, none of the game's warm colours: nobody takes a test ad for a part of the game.
+constexpr SDL_Color kBackdrop{97, 97, 97, 255};
+constexpr SDL_Color kCardColour{224, 224, 224, 255};
+constexpr SDL_Color kBannerColour{189, 189, 189, 255};
+constexpr SDL_Color kEdge{117, 117, 117, 255};
+constexpr SDL_Color kButton{66, 66, 66, 255};
+constexpr SDL_Color kInk{48, 48, 48, 255};
+constexpr SDL_Color kButtonInk{250, 250, 250, 255};
+
+const char* KindName(services::AdCards::Kind kind) {
+    switch (kind) {
+        case services::AdCards::Kind::Interstitial:
+            return "Interstitial";
+        case services::AdCards::Kind::RewardedVideo:
+            return "Rewarded video";
+        case services::AdCards::Kind::AppOpen:
+            return "App-open ad";
+    }
+    return "";
+}
+
+std::string WholeSeconds(double seconds) {
+    return std::to_string(static_cast<int>(std::ceil(seconds)));
+}
+
+// The window point of a press of the left button or a finger.
+std::optional<platform::Vector2> PressAt(const SDL_Event& event, const Letterbox& view) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+        return platform::Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+    if (event.type == SDL_FINGERDOWN)
+        return platform::Vector2{event.tfinger.x * static_cast<float>(view.window().width),
+                                 event.tfinger.y * static_cast<float>(view.window().height)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+AdOverlay::AdOverlay(SDL_Renderer& renderer, const std::string& fontFile, services::AdCards& cards,
+                     const services::LocalAdNetwork& network)
+    : renderer_(renderer), texts_(renderer, fontFile), cards_(cards), network_(network) {}
+
+bool AdOverlay::Takes(const SDL_Event& event, const Letterbox& view) {
+    const std::optional<platform::Vector2> at = PressAt(event, view);
+    if (!at) return false;
+    const platform::Vector2 logical = view.ToLogical(*at);
+    const platform::Vector2 topDown{logical.x, static_cast<float>(Letterbox::kLogicalHeight) - logical.y};
+    if (cards_.card()) {
+        if (kCloseButton.Contains(topDown)) cards_.Close();
+        // Anywhere else on a full-screen ad the press is the ad's too, as on a phone.
+        return true;
+    }
+    return network_.bannerShown() && kBanner.Contains(topDown);
+}
+
+void AdOverlay::Draw(Letterbox::Size picture) {
+    scale_ = static_cast<float>(picture.width) / static_cast<float>(Letterbox::kLogicalWidth);
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+    if (network_.bannerShown()) DrawBanner();
+    if (const auto& card = cards_.card()) DrawCard(*card);
+    texts_.EndFrame();
+}
+
+void AdOverlay::DrawCard(const services::AdCards::Card& card) {
+    Fill({0.0f, 0.0f, static_cast<float>(Letterbox::kLogicalWidth),
+          static_cast<float>(Letterbox::kLogicalHeight)},
+         kBackdrop);
+    Fill(kCard, kEdge);
+    Fill({kCard.x + 8.0f, kCard.y + 8.0f, kCard.width - 16.0f, kCard.height - 16.0f}, kCardColour);
+    Label("Test ad", kCard, 640.0f, 120, kInk);
+    Label(KindName(card.kind), kCard, 820.0f, 64, kInk);
+    Label("Placement", kCard, 930.0f, 44, kInk);
+    Label(card.placement, kCard, 990.0f, 36, kInk);
+    if (card.kind == services::AdCards::Kind::RewardedVideo) {
+        const std::string reward = cards_.rewardEarned()
+                                       ? "Reward earned"
+                                       : "Reward in " + WholeSeconds(cards_.secondsToWait()) + " s";
+        Label(reward, kCard, 1160.0f, 64, kInk);
+    }
+    DrawCloseButton();
+}
+
+void AdOverlay::DrawCloseButton() {
+    if (!cards_.closeable()) {
+        Label("Close in " + WholeSeconds(cards_.secondsToWait()), kCloseButton, kCloseButton.y + 30.0f, 44,
+              kEdge);
+        return;
+    }
+    Fill(kCloseButton, kButton);
+    // Before the reward, closing the video skips it.
+    const bool skips =
+        cards_.card()->kind == services::AdCards::Kind::RewardedVideo && !cards_.rewardEarned();
+    Label(skips ? "Skip" : "Close", kCloseButton, kCloseButton.y + 28.0f, 48, kButtonInk);
+}
+
+void AdOverlay::DrawBanner() {
+    Fill(kBanner, kBannerColour);
+    Fill({kBanner.x, kBanner.y, kBanner.width, 6.0f}, kEdge);
+    Label(std::string("Test ad   Banner: ") + services::LocalAdNetwork::kBannerPlacement, kBanner,
+          kBanner.y + 48.0f, 44, kInk);
+}
+
+void AdOverlay::Fill(const Area& area, SDL_Color colour) {
+    const SDL_FRect rect{area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_};
+    SDL_SetRenderDrawColor(&renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(&renderer_, &rect);
+}
+
+void AdOverlay::Label(std::string_view text, const Area& area, float top, int pixelSize, SDL_Color colour) {
+    TextCache::Style style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale_)));
+    style.colour = colour;
+    style.wrapWidth = static_cast<int>((area.width - 40.0f) * scale_);
+    const TextCache::Rendered label = texts_.Find(text, style);
+    if (label.texture == nullptr) return;
+    const float width = static_cast<float>(label.width);
+    const SDL_FRect where{(area.x + area.width / 2.0f) * scale_ - width / 2.0f, top * scale_, width,
+                          static_cast<float>(label.height)};
+    SDL_RenderCopyF(&renderer_, label.texture, nullptr, &where);
+}
+
+}  // namespace sdl2
