@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "app/desktop/DesktopSession.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
@@ -41,15 +42,18 @@ void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::
 
 }  // namespace
 
-int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
+int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::GameWindow& window,
                      const std::optional<Screenshot>& shot) {
-    sdl2::SdlPlatform platform;
+    sdl2::SdlPlatform platform(session.preferences());
     platform.accelerometer.OpenFirst();
     GameResources::Register(content, platform.resources);
-    platform.services.remoteConfig.serverTemplate = content.remoteTemplate;
+    session.Attach(platform.services);
     // Each session plays differently, as on a phone; the headless runs keep their fixed seeds.
     engine::Engine engine(platform.backends(), std::random_device{}());
     engine.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
+    session.AttachScene(engine.scene());
+    // The game schedules its reminders as it quits; the scene goes right after.
+    engine.SetQuitHook([&session](platform::Scene&) { session.Finish(); });
 
     int status = 0;
     bool shotTaken = false;
@@ -68,7 +72,9 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
     // player can touch it or the window's focus reaches it, as on a phone.
     while (!engine.hasQuit()) {
         if (window.minimised()) {
-            // Nothing runs in the background; wake for the event that brings the window back.
+            // Nothing runs in the background but the reminders; wake for the event that brings
+            // the window back.
+            session.Background(platform.device.LocalNow());
             SDL_WaitEventTimeout(nullptr, 250);
         } else {
             engine.Frame();
