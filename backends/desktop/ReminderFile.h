@@ -11,12 +11,11 @@
 namespace desktop {
 
 // The reminders' schedule kept in the data folder, so that it outlives the game: a text file a
-// person can read and edit, one reminder a line, its fields apart by tabs,
-//   2026-05-01 21:00:00.000	DefaultChannel	icon_0	icon_1	-	0	Bubble Tea	Shake up a drink before
-//   bed.
-// (delivery on the local wall clock, group, small icon, large icon, badge number or "-",
-// reschedule 0 or 1, title, body); a tab, a line break or a backslash in a text is written \t,
-// \n or \\. Lines starting with '#' are skipped.
+// person can read and edit, one reminder a line, its fields apart by tabs (shown here as |):
+//   2026-05-01 21:00:00.000|DefaultChannel|icon_0|icon_1|-|0|Bubble Tea|Shake up a drink.
+// That is the delivery on the local wall clock, group, small icon, large icon, badge number or
+// "-", reschedule 0 or 1, title and body; a tab, a line break or a backslash in a text is written
+// \t, \n or \\. Lines starting with '#' are skipped.
 class ReminderFile {
 public:
     static constexpr std::string_view kFileName = "reminders.tsv";
