@@ -9,6 +9,7 @@
 
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
@@ -78,7 +79,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
             state.SkipWithError(("no window: " + (video.open ? error : std::string(SDL_GetError()))).c_str());
             return;
         }
-        auto platform = std::make_unique<sdl2::SdlPlatform>();
+        headless::MemoryPreferenceStore preferences;
+        auto platform = std::make_unique<sdl2::SdlPlatform>(preferences);
         GameResources::Register(*content, platform->resources);
         auto engine = std::make_unique<engine::Engine>(platform->backends());
         engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });

@@ -31,6 +31,7 @@ void LocalNotifications::Initialize(const std::vector<platform::NotificationChan
 platform::PendingNotification& LocalNotifications::ScheduleNotification(
     const platform::GameNotification& notification) {
     scheduled_.push_back(platform::PendingNotification{notification, false});
+    changed_ = true;
     Report("notification_scheduled", {{"title", notification.title},
                                       {"body", notification.body},
                                       {"delivery", Text(notification.deliveryTime)},
@@ -42,6 +43,7 @@ platform::PendingNotification& LocalNotifications::ScheduleNotification(
 
 void LocalNotifications::CancelAllNotifications() {
     Report("notifications_cancelled", {{"count", std::to_string(scheduled_.size())}});
+    changed_ = changed_ || !scheduled_.empty();
     scheduled_.clear();
 }
 
@@ -51,8 +53,11 @@ void LocalNotifications::DismissAllNotifications() {
 }
 
 void LocalNotifications::Update() {
-    if (scheduled_.empty()) return;
-    const platform::LocalTime now = scene().device().LocalNow();
+    if (!scheduled_.empty()) DeliverDue(scene().device().LocalNow());
+    Flush();
+}
+
+void LocalNotifications::DeliverDue(platform::LocalTime now) {
     for (auto it = scheduled_.begin(); it != scheduled_.end();) {
         if (it->notification.deliveryTime > now) {
             ++it;
@@ -60,9 +65,17 @@ void LocalNotifications::Update() {
         }
         Report("notification_delivered",
                {{"title", it->notification.title}, {"body", it->notification.body}});
+        if (keeper_ != nullptr) keeper_->Show(it->notification);
         displayed_.push_back(it->notification);
         it = scheduled_.erase(it);
+        changed_ = true;
     }
+}
+
+void LocalNotifications::Flush() {
+    if (!changed_) return;
+    changed_ = false;
+    if (keeper_ != nullptr) keeper_->Keep(scheduled_);
 }
 
 }  // namespace services

@@ -13,18 +13,22 @@ namespace services {
 using ServiceFields = std::vector<std::pair<std::string, std::string>>;
 using ServiceObserver = std::function<void(std::string_view type, const ServiceFields& fields)>;
 
-// The observer slot every stand-in carries.
+class ServiceSink;
+
+// The observer slot every stand-in carries, and the sink beside it: a trace watches a run, while
+// a sink keeps a record of a whole session.
 class Reporting {
 public:
     void SetObserver(ServiceObserver observer) { observer_ = std::move(observer); }
+    // The sink must outlive the stand-in, or be replaced by null first.
+    void SetSink(ServiceSink* sink) { sink_ = sink; }
 
 protected:
-    void Report(std::string_view type, const ServiceFields& fields = {}) const {
-        if (observer_) observer_(type, fields);
-    }
+    void Report(std::string_view type, const ServiceFields& fields = {}) const;
 
 private:
     ServiceObserver observer_;
+    ServiceSink* sink_ = nullptr;
 };
 
 }  // namespace services

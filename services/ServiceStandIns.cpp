@@ -1,5 +1,7 @@
 #include "services/ServiceStandIns.h"
 
+#include <initializer_list>
+
 namespace services {
 
 ServiceStandIns::ServiceStandIns(const platform::Device& device)
@@ -8,6 +10,12 @@ ServiceStandIns::ServiceStandIns(const platform::Device& device)
       pushMessaging(queue),
       adNetwork(queue, adScreen, adCards),
       appOpenAds(queue, adScreen, adCards) {}
+
+void ServiceStandIns::SetSink(ServiceSink* sink) {
+    for (Reporting* service : std::initializer_list<Reporting*>{&analytics, &remoteConfig, &pushMessaging,
+                                                                &attribution, &adNetwork, &appOpenAds})
+        service->SetSink(sink);
+}
 
 engine::Backends ServiceStandIns::BackendsWith(engine::FrameClock& clock, platform::Input& input,
                                                platform::PreferenceStore& preferences,

@@ -11,6 +11,7 @@
 #include "services/LocalPushMessaging.h"
 #include "services/LocalRemoteConfig.h"
 #include "services/MainThreadQueue.h"
+#include "services/ServiceSink.h"
 
 namespace services {
 
@@ -23,6 +24,10 @@ public:
     explicit ServiceStandIns(const platform::Device& device);
     ServiceStandIns(const ServiceStandIns&) = delete;
     ServiceStandIns& operator=(const ServiceStandIns&) = delete;
+
+    // Sends every record of the stand-ins here to `sink` too (null: to none); the sink must
+    // outlive them. The notifications stand-in lives in the scene and takes its sink there.
+    void SetSink(ServiceSink* sink);
 
     // Delivers every result that is due by `now` (real time), on the calling (main) thread.
     void Pump(double now) { queue.Pump(now); }

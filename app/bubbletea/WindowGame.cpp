@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "app/desktop/DesktopSession.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
@@ -47,12 +48,12 @@ double SteadySeconds() {
 
 }  // namespace
 
-int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
+int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::GameWindow& window,
                      const std::optional<Screenshot>& shot, std::string_view adFailures) {
-    sdl2::SdlPlatform platform;
+    sdl2::SdlPlatform platform(session.preferences());
     platform.accelerometer.OpenFirst();
     GameResources::Register(content, platform.resources);
-    platform.services.remoteConfig.serverTemplate = content.remoteTemplate;
+    session.Attach(platform.services);
     services::AdFailures::Apply(adFailures, platform.services);
     // The player closes the ads: they stay up as cards over the game until then.
     platform.services.adCards.Present(SteadySeconds);
@@ -62,6 +63,9 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
     // Each session plays differently, as on a phone; the headless runs keep their fixed seeds.
     engine::Engine engine(platform.backends(), std::random_device{}());
     engine.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
+    session.AttachScene(engine.scene());
+    // The game schedules its reminders as it quits; the scene goes right after.
+    engine.SetQuitHook([&session](platform::Scene&) { session.Finish(); });
     // The time the game stood still in the background or under an ad is no frame's time.
     sdl2::AppPause pause(engine, [&platform] { platform.clock.Restart(); });
 
@@ -95,7 +99,9 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
     // player can touch it or the window's focus reaches it, as on a phone.
     while (!engine.hasQuit()) {
         if (window.minimised()) {
-            // Nothing runs in the background; wake for the event that brings the window back.
+            // Nothing runs in the background but the reminders; wake for the event that brings
+            // the window back.
+            session.Background(platform.device.LocalNow());
             SDL_WaitEventTimeout(nullptr, 250);
         } else {
             // Under a full-screen ad the game stands still, and only the ad's card moves.

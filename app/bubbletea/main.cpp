@@ -18,14 +18,17 @@
 #include "app/bubbletea/Screenshot.h"
 #include "app/bubbletea/WindowGame.h"
 #include "app/bubbletea/WindowScenario.h"
+#include "app/desktop/DesktopSession.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
+#include "backends/desktop/DataFolder.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlLibrary.h"
 #include "scene/GameContent.h"
+#include "scene/TextFile.h"
 #include "services/AdFailures.h"
 
 namespace {
@@ -119,12 +122,24 @@ int PlayHeadless(const GameContent& content, const std::string& scenarioPath, Tr
     return 0;
 }
 
-int PlayInWindow(const GameContent& content, const Options& options, sdl2::GameWindow& window) {
+// The game a player plays keeps their progress, the services' log, the remote template and the
+// reminders in the data folder; a scenario is a scripted run, which starts fresh every time.
+int PlayGame(const GameContent& content, const std::string& resources, const Options& options,
+             sdl2::GameWindow& window) {
+    std::string error;
+    const std::optional<std::string> remoteDefaults = ReadTextFile(resources + "/remote-config.txt", error);
+    DesktopSession session(desktop::DataFolder::FromEnvironment(), content, remoteDefaults.value_or(""),
+                           resources + "/art/cup/loading-cup.svg");
+    return WindowGame::Play(content, session, window, options.screenshot, options.adFailures);
+}
+
+int PlayInWindow(const GameContent& content, const std::string& resources, const Options& options,
+                 sdl2::GameWindow& window) {
     const sdl2::Letterbox::Size size = window.drawableSize();
     std::printf("Bubble Tea: a window of %dx%d pixels on a %.0f dpi display; press H for the controls\n",
                 size.width, size.height, static_cast<double>(sdl2::SdlDevice::Dpi()));
     std::fflush(stdout);
-    if (!options.scenario) return WindowGame::Play(content, window, options.screenshot, options.adFailures);
+    if (!options.scenario) return PlayGame(content, resources, options, window);
     std::string error;
     const auto scenario = ScenarioParser::Load(*options.scenario, error);
     if (!scenario) {
@@ -171,5 +186,5 @@ int main(int argc, char** argv) {
             options.adFailures.empty() ? "" : ", on the demo's own ads (--ads-fail needs the window)");
         return PlayHeadless(*content, headlessScenario, options.format);
     }
-    return PlayInWindow(*content, options, *window);
+    return PlayInWindow(*content, resources, options, *window);
 }

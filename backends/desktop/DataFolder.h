@@ -7,9 +7,10 @@
 
 namespace desktop {
 
-// The folder where the desktop game keeps the player's files (the preference store; later the
-// analytics log and screenshots): $XDG_DATA_HOME/bubbletea, or ~/.local/share/bubbletea when
-// XDG_DATA_HOME is unset, empty or not an absolute path, as the XDG base directory rules ask.
+// The folder where the desktop game keeps the player's files (the preference store, the services'
+// log, the remote template, the reminders): $XDG_DATA_HOME/bubbletea, or
+// ~/.local/share/bubbletea when XDG_DATA_HOME is unset, empty or not an absolute path, as the XDG
+// base directory rules ask.
 class DataFolder {
 public:
     // From the values of XDG_DATA_HOME and HOME (null when unset). None when neither gives an

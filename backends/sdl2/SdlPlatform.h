@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backends/box2d/Box2DPhysics.h"
-#include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/headless/RecordingAudio.h"
 #include "backends/sdl2/Accelerometer.h"
 #include "backends/sdl2/GameControllers.h"
@@ -11,17 +10,22 @@
 #include "backends/sdl2/SdlInput.h"
 #include "engine/Backends.h"
 #include "engine/ResourceRegistry.h"
+#include "platform/Preferences.h"
 #include "services/ServiceStandIns.h"
 
 namespace sdl2 {
 
 // Every service of the desktop game in one bundle: the real-time clock, the mouse, fingers, keys
 // and motion sensors, the desktop as the phone, the Box2D world and the local stand-ins of the
-// remote services. The preferences live in memory and the audio only records for now: a SQLite
-// store and SDL_mixer sound replace them in the desktop backend. Declare it before the engine
-// that runs on it, so it outlives the engine; the window keeps `view` current.
+// remote services, on the player's preferences, which whoever makes the bundle keeps. The audio
+// only records for now: SDL_mixer sound replaces it. Declare it before the engine that runs on
+// it, so it outlives the engine; the window keeps `view` current.
 struct SdlPlatform {
-    SdlPlatform() : input(clock, view, controllers, accelerometer), device(controllers), services(device) {
+    explicit SdlPlatform(platform::PreferenceStore& playerPreferences)
+        : input(clock, view, controllers, accelerometer),
+          preferences(playerPreferences),
+          device(controllers),
+          services(device) {
         audio.ExposeParameter("Music");
         audio.ExposeParameter("Sound");
         // Nothing reads what was played back, and a long session would keep all of it.
@@ -45,7 +49,7 @@ struct SdlPlatform {
     GameControllers controllers;
     Accelerometer accelerometer;
     SdlInput input;
-    headless::MemoryPreferenceStore preferences;
+    platform::PreferenceStore& preferences;
     headless::RecordingAudio audio;
     SdlDevice device;
     box2d::Box2DPhysics physics;

@@ -1,0 +1,117 @@
+#include "app/desktop/DesktopSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "backends/desktop/SqlitePreferenceStore.h"
+#include "backends/headless/MemoryPreferenceStore.h"
+#include "platform/host/Scene.h"
+#include "scene/RemoteTemplate.h"
+#include "services/ServiceStandIns.h"
+
+namespace {
+
+platform::UtcTime WallClock() {
+    return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "bubbletea: %s\n", line.c_str());
+}
+
+// Writes the shipped template where a person can edit it; the new file is written whole and then
+// renamed into place, so a half-written one is never read as the player's.
+bool WriteTemplate(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    std::filesystem::path fresh = file;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = fresh.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::rename(fresh, file, failed);
+    if (failed) error = file.string() + ": cannot be written: " + failed.message();
+    return !failed;
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession(const std::optional<desktop::DataFolder>& folder, const GameContent& content,
+                               const std::string& remoteDefaults, std::filesystem::path picture)
+    : remoteTemplate_(content.remoteTemplate) {
+    std::string error;
+    if (!folder) {
+        Say("no data folder (neither XDG_DATA_HOME nor HOME is an absolute path); this session's progress "
+            "stays in memory");
+    } else if (!folder->Create(error)) {
+        Say(error + "; this session's progress stays in memory");
+    } else {
+        OpenPreferences(*folder);
+        ReadRemoteTemplate(*folder, remoteDefaults);
+        log_ = desktop::ServiceLog::Open(folder->path(), WallClock, error);
+        if (!log_) Say(error + "; the services' log is off for this session");
+        reminders_ = std::make_unique<desktop::DesktopReminders>(
+            desktop::ReminderFile(folder->File(desktop::ReminderFile::kFileName)), std::move(picture));
+    }
+    if (!preferences_) preferences_ = std::make_unique<headless::MemoryPreferenceStore>();
+}
+
+DesktopSession::~DesktopSession() = default;
+
+void DesktopSession::OpenPreferences(const desktop::DataFolder& folder) {
+    std::string error;
+    preferences_ =
+        desktop::SqlitePreferenceStore::Open(folder.File(desktop::SqlitePreferenceStore::kFileName), error);
+    onDisk_ = preferences_ != nullptr;
+    if (!onDisk_) Say(error + "; this session's progress stays in memory");
+}
+
+void DesktopSession::ReadRemoteTemplate(const desktop::DataFolder& folder,
+                                        const std::string& remoteDefaults) {
+    const std::filesystem::path file = folder.File(kRemoteTemplateFileName);
+    std::string error;
+    std::error_code failed;
+    if (!std::filesystem::exists(file, failed)) {
+        if (!WriteTemplate(file, remoteDefaults, error))
+            Say(error + "; the remote values are the shipped ones");
+        return;
+    }
+    std::optional<std::map<std::string, std::string>> values = RemoteTemplate::Load(file.string(), error);
+    if (values)
+        remoteTemplate_ = std::move(*values);
+    else
+        Say(error + "; the remote values are the shipped ones");
+}
+
+void DesktopSession::Attach(services::ServiceStandIns& services) {
+    services.remoteConfig.serverTemplate = remoteTemplate_;
+    services.SetSink(log_.get());
+}
+
+void DesktopSession::AttachScene(platform::Scene& scene) {
+    services::LocalNotifications* reminders = scene.FindFirstActive<services::LocalNotifications>();
+    if (reminders == nullptr) return;
+    notifications_ = platform::RefTo(*reminders);
+    reminders->SetSink(log_.get());
+    if (!reminders_) return;
+    reminders->Restore(reminders_->Restore());
+    reminders->SetKeeper(reminders_.get());
+}
+
+void DesktopSession::Background(platform::LocalTime now) {
+    if (services::LocalNotifications* reminders = notifications_.get()) {
+        reminders->DeliverDue(now);
+        reminders->Flush();
+    }
+}
+
+void DesktopSession::Finish() {
+    if (services::LocalNotifications* reminders = notifications_.get()) reminders->Flush();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <list>
+
+#include "backends/desktop/DesktopNotifier.h"
+#include "backends/desktop/ReminderFile.h"
+#include "services/NotificationKeeper.h"
+
+namespace desktop {
+
+// The reminders on the desktop: the schedule kept in its file in the data folder, and each
+// reminder whose time comes shown as a desktop notification with the game's picture.
+class DesktopReminders final : public services::NotificationKeeper {
+public:
+    DesktopReminders(ReminderFile file, std::filesystem::path picture)
+        : file_(std::move(file)), picture_(std::move(picture)), notifier_("Bubble Tea") {}
+
+    // The schedule an earlier session kept. A file that cannot be read gives an empty schedule,
+    // with one line on stderr; the next change replaces it.
+    std::list<platform::PendingNotification> Restore() const;
+
+    void Keep(const std::list<platform::PendingNotification>& scheduled) override;
+    void Show(const platform::GameNotification& notification) override;
+
+private:
+    ReminderFile file_;
+    std::filesystem::path picture_;
+    DesktopNotifier notifier_;
+    bool complained_ = false;
+};
+
+}  // namespace desktop
