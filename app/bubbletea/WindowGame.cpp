@@ -22,10 +22,12 @@ void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::
             break;
         case Happening::Minimised:
             engine.Pause(true);
+            platform.audio.Pause(true);
             break;
         case Happening::Restored:
             // The time in the background is no frame's time.
             platform.clock.Restart();
+            platform.audio.Pause(false);
             engine.Pause(false);
             break;
         case Happening::FocusLost:
@@ -45,6 +47,7 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
                      const std::optional<Screenshot>& shot) {
     sdl2::SdlPlatform platform;
     platform.accelerometer.OpenFirst();
+    platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
     GameResources::Register(content, platform.resources);
     platform.services.remoteConfig.serverTemplate = content.remoteTemplate;
     // Each session plays differently, as on a phone; the headless runs keep their fixed seeds.

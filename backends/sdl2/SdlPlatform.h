@@ -2,11 +2,11 @@
 
 #include "backends/box2d/Box2DPhysics.h"
 #include "backends/headless/MemoryPreferenceStore.h"
-#include "backends/headless/RecordingAudio.h"
 #include "backends/sdl2/Accelerometer.h"
 #include "backends/sdl2/GameControllers.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlAudio.h"
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlInput.h"
 #include "engine/Backends.h"
@@ -17,16 +17,11 @@ namespace sdl2 {
 
 // Every service of the desktop game in one bundle: the real-time clock, the mouse, fingers, keys
 // and motion sensors, the desktop as the phone, the Box2D world and the local stand-ins of the
-// remote services. The preferences live in memory and the audio only records for now: a SQLite
-// store and SDL_mixer sound replace them in the desktop backend. Declare it before the engine
-// that runs on it, so it outlives the engine; the window keeps `view` current.
+// remote services, and sound on SDL_mixer once `audio` is opened. The preferences live in memory
+// for now: a SQLite store replaces them in the desktop backend. Declare it before the engine that
+// runs on it, so it outlives the engine; the window keeps `view` current.
 struct SdlPlatform {
-    SdlPlatform() : input(clock, view, controllers, accelerometer), device(controllers), services(device) {
-        audio.ExposeParameter("Music");
-        audio.ExposeParameter("Sound");
-        // Nothing reads what was played back, and a long session would keep all of it.
-        audio.SetRecording(false);
-    }
+    SdlPlatform() : input(clock, view, controllers, accelerometer), device(controllers), services(device) {}
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -46,7 +41,7 @@ struct SdlPlatform {
     Accelerometer accelerometer;
     SdlInput input;
     headless::MemoryPreferenceStore preferences;
-    headless::RecordingAudio audio;
+    SdlAudio audio;
     SdlDevice device;
     box2d::Box2DPhysics physics;
     engine::ResourceRegistry resources;
