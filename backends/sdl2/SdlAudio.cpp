@@ -154,7 +154,8 @@ bool SdlAudio::IsPlaying(const platform::AudioSource& source) const {
     if (!open_) return false;
     if (stream_.source == &source && Mix_PlayingMusic() != 0) return true;
     for (int channel = 0; channel < kVoices; ++channel)
-        if (voices_[static_cast<std::size_t>(channel)].source == &source && Mix_Playing(channel) != 0) return true;
+        if (voices_[static_cast<std::size_t>(channel)].source == &source && Mix_Playing(channel) != 0)
+            return true;
     return false;
 }
 
