@@ -57,7 +57,8 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
     int status = 0;
     bool shotTaken = false;
     engine.SetRenderHook([&](platform::Scene& scene) {
-        window.Draw(scene, platform.input.turn(), platform.view);
+        const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+        window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
         if (!shot || scene.time().time < shot->after) return;
         std::string error;
         if (!window.SavePng(shot->path, error)) {

@@ -8,6 +8,7 @@
 #include "backends/sdl2/ControlsOverlay.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/SceneRenderer.h"
+#include "backends/sdl2/WindowShake.h"
 
 namespace platform {
 class Scene;
@@ -37,7 +38,8 @@ public:
     Happening HandleEvent(const SDL_Event& event);
     // Draws the scene turned by `turn` degrees clockwise, and the controls when shown; `view`
     // is set to what the window shows, for the pointer.
-    void Draw(platform::Scene& scene, float turn, Letterbox& view);
+    // `shake` moves the picture by fractions of its width.
+    void Draw(platform::Scene& scene, float turn, Letterbox& view, WindowShake::Offset shake = {});
     // Writes what Draw drew last as a PNG; call it before Present.
     bool SavePng(const std::string& path, std::string& error) const;
     void Present();

@@ -9,6 +9,7 @@
 #include "backends/sdl2/SdlAudio.h"
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlInput.h"
+#include "backends/sdl2/WindowShake.h"
 #include "engine/Backends.h"
 #include "engine/ResourceRegistry.h"
 #include "services/ServiceStandIns.h"
@@ -21,7 +22,8 @@ namespace sdl2 {
 // for now: a SQLite store replaces them in the desktop backend. Declare it before the engine that
 // runs on it, so it outlives the engine; the window keeps `view` current.
 struct SdlPlatform {
-    SdlPlatform() : input(clock, view, controllers, accelerometer), device(controllers), services(device) {}
+    SdlPlatform()
+        : input(clock, view, controllers, accelerometer), device(controllers, shake), services(device) {}
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -42,6 +44,7 @@ struct SdlPlatform {
     SdlInput input;
     headless::MemoryPreferenceStore preferences;
     SdlAudio audio;
+    WindowShake shake;  // the vibration where no controller rumbles; the window draws it
     SdlDevice device;
     box2d::Box2DPhysics physics;
     engine::ResourceRegistry resources;
