@@ -61,8 +61,7 @@ SoundBuffer SoundRecipes::Pour(double seconds) {
     Synth synth(out, false);
     for (double t = 0.05; t < seconds - 0.3; t += noise.Between(0.035, 0.09)) {
         const double from = noise.Between(300.0, 650.0) * (1.0 + 0.6 * t / seconds);
-        synth.Glide(t, noise.Between(0.03, 0.06), from, from * 1.8,
-                    static_cast<float>(noise.Between(0.05, 0.12)));
+        synth.Glide(t, noise.Between(0.03, 0.06), from, from * 1.8, noise.Between(0.05, 0.12));
     }
     out.Normalize(0.6);
     out.FadeEdges(0.08, 0.35);
@@ -131,7 +130,7 @@ SoundBuffer SoundRecipes::IceRattle(double seconds) {
         const int clinks = 5 + noise.Below(6);
         for (int c = 0; c < clinks; ++c) {
             const double t = at + noise.Between(0.0, 0.08);
-            synth.Strike(t, noise.Between(2200.0, 5200.0), static_cast<float>(noise.Between(0.2, 0.6)), kIce,
+            synth.Strike(t, noise.Between(2200.0, 5200.0), noise.Between(0.2, 0.6), kIce,
                          noise.Between(0.008, 0.022), 0.1);
         }
         synth.Glide(at, 0.05, 180.0, 120.0, 0.15);  // the cubes' weight against the wall
