@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
-#include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"

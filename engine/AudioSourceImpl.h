@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Audio.h"
 
 namespace engine {
@@ -15,6 +17,9 @@ public:
     }
 
     platform::AudioClipRef clip;
+    // The mixer group whose volume the source plays at ("Music", "Sound"); none plays at full
+    // volume.
+    std::string outputAudioMixerGroup;
     bool loop = false;
     bool playOnAwake = false;
 

@@ -35,8 +35,12 @@ platform::SceneObject& Child(platform::Scene& scene, const char* name, platform:
     return child;
 }
 
-engine::AudioSourceImpl& Source(platform::Scene& scene, const char* name, platform::SceneObject& parent) {
-    return Child(scene, name, parent).AddComponent<engine::AudioSourceImpl>();
+// A source routed to the mixer group whose volume it plays at.
+engine::AudioSourceImpl& Source(platform::Scene& scene, const char* name, platform::SceneObject& parent,
+                                const char* group = "Sound") {
+    auto& source = Child(scene, name, parent).AddComponent<engine::AudioSourceImpl>();
+    source.outputAudioMixerGroup = group;
+    return source;
 }
 
 }  // namespace
@@ -144,11 +148,11 @@ void GameScene::BuildAudio(platform::Scene& scene, Built& built) {
         platform::RefTo(Child(scene, "Audio Mixer", holder).AddComponent<engine::AudioMixerImpl>());
     const platform::Resources& resources = scene.resources();
 
-    engine::AudioSourceImpl& menu = Source(scene, "Music Main", holder);
+    engine::AudioSourceImpl& menu = Source(scene, "Music Main", holder, "Music");
     menu.clip = resources.LoadAudioClip("Audio/MusicMain");
     menu.loop = true;
     menu.playOnAwake = true;
-    engine::AudioSourceImpl& game = Source(scene, "Music Gameplay", holder);
+    engine::AudioSourceImpl& game = Source(scene, "Music Gameplay", holder, "Music");
     game.clip = resources.LoadAudioClip("Audio/MusicGameplay");
     game.loop = true;
     engine::AudioSourceImpl& click = Source(scene, "Click", holder);

@@ -21,6 +21,8 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     libsdl2-dev
     libsdl2-image-dev
     libsdl2-ttf-dev
+    # The desktop game's sound.
+    libsdl2-mixer-dev
     # The desktop game's preference store.
     libsqlite3-dev
     # Reminders shown on the desktop while the game is minimised.

@@ -52,6 +52,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
                      const std::optional<Screenshot>& shot, std::string_view adFailures) {
     sdl2::SdlPlatform platform(session.preferences());
     platform.accelerometer.OpenFirst();
+    platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
     GameResources::Register(content, platform.resources);
     session.Attach(platform.services);
     services::AdFailures::Apply(adFailures, platform.services);
@@ -76,7 +77,8 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     double coveredSince = 0.0;
     double covered = 0.0;
     const auto draw = [&](platform::Scene& scene) {
-        window.Draw(scene, platform.input.turn(), platform.view);
+        const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+        window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
         const double underAds = covered + (pause.covered() ? SteadySeconds() - coveredSince : 0.0);
         if (!shot || scene.time().time + underAds < shot->after) return;
         if (!window.SavePng(shot->path, error)) {
@@ -93,6 +95,13 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         else
             covered += SteadySeconds() - coveredSince;
         pause.Covered(ads.covers());
+    };
+    // The sound stops with the game, in the background and under an ad.
+    bool soundPaused = false;
+    const auto pauseSound = [&] {
+        if (pause.paused() == soundPaused) return;
+        soundPaused = pause.paused();
+        platform.audio.Pause(soundPaused);
     };
 
     // A frame, then what happened meanwhile: the scene has shown its first frame before the
@@ -123,6 +132,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
             Apply(window.HandleEvent(event), engine, pause);
         }
         cover();
+        pauseSound();
     }
     // The window outlives the overlay it drew.
     window.SetPictureOverlay(nullptr);

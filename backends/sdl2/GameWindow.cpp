@@ -108,7 +108,7 @@ SDL_Texture* GameWindow::Picture(Letterbox::Size size) {
     return picture_.get();
 }
 
-void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view) {
+void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view, WindowShake::Offset shake) {
     Letterbox::Size window;
     SDL_GetWindowSize(window_.get(), &window.width, &window.height);
     const Letterbox::Size drawable = drawableSize();
@@ -128,7 +128,7 @@ void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view) {
     SDL_RenderClear(r);
     if (picture != nullptr) {
         const Letterbox::Rect d = view.destination();
-        const SDL_FRect where{d.x, d.y, d.width, d.height};
+        const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
         SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
     }
     controls_.Draw(drawable.width, drawable.height);

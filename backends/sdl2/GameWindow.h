@@ -9,6 +9,7 @@
 #include "backends/sdl2/ControlsOverlay.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/SceneRenderer.h"
+#include "backends/sdl2/WindowShake.h"
 
 namespace platform {
 class Scene;
@@ -38,7 +39,8 @@ public:
     Happening HandleEvent(const SDL_Event& event);
     // Draws the scene turned by `turn` degrees clockwise, and the controls when shown; `view`
     // is set to what the window shows, for the pointer.
-    void Draw(platform::Scene& scene, float turn, Letterbox& view);
+    // `shake` moves the picture by fractions of its width.
+    void Draw(platform::Scene& scene, float turn, Letterbox& view, WindowShake::Offset shake = {});
     struct FreeSurface {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };

@@ -6,11 +6,13 @@
 
 #include "backends/sdl2/GameControllers.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/WindowShake.h"
 
 namespace sdl2 {
 
 void SdlDevice::Vibrate() {
-    if (!controllers_.Rumble(kVibrationMilliseconds)) SDL_Log("the phone vibrates");
+    if (!controllers_.Rumble(kVibrationMilliseconds))
+        shake_.Start(static_cast<double>(SDL_GetTicks64()) / 1000.0);
 }
 
 int SdlDevice::screenWidth() const {

@@ -5,6 +5,7 @@
 namespace sdl2 {
 
 class GameControllers;
+class WindowShake;
 
 // The desktop as the game's phone. The game lays its world and its UI out for the display it is
 // told of, and the window letterboxes the picture to that display's shape, so the game is told
@@ -15,10 +16,10 @@ public:
     // How long one vibration rumbles a controller: about a phone's default buzz.
     static constexpr unsigned kVibrationMilliseconds = 400;
 
-    explicit SdlDevice(const GameControllers& controllers) : controllers_(controllers) {}
+    SdlDevice(const GameControllers& controllers, WindowShake& shake)
+        : controllers_(controllers), shake_(shake) {}
 
-    // Rumbles the controllers that can; with none, it is only logged until the desktop has
-    // sound and rumble of its own.
+    // Rumbles the controllers that can; with none, the window's picture shakes instead.
     void Vibrate() override;
     int screenWidth() const override;
     int screenHeight() const override;
@@ -32,7 +33,8 @@ public:
     static float Dpi();
 
 private:
-    const GameControllers& controllers_;  // the backend bundle owns both
+    const GameControllers& controllers_;  // the backend bundle owns these
+    WindowShake& shake_;
 };
 
 }  // namespace sdl2

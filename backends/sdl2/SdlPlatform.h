@@ -1,13 +1,14 @@
 #pragma once
 
 #include "backends/box2d/Box2DPhysics.h"
-#include "backends/headless/RecordingAudio.h"
 #include "backends/sdl2/Accelerometer.h"
 #include "backends/sdl2/GameControllers.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlAudio.h"
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlInput.h"
+#include "backends/sdl2/WindowShake.h"
 #include "engine/Backends.h"
 #include "engine/ResourceRegistry.h"
 #include "platform/Preferences.h"
@@ -17,20 +18,15 @@ namespace sdl2 {
 
 // Every service of the desktop game in one bundle: the real-time clock, the mouse, fingers, keys
 // and motion sensors, the desktop as the phone, the Box2D world and the local stand-ins of the
-// remote services, on the player's preferences, which whoever makes the bundle keeps. The audio
-// only records for now: SDL_mixer sound replaces it. Declare it before the engine that runs on
-// it, so it outlives the engine; the window keeps `view` current.
+// remote services, on the player's preferences, which whoever makes the bundle keeps, and sound
+// on SDL_mixer once `audio` is opened. Declare it before the engine that runs on it, so it
+// outlives the engine; the window keeps `view` current.
 struct SdlPlatform {
     explicit SdlPlatform(platform::PreferenceStore& playerPreferences)
         : input(clock, view, controllers, accelerometer),
           preferences(playerPreferences),
-          device(controllers),
-          services(device) {
-        audio.ExposeParameter("Music");
-        audio.ExposeParameter("Sound");
-        // Nothing reads what was played back, and a long session would keep all of it.
-        audio.SetRecording(false);
-    }
+          device(controllers, shake),
+          services(device) {}
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -50,7 +46,8 @@ struct SdlPlatform {
     Accelerometer accelerometer;
     SdlInput input;
     platform::PreferenceStore& preferences;
-    headless::RecordingAudio audio;
+    SdlAudio audio;
+    WindowShake shake;  // the vibration where no controller rumbles; the window draws it
     SdlDevice device;
     box2d::Box2DPhysics physics;
     engine::ResourceRegistry resources;

@@ -1,0 +1,193 @@
+#include "backends/sdl2/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl2/QuietStderr.h"
+#include "engine/AudioSourceImpl.h"
+
+namespace sdl2 {
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kStereo = 2;
+// About 23 ms at 44.1 kHz: a click sounds with the tap, and the callback still has room.
+constexpr int kBufferFrames = 1024;
+
+}  // namespace
+
+SdlAudio::SdlAudio() : parameters_{{"Music", 0.0f}, {"Sound", 0.0f}} {}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        clips_.Clear();
+        Mix_CloseAudio();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open(std::string soundFolder) {
+    if (open_) return true;
+    if (!OpenDevice()) {
+        SDL_Log("no audio device (%s): the game plays without sound", SDL_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kVoices);
+    clips_.SetFolder(std::move(soundFolder));
+    open_ = true;
+    return true;
+}
+
+bool SdlAudio::OpenDevice() {
+    const QuietStderr quiet;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        subsystem_ = true;
+    }
+    return Mix_OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames, nullptr, 0) == 0;
+}
+
+void SdlAudio::Pause(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+int SdlAudio::MixerVolume(float decibels) {
+    const double gain = std::pow(10.0, static_cast<double>(decibels) / 20.0);
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+SdlAudio::Voice SdlAudio::VoiceOf(const platform::AudioSource& source, bool own) {
+    const engine::AudioSourceImpl& s = engine::AudioSourceImpl::Of(source);
+    return Voice{&source, own, s.outputAudioMixerGroup, s.mute()};
+}
+
+int SdlAudio::VolumeOf(const Voice& voice) const {
+    if (voice.mute) return 0;
+    // A source routed to no group of the game's mixer plays at full volume.
+    const auto it = parameters_.find(voice.group);
+    return it == parameters_.end() ? MIX_MAX_VOLUME : MixerVolume(it->second);
+}
+
+void SdlAudio::Apply(int channel) {
+    Mix_Volume(channel, VolumeOf(voices_[static_cast<std::size_t>(channel)]));
+}
+
+void SdlAudio::ApplyStream() {
+    Mix_VolumeMusic(VolumeOf(stream_));
+}
+
+void SdlAudio::Play(const platform::AudioSource& source, const platform::AudioClip& clip) {
+    if (!open_) return;
+    // The source's own clip starts again from the beginning; its one-shots ring on.
+    for (int channel = 0; channel < kVoices; ++channel) {
+        const Voice& voice = voices_[static_cast<std::size_t>(channel)];
+        if (voice.source == &source && voice.own) Mix_HaltChannel(channel);
+    }
+    Start(source, clip, true);
+}
+
+void SdlAudio::PlayOneShot(const platform::AudioSource& source, const platform::AudioClip& clip) {
+    if (!open_) return;
+    Start(source, clip, false);
+}
+
+void SdlAudio::Start(const platform::AudioSource& source, const platform::AudioClip& clip, bool own) {
+    if (MixerClips::Streamed(clip)) {
+        StartStream(source, clip, own);
+        return;
+    }
+    Mix_Chunk* chunk = clips_.Chunk(clip);
+    // Every voice busy: the new sound is dropped rather than cutting one off.
+    const int channel = Mix_GroupAvailable(-1);
+    if (chunk == nullptr || channel < 0) return;
+    voices_[static_cast<std::size_t>(channel)] = VoiceOf(source, own);
+    // The volume is set before the voice starts, so its first samples are already at it.
+    Apply(channel);
+    const bool loop = own && engine::AudioSourceImpl::Of(source).loop;
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudio::StartStream(const platform::AudioSource& source, const platform::AudioClip& clip, bool own) {
+    Mix_Music* music = clips_.Music(clip);
+    if (music == nullptr) return;
+    stream_ = VoiceOf(source, own);
+    ApplyStream();
+    const bool loop = own && engine::AudioSourceImpl::Of(source).loop;
+    // One music stream: whatever streamed before gives way.
+    Mix_PlayMusic(music, loop ? -1 : 1);
+}
+
+void SdlAudio::Stop(const platform::AudioSource& source) {
+    if (!open_) return;
+    for (int channel = 0; channel < kVoices; ++channel)
+        if (voices_[static_cast<std::size_t>(channel)].source == &source) Mix_HaltChannel(channel);
+    if (stream_.source == &source) Mix_HaltMusic();
+}
+
+void SdlAudio::SetMute(const platform::AudioSource& source, bool mute) {
+    // A muted voice plays on silently, and is heard again where it has got to when unmuted.
+    for (int channel = 0; channel < kVoices; ++channel) {
+        Voice& voice = voices_[static_cast<std::size_t>(channel)];
+        if (voice.source != &source) continue;
+        voice.mute = mute;
+        if (open_) Apply(channel);
+    }
+    if (stream_.source == &source) {
+        stream_.mute = mute;
+        if (open_) ApplyStream();
+    }
+}
+
+bool SdlAudio::IsPlaying(const platform::AudioSource& source) const {
+    if (!open_) return false;
+    if (stream_.source == &source && Mix_PlayingMusic() != 0) return true;
+    for (int channel = 0; channel < kVoices; ++channel)
+        if (voices_[static_cast<std::size_t>(channel)].source == &source && Mix_Playing(channel) != 0)
+            return true;
+    return false;
+}
+
+void SdlAudio::Forget(const platform::AudioSource& source) {
+    // A destroyed source falls silent, and a new one at its address starts afresh.
+    Stop(source);
+    for (Voice& voice : voices_)
+        if (voice.source == &source) voice = Voice{};
+    if (stream_.source == &source) stream_ = Voice{};
+}
+
+bool SdlAudio::SetMixerFloat(std::string_view name, float decibels) {
+    const auto it = parameters_.find(name);
+    if (it == parameters_.end()) return false;
+    it->second = decibels;
+    if (!open_) return true;
+    for (int channel = 0; channel < kVoices; ++channel)
+        if (voices_[static_cast<std::size_t>(channel)].group == name) Apply(channel);
+    if (stream_.group == name) ApplyStream();
+    return true;
+}
+
+bool SdlAudio::GetMixerFloat(std::string_view name, float& decibels) const {
+    const auto it = parameters_.find(name);
+    if (it == parameters_.end()) return false;
+    decibels = it->second;
+    return true;
+}
+
+void SdlAudio::TransitionToSnapshot(const platform::AudioMixerSnapshot&, float) {
+    // The game exposes both of its groups' volumes, and an exposed parameter outranks any
+    // snapshot: moving between the menu's snapshots changes nothing that is heard.
+}
+
+}  // namespace sdl2
