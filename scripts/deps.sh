@@ -23,6 +23,8 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     libsdl2-ttf-dev
     # The desktop game's preference store.
     libsqlite3-dev
+    # The developer overlay of the window game.
+    libimgui-dev
     # The rounded font the build copies into the resource tree.
     fonts-comfortaa
     # The window's tests and screenshots run on a virtual display.

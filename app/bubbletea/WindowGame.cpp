@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "app/overlay/DevOverlay.h"
+#include "app/overlay/ScreenshotFolder.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
@@ -51,10 +53,17 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
     engine::Engine engine(platform.backends(), std::random_device{}());
     engine.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
 
+    overlay::DevOverlay developer(window.sdlWindow(), window.renderer(),
+                                  std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
+    developer.Watch({platform.services, [&platform] { return platform.preferences.values(); }});
+
     int status = 0;
     bool shotTaken = false;
     engine.SetRenderHook([&](platform::Scene& scene) {
         window.Draw(scene, platform.input.turn(), platform.view);
+        // The game as the player sees it, without the overlay.
+        if (developer.TakeScreenshotRequest()) overlay::ScreenshotFolder::SaveInDataFolder(window);
+        developer.Draw(scene);
         if (!shot || scene.time().time < shot->after) return;
         std::string error;
         if (!window.SavePng(shot->path, error)) {
@@ -80,6 +89,7 @@ int WindowGame::Play(const GameContent& content, sdl2::GameWindow& window,
         }
         SDL_Event event;
         while (!engine.hasQuit() && SDL_PollEvent(&event) != 0) {
+            if (developer.HandleEvent(event)) continue;
             platform.HandleEvent(event);
             Apply(window.HandleEvent(event), engine, platform);
         }

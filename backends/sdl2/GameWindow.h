@@ -44,6 +44,9 @@ public:
 
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;
+    // For tools drawn over the game on the same renderer, between Draw and Present.
+    SDL_Window& sdlWindow() const { return *window_; }
+    SDL_Renderer& renderer() const { return *renderer_; }
 
 private:
     struct DestroyWindow {
