@@ -254,7 +254,8 @@ void DevOverlay::DrawPreferences(const OverlayReadout& readout, platform::Prefer
         const bool editing = key == editedKey_;
         std::string current = editing ? std::string() : OverlayReadout::Text(value);
         std::string& text = editing ? editText_ : current;
-        const bool entered = ImGui::InputText("##value", &text, ImGuiInputTextFlags_EnterReturnsTrue);
+        const bool entered = ImGui::InputText(
+            "##value", &text, ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         const bool active = ImGui::IsItemActive();
         if (entered) {
             std::string error;
