@@ -66,10 +66,9 @@ void ImGuiSdlRenderer::Render(const ImDrawData& frame) {
         const ImDrawVert* vertices = list.VtxBuffer.Data;
         const ImDrawIdx* indices = list.IdxBuffer.Data;
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (cmd.UserCallback != nullptr) {
-                // The overlay sets none; ImGui's own reset asks for nothing here.
-                continue;
-            }
+            // The overlay adds no callbacks of its own, and ImGui's reset marker has no state
+            // to reset here: this backend sets everything it needs for each command.
+            if (cmd.UserCallback != nullptr) continue;
             const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x),
                                 static_cast<int>(cmd.ClipRect.y - origin.y),
                                 static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
