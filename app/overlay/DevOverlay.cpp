@@ -203,8 +203,8 @@ void DevOverlay::DrawFrameTime(const OverlayReadout& readout) const {
     ImGui::Text("Frame %.1f ms, average %.1f ms (%.0f per second)",
                 static_cast<double>(readout.frameSeconds * 1000.0f), static_cast<double>(average),
                 average > 0.0f ? static_cast<double>(1000.0f / average) : 0.0);
-    ImGui::PlotLines("##frames", frameTimes_.data(), kFrameHistory, nextFrameTime_, nullptr, 0.0f,
-                     kSlowestFrameMs, ImVec2(-1.0f, 40.0f));
+    ImGui::PlotHistogram("##frames", frameTimes_.data(), kFrameHistory, nextFrameTime_, nullptr, 0.0f,
+                         kSlowestFrameMs, ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
     ImGui::TextDisabled("F1 closes, F2 takes a screenshot");
 }
 
@@ -237,16 +237,16 @@ void DevOverlay::DrawPreferences(const OverlayReadout& readout, platform::Prefer
     }
     ImGui::TextDisabled("Enter writes the value to the store, Escape leaves it");
     if (!editError_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.5f, 1.0f), "%s", editError_.c_str());
-    if (!ImGui::BeginTable("preferences", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) return;
-    ImGui::TableSetupColumn("Key", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("Type", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("Value", ImGuiTableColumnFlags_WidthStretch);
+    // Some keys are long: they wrap in their column and leave the field room to type.
+    if (!ImGui::BeginTable("preferences", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) return;
+    ImGui::TableSetupColumn("Key", ImGuiTableColumnFlags_WidthStretch, 3.0f);
+    ImGui::TableSetupColumn("Value", ImGuiTableColumnFlags_WidthStretch, 2.0f);
     for (const auto& [key, value] : readout.preferences) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(key.c_str());
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(OverlayReadout::TypeName(value));
+        ImGui::TextWrapped("%s", key.c_str());
+        ImGui::SameLine();
+        ImGui::TextDisabled("%s", OverlayReadout::TypeName(value));
         ImGui::TableNextColumn();
         ImGui::PushID(key.c_str());
         ImGui::SetNextItemWidth(-1.0f);
