@@ -134,9 +134,12 @@ bool DevOverlay::Captures(const SDL_Event& event) const {
         case SDL_FINGERMOTION:
             return io.WantCaptureMouse;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
         case SDL_TEXTINPUT:
             return io.WantCaptureKeyboard;
+        case SDL_KEYUP:
+            // Always the game's: a key it saw go down while the overlay had no field open must
+            // come up again, or the phone would stay tilted; one it never saw does nothing.
+            return false;
         default:
             return false;
     }

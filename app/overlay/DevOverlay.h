@@ -43,7 +43,7 @@ public:
     void Watch(OverlayReadout::Sources sources) { sources_.emplace(std::move(sources)); }
 
     // True when the event is the overlay's and the game must not get it: F1 and F2, and while
-    // the overlay is open, the mouse over it and the keys while it edits a value.
+    // the overlay is open, the mouse over it and the keys pressed while it edits a value.
     bool HandleEvent(const SDL_Event& event);
     // Draws over what the renderer holds, when open; call it after the game's picture and
     // before presenting. Every frame, open or not, so the frame times are there when it opens.

@@ -70,7 +70,8 @@ TEST_F(OverlayWindow, EditingAPreferenceWritesTheStore) {
     // ImGui says it has the keyboard a frame after the field took it.
     Frame();
     EXPECT_TRUE(Key(SDL_SCANCODE_BACKSPACE));
-    Key(SDL_SCANCODE_BACKSPACE, false);
+    // Releases still reach the game, which may have seen the key go down before the field opened.
+    EXPECT_FALSE(Key(SDL_SCANCODE_BACKSPACE, false));
     Frame();
     Type("42");
     Snapshot("overlay-editing");
