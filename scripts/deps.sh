@@ -27,6 +27,8 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     libsqlite3-dev
     # Reminders shown on the desktop while the game is minimised.
     libnotify-dev
+    # The developer overlay of the window game.
+    libimgui-dev
     # The rounded font the build copies into the resource tree.
     fonts-comfortaa
     # The window's tests and screenshots run on a virtual display.

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/desktop/DesktopSession.h"
+#include "app/overlay/DevOverlay.h"
+#include "app/overlay/ScreenshotFolder.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
@@ -70,6 +72,10 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     // The time the game stood still in the background or under an ad is no frame's time.
     sdl2::AppPause pause(engine, [&platform] { platform.clock.Restart(); });
 
+    overlay::DevOverlay developer(window.sdlWindow(), window.renderer(),
+                                  std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
+    developer.Watch({platform.services, [&session] { return session.StoredValues(); }});
+
     int status = 0;
     std::string error;
     bool shotTaken = false;
@@ -79,6 +85,9 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     const auto draw = [&](platform::Scene& scene) {
         const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
         window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
+        // The game as the player sees it, without the overlay.
+        if (developer.TakeScreenshotRequest()) overlay::ScreenshotFolder::SaveInDataFolder(window);
+        developer.Draw(scene);
         const double underAds = covered + (pause.covered() ? SteadySeconds() - coveredSince : 0.0);
         if (!shot || scene.time().time + underAds < shot->after) return;
         if (!window.SavePng(shot->path, error)) {
@@ -127,7 +136,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         cover();
         SDL_Event event;
         while (!engine.hasQuit() && SDL_PollEvent(&event) != 0) {
-            if (ads.Takes(event, platform.view)) continue;
+            if (developer.HandleEvent(event) || ads.Takes(event, platform.view)) continue;
             platform.HandleEvent(event);
             Apply(window.HandleEvent(event), engine, pause);
         }

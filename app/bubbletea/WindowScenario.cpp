@@ -7,7 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "app/overlay/DevOverlay.h"
+#include "app/overlay/ScreenshotFolder.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/TiltModel.h"
@@ -64,13 +67,23 @@ int WindowScenario::Play(const GameContent& content, const Scenario& scenario, T
     float turn = 0.0f;
     int status = 0;
     bool shotTaken = false;
+    overlay::DevOverlay developer(window.sdlWindow(), window.renderer(),
+                                  std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
+    runner.SetPlatformHook([&developer](headless::HeadlessPlatform& platform) {
+        developer.Watch({platform.services, [&platform] { return platform.preferences.values(); }});
+    });
     runner.SetFrameHook([&](platform::Scene& scene) {
-        // The script plays the phone: of the window's events only closing it and H count.
+        // The script plays the phone: of the window's events only closing it, H and the
+        // developer's keys count.
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0)
+        while (SDL_PollEvent(&event) != 0) {
+            if (developer.HandleEvent(event)) continue;
             if (window.HandleEvent(event) == sdl2::GameWindow::Happening::Closed) return false;
+        }
         turn = TurnOf(scene.input().acceleration(), turn);
         window.Draw(scene, turn, view);
+        if (developer.TakeScreenshotRequest()) overlay::ScreenshotFolder::SaveInDataFolder(window);
+        developer.Draw(scene);
         if (shot && scene.time().time >= shot->after) {
             std::string error;
             if (!window.SavePng(shot->path, error)) {

@@ -65,6 +65,11 @@ DesktopSession::DesktopSession(const std::optional<desktop::DataFolder>& folder,
 
 DesktopSession::~DesktopSession() = default;
 
+std::map<std::string, DesktopSession::StoredValue, std::less<>> DesktopSession::StoredValues() const {
+    if (onDisk_) return static_cast<const desktop::SqlitePreferenceStore&>(*preferences_).ReadAll();
+    return static_cast<const headless::MemoryPreferenceStore&>(*preferences_).values();
+}
+
 void DesktopSession::OpenPreferences(const desktop::DataFolder& folder) {
     std::string error;
     preferences_ =

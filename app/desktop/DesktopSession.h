@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "backends/desktop/DataFolder.h"
 #include "backends/desktop/DesktopReminders.h"
@@ -43,6 +44,9 @@ public:
 
     platform::PreferenceStore& preferences() { return *preferences_; }
     bool preferencesOnDisk() const { return onDisk_; }
+    // Everything the preference store holds, by key, for a person to look at.
+    using StoredValue = std::variant<int, float, std::string>;
+    std::map<std::string, StoredValue, std::less<>> StoredValues() const;
     const std::map<std::string, std::string>& remoteTemplate() const { return remoteTemplate_; }
     const desktop::ServiceLog* log() const { return log_.get(); }
 

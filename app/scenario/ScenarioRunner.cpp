@@ -32,10 +32,12 @@ class Session {
 public:
     Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace,
             InvariantChecker::Limits limits, std::optional<std::filesystem::path> store,
-            const std::function<bool(platform::Scene&)>& frameHook)
+            const std::function<bool(platform::Scene&)>& frameHook,
+            const std::function<void(headless::HeadlessPlatform&)>& platformHook)
         : content_(content),
           trace_(trace),
           frameHook_(frameHook),
+          platformHook_(platformHook),
           seed_(scenario.seed),
           store_(std::move(store)),
           checks_(limits),
@@ -87,6 +89,7 @@ private:
         GameResources::Register(content_, platform_->resources);
         platform_->services.remoteConfig.serverTemplate = content_.remoteTemplate;
         for (const std::vector<std::string>& words : scripted_) ServiceScript::Apply(words, *platform_);
+        if (platformHook_) platformHook_(*platform_);
         engine_ = std::make_unique<engine::Engine>(platform_->backends(), seed_);
         engine_->Load([&](platform::Scene& scene) {
             recorder_ = platform::RefTo(scene.CreateObject("Trace").AddComponent<TraceRecorder>());
@@ -158,6 +161,7 @@ private:
     const GameContent& content_;
     TraceWriter& trace_;
     const std::function<bool(platform::Scene&)>& frameHook_;  // the runner's, which outlives the session
+    const std::function<void(headless::HeadlessPlatform&)>& platformHook_;  // likewise
     std::uint64_t seed_;
     std::optional<std::filesystem::path> store_;
     // Every service line played, so that a restarted game meets the same services.
@@ -549,7 +553,7 @@ bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
     monkeySteps_.clear();
     framesRun_ = 0;
     if (!Validate(scenario, error)) return false;
-    Session session(content_, scenario, trace_, limits_, store_, frameHook_);
+    Session session(content_, scenario, trace_, limits_, store_, frameHook_, platformHook_);
     const auto played = [&] {
         if (!session.Start(error)) return false;
         std::size_t next = 0;

@@ -12,6 +12,10 @@
 #include "app/scenario/TraceWriter.h"
 #include "scene/GameContent.h"
 
+namespace headless {
+struct HeadlessPlatform;
+}
+
 // Builds the real game scene on the headless backend, plays a scenario step by step and writes
 // what the game does to the trace. A run either plays every step and succeeds, or stops at the
 // first step it cannot play and says which and why.
@@ -30,6 +34,12 @@ public:
     // Called after every frame, for a window that shows the run; when it answers false the game
     // quits there, as a player closing it would, and the run ends with what it played so far.
     void SetFrameHook(std::function<bool(platform::Scene&)> hook) { frameHook_ = std::move(hook); }
+    // Called with the platform of each scene the run builds, the first and every restart's,
+    // before the scene is built: for a window that shows what the services received. The
+    // platform lives until the next call or the end of the run.
+    void SetPlatformHook(std::function<void(headless::HeadlessPlatform&)> hook) {
+        platformHook_ = std::move(hook);
+    }
 
     // Of the last run: the invariant it broke, if it stopped at one, and the lines of the
     // monkey's actions in the order they were played.
@@ -49,4 +59,5 @@ private:
     std::vector<std::string> monkeySteps_;
     std::int64_t framesRun_ = 0;
     std::function<bool(platform::Scene&)> frameHook_;
+    std::function<void(headless::HeadlessPlatform&)> platformHook_;
 };

@@ -57,6 +57,9 @@ public:
 
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;
+    // For tools drawn over the game on the same renderer, between Draw and Present.
+    SDL_Window& sdlWindow() const { return *window_; }
+    SDL_Renderer& renderer() const { return *renderer_; }
 
     // Drawn over the scene into the game's picture at its size, so it turns with the phone: what
     // else is on the phone's screen (the ads).

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/overlay/ScreenshotFolder.h"
+#include "tests/desktop/TempFolder.h"
+#include "tests/overlay/OverlayWindow.h"
+
+namespace {
+
+platform::LocalTime At(int y, unsigned mo, unsigned d, int h, int mi, int s) {
+    return platform::LocalTime(
+               std::chrono::local_days(std::chrono::year(y) / std::chrono::month(mo) / std::chrono::day(d))) +
+           std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
+}
+
+// Shots are named after their moment, so they sort as they were taken, and a second shot of the
+// same second never overwrites the first.
+TEST(ScreenshotFolderTest, NamesEachShotAfterItsMomentWithoutOverwriting) {
+    TempFolder folder;
+    const overlay::ScreenshotFolder shots(folder.path());
+    const platform::LocalTime at = At(2026, 1, 2, 3, 4, 5);
+    EXPECT_EQ(shots.NextFile(at), folder / "screenshot-20260102-030405.png");
+    TempFolder::Write(folder / "screenshot-20260102-030405.png", "taken");
+    EXPECT_EQ(shots.NextFile(at), folder / "screenshot-20260102-030405-2.png");
+    TempFolder::Write(folder / "screenshot-20260102-030405-2.png", "taken");
+    EXPECT_EQ(shots.NextFile(at), folder / "screenshot-20260102-030405-3.png");
+    EXPECT_EQ(shots.NextFile(At(2026, 12, 31, 23, 59, 59)), folder / "screenshot-20261231-235959.png");
+}
+
+// F2 in the window game: a PNG of the window, in the player's data folder.
+TEST_F(OverlayWindow, F2WritesAPngIntoTheDataFolder) {
+    TempFolder data;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> kept =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+
+    Frame();
+    Key(SDL_SCANCODE_F2);
+    ASSERT_TRUE(developer->TakeScreenshotRequest());
+    EXPECT_TRUE(overlay::ScreenshotFolder::SaveInDataFolder(*window));
+
+    std::optional<std::filesystem::path> shot;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "bubbletea")) shot = entry.path();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->extension(), ".png");
+    SDL_Surface* loaded = IMG_Load(shot->c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, window->drawableSize().width);
+    EXPECT_EQ(loaded->h, window->drawableSize().height);
+    SDL_FreeSurface(loaded);
+
+    if (kept)
+        setenv("XDG_DATA_HOME", kept->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
