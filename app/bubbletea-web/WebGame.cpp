@@ -43,7 +43,8 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     motionInverted_ = bubbletea_page_motion_inverted() != 0;
     engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
     for (std::size_t i = 0; i < kScreens.size(); ++i)
-        if (platform::SceneObject* screen = engine_.scene().FindObject(kScreens[i])) screens_[i] = screen->ref();
+        if (platform::SceneObject* screen = engine_.scene().FindObject(kScreens[i]))
+            screens_[i] = screen->ref();
     engine_.SetRenderHook(
         [this](platform::Scene& scene) { window_.Draw(scene, platform_.input.turn(), platform_.view); });
 }
@@ -106,7 +107,8 @@ void WebGame::TellPageScreens() {
 
 EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* game) {
     // Desktop browsers may send motion without the values; the keys and mouse then play the tilt.
-    if ((motion->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) == 0)
+    if ((motion->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) ==
+        0)
         return EM_FALSE;
     auto& self = *static_cast<WebGame*>(game);
     EmscriptenOrientationChangeEvent orientation{};

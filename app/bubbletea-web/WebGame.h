@@ -32,8 +32,8 @@ public:
 
 private:
     static constexpr std::array<const char*, 8> kScreens = {
-        "LoaddingPanel", "MainPanel",       "SelectDrinkPanel", "GameplayPanel",
-        "ListWaterPanel", "DIYPanel",       "ShakePanel",       "PopupUnlockToppings"};
+        "LoaddingPanel",  "MainPanel", "SelectDrinkPanel", "GameplayPanel",
+        "ListWaterPanel", "DIYPanel",  "ShakePanel",       "PopupUnlockToppings"};
 
     static void OnFrame(void* game);
     static EM_BOOL OnMotion(int type, const EmscriptenDeviceMotionEvent* motion, void* game);

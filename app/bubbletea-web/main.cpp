@@ -18,9 +18,11 @@ int main() {
         return 1;
     }
     const sdl2::SdlLibrary sdl;
-    std::unique_ptr<sdl2::GameWindow> window = sdl.video() ? sdl2::GameWindow::Open(resources, error) : nullptr;
+    std::unique_ptr<sdl2::GameWindow> window =
+        sdl.video() ? sdl2::GameWindow::Open(resources, error) : nullptr;
     if (window == nullptr) {
-        std::fprintf(stderr, "bubbletea: no canvas to draw on (%s)\n", sdl.video() ? error.c_str() : sdl.error().c_str());
+        std::fprintf(stderr, "bubbletea: no canvas to draw on (%s)\n",
+                     sdl.video() ? error.c_str() : sdl.error().c_str());
         return 1;
     }
     std::printf("Bubble Tea: %zu teas, %zu toppings, %zu backgrounds\n", content->catalogue.teas().size(),

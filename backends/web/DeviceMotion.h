@@ -22,7 +22,8 @@ public:
 
     // `screenAngle` is the screen orientation's angle in degrees (screen.orientation.angle, or
     // window.orientation): 90 when the phone is turned anticlockwise onto its side and the page
-    // turned with it, 270 (or -90) clockwise. `inverted` is for WebKit on iOS, which reports the opposite sign on every axis.
+    // turned with it, 270 (or -90) clockwise. `inverted` is for WebKit on iOS, which reports the opposite
+    // sign on every axis.
     static platform::Vector3 ToGame(Reading reading, int screenAngle, bool inverted);
 };
 

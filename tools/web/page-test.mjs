@@ -112,12 +112,11 @@ try {
   check(phone.colours > 16, `the menu is drawn, not blank (${phone.colours} colours)`);
 
   // A desktop browser's window, wider than tall: the picture stands in the middle, bars beside it.
-  await page.setViewport({ width: 1280, height: 800 });
-  await page.waitForFunction(
-    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))),
-    kPatience,
-  );
-  const desktopShot = await page.screenshot({ type: "png" });
+  const wide = await browser.newPage();
+  await wide.setViewport({ width: 1280, height: 800 });
+  await wide.goto(url, { waitUntil: "load" });
+  await wide.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
+  const desktopShot = await wide.screenshot({ type: "png" });
   await writeFile(join(out, "web-desktop.png"), desktopShot);
   const desktop = await readPicture(browser, desktopShot, [[0.02, 0.5], [0.98, 0.5], [0.5, 0.5]]);
   const [left, right, middle] = desktop.points;

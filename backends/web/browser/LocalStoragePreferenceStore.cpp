@@ -117,7 +117,8 @@ void LocalStoragePreferenceStore::SetFloat(std::string_view key, float value) {
     Write(key, value);
 }
 
-std::string LocalStoragePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+std::string LocalStoragePreferenceStore::GetString(std::string_view key,
+                                                   std::string_view defaultValue) const {
     const auto value = Read(key);
     const std::string* s = value ? std::get_if<std::string>(&*value) : nullptr;
     return s != nullptr ? *s : std::string(defaultValue);
