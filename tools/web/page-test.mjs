@@ -111,6 +111,20 @@ try {
         `the menu is the game's 1080:1920 portrait (${phone.width}x${phone.height})`);
   check(phone.colours > 16, `the menu is drawn, not blank (${phone.colours} colours)`);
 
+  // The preferences live in the browser's storage, each write committed as it returns: the sound
+  // switched off on the menu is still off when the page is opened again.
+  const music = () => page.evaluate(() => localStorage.getItem("bubbletea:MUSIC"));
+  check((await music()) === "f:1", `the game keeps its music volume in the page's storage (${await music()})`);
+  await page.touchscreen.tap(63, 67); // the menu's music button, top left
+  await page.waitForFunction(() => localStorage.getItem("bubbletea:MUSIC") === "f:0", kPatience);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
+  await page.tap("#start");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+  check((await music()) === "f:0", `a reload keeps the music switched off (${await music()})`);
+  const mutedShot = await page.screenshot({ type: "png" });
+  await writeFile(join(out, "web-menu-muted.png"), mutedShot);
+
   // A desktop browser's window, wider than tall: the picture stands in the middle, bars beside it.
   const wide = await browser.newPage();
   await wide.setViewport({ width: 1280, height: 800 });
