@@ -75,8 +75,12 @@ void WebGame::Frame() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         platform_.HandleEvent(event);
-        // The window's happenings (closing, minimising) are the page's here: see OnVisibility.
-        window_.HandleEvent(event);
+        // Going to the background and back is the page's visibility here (OnVisibility); a page
+        // is never closed from inside, and the focus is the window's.
+        using Happening = sdl2::GameWindow::Happening;
+        const Happening happening = window_.HandleEvent(event);
+        if (happening == Happening::FocusLost || happening == Happening::FocusGained)
+            engine_.Focus(happening == Happening::FocusGained);
     }
     engine_.Frame();
     window_.Present();
