@@ -44,19 +44,23 @@ std::string StoredValue::Encode(const Value& value) {
 std::optional<StoredValue::Value> StoredValue::Decode(std::string_view text) {
     if (text.size() < 2 || text[1] != ':') return std::nullopt;
     const std::string_view rest = text.substr(2);
+    // Built in place: g++ 12 takes a moved variant holding a string for one read uninitialised.
+    std::optional<Value> value;
     switch (text[0]) {
         case 'i':
-            if (auto i = Integer(rest)) return Value{*i};
-            return std::nullopt;
+            if (auto i = Integer(rest)) value.emplace(std::in_place_type<int>, *i);
+            break;
         case 'f':
             // Our writes are finite; an infinity or a NaN in a volume would be damage.
-            if (auto f = Float(rest)) return Value{*f};
-            return std::nullopt;
+            if (auto f = Float(rest)) value.emplace(std::in_place_type<float>, *f);
+            break;
         case 's':
-            return Value{std::string(rest)};
+            value.emplace(std::in_place_type<std::string>, rest);
+            break;
         default:
-            return std::nullopt;
+            break;
     }
+    return value;
 }
 
 }  // namespace web
