@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -50,8 +51,11 @@ protected:
     // What the window shows after drawing the scene turned by `turn`.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Shot(float turn) {
         window->Draw(game.scene(), turn, view);
-        const std::string path =
-            (std::filesystem::path(testing::TempDir()) / "bubbletea-window.png").string();
+        // ctest runs each turn in its own process at once, and other checkouts' runs share the
+        // folder: one file each, or one run reads a picture another is writing.
+        const std::string name = "bubbletea-window-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(static_cast<int>(turn)) + ".png";
+        const std::string path = (std::filesystem::path(testing::TempDir()) / name).string();
         std::string error;
         EXPECT_TRUE(window->SavePng(path, error)) << error;
         SDL_Surface* loaded = IMG_Load(path.c_str());
