@@ -3,7 +3,8 @@
 # test and format. This is the only place that knows the package list: CI and every
 # developer machine go through it, so add new dependencies here and nowhere else.
 #
-# Run it:      bash scripts/deps.sh
+# Run it:      bash scripts/deps.sh        (the desktop build)
+#              bash scripts/deps.sh web    (and the browser build, scripts/web.sh)
 # Sourcing it only defines BUBBLETEA_DEBIAN_PACKAGES and bubbletea_deps; it changes no shell
 # options and installs nothing.
 
@@ -37,10 +38,21 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     clang-format
 )
 
-# Prints the packages from BUBBLETEA_DEBIAN_PACKAGES that are not installed, one per line.
+# The browser build's (scripts/web.sh): the WebAssembly compiler, the tools that unpack Debian's
+# sources of the libraries it builds, and the headless browser and node that test the page.
+BUBBLETEA_WEB_DEBIAN_PACKAGES=(
+    emscripten
+    dpkg-dev
+    xz-utils
+    chromium
+    nodejs
+    npm
+)
+
+# Prints the given packages that are not installed, one per line.
 bubbletea_missing_packages() {
     local pkg status
-    for pkg in "${BUBBLETEA_DEBIAN_PACKAGES[@]}"; do
+    for pkg in "$@"; do
         # Unknown packages make dpkg-query fail; treat them as missing like any other.
         status="$(dpkg-query -W -f='${Status}' "${pkg}" 2>/dev/null || true)"
         if [[ "${status}" != *" ok installed" ]]; then
@@ -49,15 +61,28 @@ bubbletea_missing_packages() {
     done
 }
 
+# `bubbletea_deps` sets up the desktop build; `bubbletea_deps web` the browser build as well.
 bubbletea_deps() {
+    local -a wanted=("${BUBBLETEA_DEBIAN_PACKAGES[@]}")
+    local pkg
+    if [[ "${1:-}" == "web" ]]; then
+        for pkg in "${BUBBLETEA_WEB_DEBIAN_PACKAGES[@]}"; do
+            # A Node.js from outside Debian (NodeSource's, say) brings its own npm and conflicts
+            # with Debian's; any working npm will do.
+            if [[ "${pkg}" == npm ]] && command -v npm >/dev/null 2>&1; then
+                continue
+            fi
+            wanted+=("${pkg}")
+        done
+    fi
     if ! command -v dpkg-query >/dev/null 2>&1; then
         echo "deps.sh: dpkg-query not found; this project is set up for Debian 12." >&2
-        echo "deps.sh: install these packages by hand: ${BUBBLETEA_DEBIAN_PACKAGES[*]}" >&2
+        echo "deps.sh: install these packages by hand: ${wanted[*]}" >&2
         return 1
     fi
 
     local -a missing
-    mapfile -t missing < <(bubbletea_missing_packages)
+    mapfile -t missing < <(bubbletea_missing_packages "${wanted[@]}")
     if ((${#missing[@]} == 0)); then
         return 0
     fi
@@ -78,5 +103,5 @@ bubbletea_deps() {
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
     set -euo pipefail
-    bubbletea_deps
+    bubbletea_deps "$@"
 fi

@@ -40,7 +40,8 @@ std::span<const Entry> TransformIndex::On(const platform::Transform& transform) 
                          [&](const Entry& e, const platform::Transform* t) { return less(e.transform, t); });
     auto last = first;
     while (last != entries_.end() && last->transform == &transform) ++last;
-    return {first, last};
+    return std::span<const Entry>(entries_).subspan(static_cast<std::size_t>(first - entries_.begin()),
+                                                    static_cast<std::size_t>(last - first));
 }
 
 }  // namespace box2d

@@ -9,7 +9,8 @@ void Accelerometer::OpenFirst() {
 
 std::optional<platform::Vector3> Accelerometer::acceleration() const {
     float data[3] = {0.0f, 0.0f, 0.0f};
-    if (sensor_ == nullptr || SDL_SensorGetData(sensor_.get(), data, 3) != 0) return std::nullopt;
+    if (sensor_ == nullptr) return reported_;
+    if (SDL_SensorGetData(sensor_.get(), data, 3) != 0) return std::nullopt;
     return ToGame(data);
 }
 

@@ -53,8 +53,13 @@ GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::st
       fontFile_(resourceDir + "/fonts/Comfortaa-Bold.ttf"),
       scene_(*renderer, resourceDir),
       controls_(*renderer, fontFile_) {
+#ifdef __EMSCRIPTEN__
+    // A page draws when the browser asks it for a frame, at the display's refresh.
+    vsync_ = true;
+#else
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#endif
 }
 
 GameWindow::~GameWindow() = default;

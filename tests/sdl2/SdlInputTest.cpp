@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "backends/sdl2/Accelerometer.h"
 #include "backends/sdl2/GameControllers.h"
 #include "backends/sdl2/Letterbox.h"
@@ -137,6 +139,20 @@ TEST_F(SdlInputTest, TheRightButtonDragsThePhoneRound) {
     Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 770, 480);
     Frames(180);
     EXPECT_NEAR(input.turn(), 0.0f, 0.5f);
+}
+
+// A web page's device motion, reported from outside SDL, plays the tilt as a sensor does: the
+// keys no longer turn the phone or the picture, and Space still shakes.
+TEST_F(SdlInputTest, AReportedReadingIsTheTiltAndTheKeysOnlyShake) {
+    accelerometer.Report({-0.5f, -0.8f, 0.1f});
+    Key(SDL_KEYDOWN, SDL_SCANCODE_D);
+    Frames(30);
+    EXPECT_EQ(input.acceleration(), (platform::Vector3{-0.5f, -0.8f, 0.1f}));
+    EXPECT_EQ(input.turn(), 0.0f);
+    Key(SDL_KEYUP, SDL_SCANCODE_D);
+    Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    Frame();
+    EXPECT_FLOAT_EQ(std::abs(input.acceleration().x + 0.5f), sdl2::TiltModel::kShakeG);
 }
 
 }  // namespace

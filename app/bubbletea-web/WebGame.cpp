@@ -1,0 +1,143 @@
+#include "app/bubbletea-web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "backends/sdl2/GameWindow.h"
+#include "backends/web/DeviceMotion.h"
+#include "backends/web/browser/LocalStoragePreferenceStore.h"
+#include "scene/GameResources.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+// The page's side of what it hears (web/index.html defines the receivers on its `bubbletea`).
+// clang-format off
+EM_JS(void, bubbletea_page_first_frame, (), {
+    if (window.bubbletea && window.bubbletea.onFirstFrame) window.bubbletea.onFirstFrame();
+});
+
+EM_JS(void, bubbletea_page_screens, (const char* names), {
+    if (window.bubbletea && window.bubbletea.onScreens) window.bubbletea.onScreens(UTF8ToString(names));
+});
+
+// WebKit on iOS (iPads ask for the desktop's pages, so also a touch "Mac") reports device motion
+// with the opposite sign of the standard's, and of every other browser.
+EM_JS(int, bubbletea_page_motion_inverted, (), {
+    const apple = /iP(hone|ad|od)/.test(navigator.userAgent) ||
+                  (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
+    return apple ? 1 : 0;
+});
+// clang-format on
+
+}  // namespace
+
+WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
+    : window_(window), engine_(platform_.backends(), std::random_device{}()) {
+    KeepPreferencesInBrowser();
+    GameResources::Register(content, platform_.resources);
+    platform_.services.remoteConfig.serverTemplate = content.remoteTemplate;
+    motionInverted_ = bubbletea_page_motion_inverted() != 0;
+    engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
+    for (std::size_t i = 0; i < kScreens.size(); ++i)
+        if (platform::SceneObject* screen = engine_.scene().FindObject(kScreens[i]))
+            screens_[i] = screen->ref();
+    engine_.SetRenderHook(
+        [this](platform::Scene& scene) { window_.Draw(scene, platform_.input.turn(), platform_.view); });
+}
+
+// The game reads its preferences from memory, and every write goes on to the browser's storage
+// before it returns: what an earlier visit left there is where this one starts.
+void WebGame::KeepPreferencesInBrowser() {
+    auto storage = std::make_unique<web::LocalStoragePreferenceStore>();
+    platform_.preferences.Restore(storage->ReadAll());
+    platform_.preferences.WriteThrough(std::move(storage));
+}
+
+void WebGame::Run() {
+    emscripten_set_devicemotion_callback(this, EM_TRUE, &WebGame::OnMotion);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
+    // 0: at the browser's own pace (requestAnimationFrame); true: main never returns.
+    emscripten_set_main_loop_arg(&WebGame::OnFrame, this, 0, EM_TRUE);
+    // The line above does not return; this is for the compiler, which cannot know.
+    std::abort();
+}
+
+void WebGame::OnFrame(void* game) {
+    static_cast<WebGame*>(game)->Frame();
+}
+
+// Events first, then the frame: what the player did since the last frame is in it.
+void WebGame::Frame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        platform_.HandleEvent(event);
+        // Going to the background and back is the page's visibility here (OnVisibility); a page
+        // is never closed from inside, and the focus is the window's.
+        using Happening = sdl2::GameWindow::Happening;
+        const Happening happening = window_.HandleEvent(event);
+        if (happening == Happening::FocusLost || happening == Happening::FocusGained)
+            engine_.Focus(happening == Happening::FocusGained);
+    }
+    engine_.Frame();
+    window_.Present();
+    TellPageScreens();
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
+        bubbletea_page_first_frame();
+    }
+}
+
+// Tells the page which screens are shown, when that changes: its tests follow the game by them.
+void WebGame::TellPageScreens() {
+    std::uint32_t shown = 0;
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        const platform::SceneObject* screen = screens_[i].get();
+        if (screen != nullptr && screen->activeInHierarchy()) shown |= 1u << i;
+    }
+    if (shown == shownScreens_) return;
+    shownScreens_ = shown;
+    std::string names;
+    for (std::size_t i = 0; i < kScreens.size(); ++i) {
+        if ((shown & (1u << i)) == 0) continue;
+        if (!names.empty()) names += ' ';
+        names += kScreens[i];
+    }
+    bubbletea_page_screens(names.c_str());
+}
+
+EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* game) {
+    // Desktop browsers may send motion without the values; the keys and mouse then play the tilt.
+    if ((motion->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) ==
+        0)
+        return EM_FALSE;
+    auto& self = *static_cast<WebGame*>(game);
+    EmscriptenOrientationChangeEvent orientation{};
+    const int angle = emscripten_get_orientation_status(&orientation) == EMSCRIPTEN_RESULT_SUCCESS
+                          ? orientation.orientationAngle
+                          : 0;
+    const web::DeviceMotion::Reading reading{static_cast<float>(motion->accelerationIncludingGravityX),
+                                             static_cast<float>(motion->accelerationIncludingGravityY),
+                                             static_cast<float>(motion->accelerationIncludingGravityZ)};
+    self.platform_.accelerometer.Report(web::DeviceMotion::ToGame(reading, angle, self.motionInverted_));
+    return EM_FALSE;
+}
+
+// A hidden page is the phone's app in the background: the game pauses, as it would there, and the
+// browser stops asking for frames until the page is shown again.
+EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void* game) {
+    auto& self = *static_cast<WebGame*>(game);
+    if (visibility->hidden != 0) {
+        self.engine_.Pause(true);
+        emscripten_pause_main_loop();
+    } else {
+        // The time in the background is no frame's time.
+        self.platform_.clock.Restart();
+        self.engine_.Pause(false);
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cstdint>
+
+#include "backends/sdl2/SdlPlatform.h"
+#include "engine/Engine.h"
+#include "platform/host/Ref.h"
+#include "platform/host/SceneObject.h"
+#include "scene/GameContent.h"
+
+namespace sdl2 {
+class GameWindow;
+}
+
+// The game in a web page: the real scene on the desktop's SDL backends, a frame each time the
+// browser draws one, the preferences in the browser's storage, the phone's device motion as its
+// tilt, and the page's visibility as the app going to the background and back. The page around
+// it (web/index.html) hears which screens are shown and when the first frame is drawn.
+class WebGame {
+public:
+    // Plays on `window`, which outlives the game: both live for the whole page.
+    WebGame(const GameContent& content, sdl2::GameWindow& window);
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    // Hands the frames to the browser. It never returns: the page keeps running after main ends,
+    // with main's stack, and so this game, left in place.
+    [[noreturn]] void Run();
+
+private:
+    static constexpr std::array<const char*, 8> kScreens = {
+        "LoaddingPanel",  "MainPanel", "SelectDrinkPanel", "GameplayPanel",
+        "ListWaterPanel", "DIYPanel",  "ShakePanel",       "PopupUnlockToppings"};
+
+    static void OnFrame(void* game);
+    static EM_BOOL OnMotion(int type, const EmscriptenDeviceMotionEvent* motion, void* game);
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* visibility, void* game);
+
+    void KeepPreferencesInBrowser();
+    void Frame();
+    void TellPageScreens();
+
+    sdl2::GameWindow& window_;
+    sdl2::SdlPlatform platform_;
+    engine::Engine engine_;
+    std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
+    std::uint32_t shownScreens_ = 0;
+    bool firstFrameDrawn_ = false;
+    bool motionInverted_ = false;
+};

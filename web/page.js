@@ -1,0 +1,63 @@
+// The page around the game: starts it, asks for what a phone gives only after a tap (sound, and on
+// iOS the motion sensor), keeps the screen awake while playing, and follows the game's screens.
+// The game calls onFirstFrame and onScreens (app/bubbletea-web/WebGame.cpp).
+"use strict";
+
+window.bubbletea = {
+  startedAt: performance.now(),
+  firstFrame: null, // milliseconds from the page's start to the game's first frame
+  screens: "",      // the screens the game shows, by name, space-separated
+  started: false,   // whether the player has tapped to start
+
+  start() {
+    const status = document.getElementById("status");
+    BubbleTea({
+      canvas: document.getElementById("canvas"),
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+    }).catch((error) => {
+      status.textContent = "The game could not start: " + error;
+    });
+  },
+
+  onFirstFrame() {
+    this.firstFrame = performance.now();
+    const play = document.getElementById("play");
+    play.disabled = false;
+    play.textContent = "Tap to play";
+  },
+
+  onScreens(names) {
+    this.screens = names;
+    document.body.dataset.screens = names;
+  },
+
+  // Runs inside the tap's own handler: iOS grants motion only there.
+  async begin() {
+    if (this.started || this.firstFrame === null) return;
+    this.started = true;
+    document.getElementById("start").hidden = true;
+    document.getElementById("canvas").focus();
+    if (typeof DeviceMotionEvent !== "undefined" && typeof DeviceMotionEvent.requestPermission === "function") {
+      try {
+        await DeviceMotionEvent.requestPermission();
+      } catch (error) {
+        console.warn("Bubble Tea: no motion sensor, the keys and mouse tilt the phone (" + error + ")");
+      }
+    }
+    await this.keepAwake();
+  },
+
+  // A screen lock ends the wake lock; it is asked for again each time the page comes back.
+  async keepAwake() {
+    if (!this.started || !("wakeLock" in navigator) || document.visibilityState !== "visible") return;
+    try {
+      await navigator.wakeLock.request("screen");
+    } catch (error) {
+      console.warn("Bubble Tea: the screen may dim while playing (" + error + ")");
+    }
+  },
+};
+
+document.getElementById("start").addEventListener("click", () => bubbletea.begin());
+document.addEventListener("visibilitychange", () => bubbletea.keepAwake());
