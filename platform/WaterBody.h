@@ -5,6 +5,7 @@
 
 #include "platform/host/Component.h"
 #include "platform/host/Ref.h"
+#include "platform/host/Transform.h"
 #include "platform/host/Vector2.h"
 
 namespace platform {
@@ -46,6 +47,11 @@ public:
     // the liquid and wholly in it loses its speed and its spin. Denser bodies slow more slowly.
     float damping = 2.5f;
     Ref<ParticleEmitter> bubbleParticles;
+    // The glass that holds the liquid: its inside is the convex outline `vesselInside`, in the
+    // vessel's frame and turning with it, and the liquid, its picture and its bubbles show only
+    // within it. With no vessel the liquid shows across its whole width.
+    Ref<Transform> vessel;
+    std::array<Vector2, 4> vesselInside{};
     // The waves on the surface, written by the physics world each step and drawn by the renderer:
     // column i stands at x + width * i / (kSurfaceColumns - 1), its value in world units above
     // the surface's y. The waves ride on the level and never change `height`.

@@ -7,7 +7,6 @@
 #include "engine/CircleCollider2DImpl.h"
 #include "engine/Rigidbody2DImpl.h"
 #include "engine/WaterBody2DImpl.h"
-#include "platform/Device.h"
 #include "gameplay/WaterController.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
@@ -15,6 +14,9 @@
 #include "scene/GameScene.h"
 
 namespace {
+
+// How far in from the glass's sides the bubbles rise, world units: about a bubble and its sway.
+constexpr float kBubbleMargin = 0.2f;
 
 platform::SpriteRef MakeSprite(std::string name, platform::Vector2 size, std::uint32_t colour,
                                std::string image = {}) {
@@ -56,10 +58,12 @@ platform::Collider2D& ToppingCollider(const Catalogue::Topping& t, platform::Sce
 
 }  // namespace
 
-platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
+platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea,
+                                                platform::Ref<platform::Transform> glass) {
     const std::uint32_t colour = tea.colour;
     const std::string name = "Tea " + std::to_string(tea.index);
-    return std::make_shared<const platform::Template>(name, [colour, name](platform::SceneObject& body) {
+    return std::make_shared<const platform::Template>(name, [colour, name,
+                                                             glass](platform::SceneObject& body) {
         auto& water = body.AddComponent<engine::WaterBody2DImpl>();
         water.height = WaterController::MIN_HEIGHT_WATER;
         water.emptyHeight = WaterController::MIN_HEIGHT_WATER;
@@ -68,14 +72,18 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
         // the pearls, beans and crumbs, which sink.
         water.density = 1.05f;
         water.damping = 0.6f;
+        water.vessel = glass;
+        water.vesselInside = {platform::Vector2{-GameScene::kCupFloorHalfWidth, GameScene::kCupFloorY},
+                              platform::Vector2{GameScene::kCupFloorHalfWidth, GameScene::kCupFloorY},
+                              platform::Vector2{GameScene::kCupRimHalfWidth, GameScene::kCupRimY},
+                              platform::Vector2{-GameScene::kCupRimHalfWidth, GameScene::kCupRimY}};
         platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
         auto& emitter = bubbles.AddComponent<platform::ParticleEmitter>();
-        // The liquid runs well past the cup on both sides; bubbles only rise where they are seen.
-        const platform::Device& device = body.scene().device();
-        const float halfView = GameScene::kOrthographicSize * static_cast<float>(device.screenWidth()) /
-                               static_cast<float>(device.screenHeight());
-        bubbles.transform().SetLocalPosition({0.5f * water.width - halfView, 0.0f, 0.0f});
-        emitter.width = 2.0f * halfView;
+        // The liquid runs well past the cup on both sides; bubbles rise only from the glass's
+        // floor, a little in from its sides.
+        const float halfFloor = GameScene::kCupFloorHalfWidth - kBubbleMargin;
+        bubbles.transform().SetLocalPosition({0.5f * water.width - halfFloor, 0.0f, 0.0f});
+        emitter.width = 2.0f * halfFloor;
         water.bubbleParticles = platform::RefTo(emitter);
         bubbles.SetActive(false);
         auto& collider = body.AddComponent<engine::BoxCollider2DImpl>();

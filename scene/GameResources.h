@@ -22,7 +22,9 @@ public:
     static constexpr int kCupOrder = 5;
 
     static void Register(const GameContent& content, engine::ResourceRegistry& registry);
-    // Liquid-body template of a tea: the water body with its bubbles and its box collider.
-    static platform::TemplateRef LiquidBody(const Catalogue::Tea& tea);
+    // Liquid-body template of a tea: the water body with its bubbles and its box collider, poured
+    // into `glass` (the cup's transform; none: a liquid with no glass around it).
+    static platform::TemplateRef LiquidBody(const Catalogue::Tea& tea,
+                                            platform::Ref<platform::Transform> glass);
     static platform::TemplateRef ToppingTemplate(const Catalogue::Topping& topping);
 };
