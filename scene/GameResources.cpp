@@ -129,7 +129,8 @@ void GameResources::Register(const GameContent& content, engine::ResourceRegistr
         const std::string base = "Drink/Drink " + std::to_string(tea.index);
         registry.Add(base + "/UI", MakeSprite(tea.name, {2.6f, 3.9f}, tea.colour, TeaImage(tea, "card")));
         registry.Add(base + "/texture",
-                     MakeSprite(tea.name + " in the cup", {6.0f, 9.5f}, tea.colour, TeaImage(tea, "cup")));
+                     MakeSprite(tea.name + " in the cup", {kDrinkPictureWidth, kDrinkPictureHeight},
+                                tea.colour, TeaImage(tea, "cup")));
     }
     for (const Catalogue::Topping& topping : catalogue.toppings()) {
         const std::string base = "Topping/Topping " + std::to_string(topping.id);

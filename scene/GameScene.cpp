@@ -174,7 +174,10 @@ void GameScene::BuildLiquid(platform::Scene& scene, Built& built) {
 
     // The drink picture behind the liquid, moved with the level.
     platform::SceneObject& picture = Child(scene, "Drink Picture", holder);
-    picture.AddComponent<platform::SpriteRenderer>().sortingOrder = GameResources::kDrinkPictureOrder;
+    auto& pictureRenderer = picture.AddComponent<platform::SpriteRenderer>();
+    pictureRenderer.sortingOrder = GameResources::kDrinkPictureOrder;
+    // Seen only through the tea the liquid body beside it holds.
+    pictureRenderer.insideLiquid = true;
     picture.transform().SetPosition({0.0f, -10.07f, 0.0f});
     water.spriteMask = picture.transform().ref();
 
