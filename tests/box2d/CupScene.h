@@ -19,9 +19,10 @@ inline constexpr float kHalfHeight = GameScene::kOrthographicSize;
 inline constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
 inline constexpr float kFloor = GameScene::kCupFloorY;
 // How far a topping may press into a wall for a moment (a falling one lands a sub-step's fall
-// deep, a pile leans on a turning wall) and still be drawn inside the glass: under half the
-// width of the glass's outline, whose inner edge is the wall.
-inline constexpr float kWallGive = 0.08f;
+// deep, a pile leans on a turning wall) and still be drawn inside the glass: the glass's outline
+// runs from the wall's face to 0.2 past it, so a topping pressed that little in is hidden under
+// the line.
+inline constexpr float kWallGive = 0.1f;
 
 // Toppings of every shape and size of the catalogue, one tap every 0.2 s.
 inline void DropMixedToppings(platform::Scene& scene, GameplayManager& gameplay, SceneGame& game, int count) {

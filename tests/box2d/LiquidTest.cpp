@@ -114,6 +114,28 @@ TEST_F(LiquidTest, FortyOneToppingsFloatOrSinkByTheirDensityAndStayInTheCup) {
     EXPECT_LT(denseSum / static_cast<float>(41 - light), Bottom() + quarter);
 }
 
+// A full glass tipped 60 degrees holds its tea no higher than its lower rim: a cheese foam let go
+// near that rim floats up to it, not on up to the level and out over the edge.
+TEST_F(LiquidTest, AFloatingToppingInATippedGlassRidesNoHigherThanItsRim) {
+    ASSERT_NO_FATAL_FAILURE(FillCup());
+    cup->canAcceleration = false;
+    // Turned over a third of a second, as the phone turns it: the walls sweep, they do not jump.
+    for (int i = 1; i <= 20; ++i) {
+        cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(-3.0f * static_cast<float>(i)));
+        Frames(1);
+    }
+    platform::Rigidbody2D& foam = Drop(11);
+    foam.transform().SetPosition(cup->transform().TransformPoint({3.0f, 7.4f, 0.0f}));
+    foam.velocity = {};
+    const float brim = liquid().BrimHeight();
+    ASSERT_LT(brim, Surface() - 3.0f) << "the rim dips well under the level";
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(Held(*cup, foam)) << "floated out at frame " << frame;
+    }
+    EXPECT_LT(foam.transform().position().y, brim + 0.1f) << "riding half out, at the rim";
+}
+
 struct FloatCase {
     const char* name;
     int id;
