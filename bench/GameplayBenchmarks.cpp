@@ -1,5 +1,5 @@
-// A whole frame of the game while it is busiest: a full cup with 41 toppings being drunk, the
-// cup turning with the phone, the drinking sound guarded, the toppings under physics.
+// A whole frame of the game while it is busiest: a full cup with 41 toppings tipped with the
+// phone, the toppings under physics in the waving tea.
 #include <cmath>
 #include <cstdlib>
 
@@ -11,10 +11,11 @@
 #include "gameplay/WaterController.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
+#include "scene/GameScene.h"
 
 namespace {
 
-// How many toppings lie inside the cup's walls, and how fast those move on average: floating,
+// How many toppings lie inside the cup's glass, and how fast those move on average: floating,
 // they ride the level of the liquid being drunk.
 struct CupCensus {
     int inside = 0;
@@ -22,14 +23,12 @@ struct CupCensus {
 };
 
 CupCensus Census(BenchGame& game, const GameplayManager& gameplay) {
-    constexpr float kHalfHeight = GameScene::kOrthographicSize;
-    constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
     const platform::Transform& cup = game.engine->scene().FindObject("Spaceship")->transform();
     CupCensus census;
     for (const auto& topping : gameplay.listTopping) {
         if (!topping) continue;
         const platform::Vector3 p = cup.InverseTransformPoint(topping->transform().position());
-        if (std::abs(p.x) >= kHalfWidth || std::abs(p.y) >= kHalfHeight) continue;
+        if (!GameScene::InGlass({p.x, p.y})) continue;
         ++census.inside;
         const auto* body = topping->GetComponent<platform::Rigidbody2D>();
         census.meanSpeed += std::hypot(body->velocity.x, body->velocity.y);
@@ -43,9 +42,11 @@ void BM_FullCupFrame(benchmark::State& state) {
     GameplayManager* gameplay = GameplayManager::Instance();
     WaterController* water = WaterController::Instance();
     game.FillCup(41);
-    game.platform.input.SetAcceleration({1.0f, 0.0f, 0.0f});
+    // Tipped some 40 degrees, as far as a full glass goes before it spills its toppings (further
+    // over they pour out of its mouth, beyond the view), turning and making waves.
+    game.platform.input.SetAcceleration({0.45f, 0.0f, 0.0f});
     auto frame = [&] {
-        // Keep drinking: top the level up before the drink would end.
+        // Keep the cup full: top the level up before a drink would end.
         platform::WaterBody2D& body = *water->zippyWater;
         if (body.height < 8.0f) body.height = WaterController::MAX_HEIGHT_WATER;
         game.engine->Frame();

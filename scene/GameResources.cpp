@@ -16,6 +16,9 @@
 
 namespace {
 
+// How far in from the glass's sides the bubbles rise, world units: about a bubble and its sway.
+constexpr float kBubbleMargin = 0.2f;
+
 platform::SpriteRef MakeSprite(std::string name, platform::Vector2 size, std::uint32_t colour,
                                std::string image = {}) {
     return std::make_shared<const platform::Sprite>(
@@ -56,10 +59,12 @@ platform::Collider2D& ToppingCollider(const Catalogue::Topping& t, platform::Sce
 
 }  // namespace
 
-platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
+platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea,
+                                                platform::Ref<platform::Transform> glass) {
     const std::uint32_t colour = tea.colour;
     const std::string name = "Tea " + std::to_string(tea.index);
-    return std::make_shared<const platform::Template>(name, [colour, name](platform::SceneObject& body) {
+    return std::make_shared<const platform::Template>(name, [colour, name,
+                                                             glass](platform::SceneObject& body) {
         auto& water = body.AddComponent<engine::WaterBody2DImpl>();
         water.height = WaterController::MIN_HEIGHT_WATER;
         water.emptyHeight = WaterController::MIN_HEIGHT_WATER;
@@ -68,14 +73,18 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea) {
         // the pearls, beans and crumbs, which sink.
         water.density = 1.05f;
         water.damping = 0.6f;
+        water.vessel = glass;
+        water.vesselInside = {platform::Vector2{-GameScene::kCupFloorHalfWidth, GameScene::kCupFloorY},
+                              platform::Vector2{GameScene::kCupFloorHalfWidth, GameScene::kCupFloorY},
+                              platform::Vector2{GameScene::kCupRimHalfWidth, GameScene::kCupRimY},
+                              platform::Vector2{-GameScene::kCupRimHalfWidth, GameScene::kCupRimY}};
         platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
         auto& emitter = bubbles.AddComponent<platform::ParticleEmitter>();
-        // The liquid runs well past the cup on both sides; bubbles only rise where they are seen.
-        const platform::Device& device = body.scene().device();
-        const float halfView = GameScene::kOrthographicSize * static_cast<float>(device.screenWidth()) /
-                               static_cast<float>(device.screenHeight());
-        bubbles.transform().SetLocalPosition({0.5f * water.width - halfView, 0.0f, 0.0f});
-        emitter.width = 2.0f * halfView;
+        // The liquid runs well past the cup on both sides; bubbles rise only from the glass's
+        // floor, a little in from its sides.
+        const float halfFloor = GameScene::kCupFloorHalfWidth - kBubbleMargin;
+        bubbles.transform().SetLocalPosition({0.5f * water.width - halfFloor, 0.0f, 0.0f});
+        emitter.width = 2.0f * halfFloor;
         water.bubbleParticles = platform::RefTo(emitter);
         bubbles.SetActive(false);
         auto& collider = body.AddComponent<engine::BoxCollider2DImpl>();
@@ -121,7 +130,8 @@ void GameResources::Register(const GameContent& content, engine::ResourceRegistr
         const std::string base = "Drink/Drink " + std::to_string(tea.index);
         registry.Add(base + "/UI", MakeSprite(tea.name, {2.6f, 3.9f}, tea.colour, TeaImage(tea, "card")));
         registry.Add(base + "/texture",
-                     MakeSprite(tea.name + " in the cup", {6.0f, 9.5f}, tea.colour, TeaImage(tea, "cup")));
+                     MakeSprite(tea.name + " in the cup", {kDrinkPictureWidth, kDrinkPictureHeight},
+                                tea.colour, TeaImage(tea, "cup")));
     }
     for (const Catalogue::Topping& topping : catalogue.toppings()) {
         const std::string base = "Topping/Topping " + std::to_string(topping.id);

@@ -1,5 +1,9 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "ads/IronSourceDemoScript.h"
 #include "ads/OpenAdsManager.h"
 #include "engine/AudioMixerImpl.h"
@@ -52,8 +56,9 @@ GameScene::Built GameScene::Build(platform::Scene& scene, const GameDefinition& 
     if (parts.playerData) BuildData(scene, definition.catalogue, built);
     if (parts.pool) built.pool = platform::RefTo(scene.CreateObject("SmartPool").AddComponent<SmartPool>());
     if (parts.audio) BuildAudio(scene, built);
-    if (parts.liquid) BuildLiquid(scene, definition.catalogue, built);
+    if (parts.liquid) BuildLiquid(scene, built);
     if (parts.cupAndDrink) BuildCupAndDrink(scene, built);
+    if (parts.liquid) BuildTeas(definition.catalogue, built);
     if (parts.analytics) BuildAnalytics(scene, definition.settings, built);
     if (parts.ads) BuildAds(scene, definition.settings, built);
     if (parts.notifications) BuildNotifications(scene, definition.settings, built);
@@ -167,18 +172,19 @@ void GameScene::BuildAudio(platform::Scene& scene, Built& built) {
     built.audio = platform::RefTo(audio);
 }
 
-void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, Built& built) {
+void GameScene::BuildLiquid(platform::Scene& scene, Built& built) {
     platform::SceneObject& holder = scene.CreateObject("WaterController");
     auto& water = holder.AddComponent<WaterController>();
 
     // The drink picture behind the liquid, moved with the level.
     platform::SceneObject& picture = Child(scene, "Drink Picture", holder);
-    picture.AddComponent<platform::SpriteRenderer>().sortingOrder = GameResources::kDrinkPictureOrder;
+    auto& pictureRenderer = picture.AddComponent<platform::SpriteRenderer>();
+    pictureRenderer.sortingOrder = GameResources::kDrinkPictureOrder;
+    // Seen only through the tea the liquid body beside it holds.
+    pictureRenderer.insideLiquid = true;
     picture.transform().SetPosition({0.0f, -10.07f, 0.0f});
     water.spriteMask = picture.transform().ref();
 
-    for (const Catalogue::Tea& tea : catalogue.teas())
-        water.listWater.push_back(GameResources::LiquidBody(tea));
     const platform::Resources& resources = scene.resources();
     water.audioFill = resources.LoadAudioClip("Audio/Fill");
     water.audioDrink = resources.LoadAudioClip("Audio/Drink");
@@ -186,25 +192,57 @@ void GameScene::BuildLiquid(platform::Scene& scene, const Catalogue& catalogue, 
     built.water = platform::RefTo(water);
 }
 
-// The cup holds the toppings between the view's left, right and bottom edges, below the rim points
-// at its top corners, and is open at the top. The walls stand just outside the view, thick enough
-// that a fast topping cannot cross one in a step. They are one kinematic body that the world moves
-// by velocity toward the cup's pose, so a turning cup pushes the toppings along.
+// An empty cup's liquid stands on the glass's floor, so a drained drink shows no tea.
+static_assert(GameScene::kCupFloorY == WaterController::MIN_HEIGHT_WATER + WaterController::OFFSET_Y_WATER);
+
+float GameScene::DepthInGlass(platform::Vector2 p) {
+    // The right side runs from (floor half-width, floor) to (rim half-width, rim); the glass is
+    // the same on the left.
+    const float rise = kCupRimY - kCupFloorY;
+    const float spread = kCupRimHalfWidth - kCupFloorHalfWidth;
+    const float length = std::hypot(rise, spread);
+    const float fromSide =
+        ((kCupFloorHalfWidth - std::abs(p.x)) * rise + (p.y - kCupFloorY) * spread) / length;
+    return std::min(p.y - kCupFloorY, fromSide);
+}
+
+// The teas are made once the cup stands, so that each pours into its glass and shows only inside it.
+void GameScene::BuildTeas(const Catalogue& catalogue, const Built& built) {
+    WaterController* water = built.water.get();
+    if (water == nullptr) return;
+    const Spaceship* cup = built.cup.get();
+    const platform::Ref<platform::Transform> glass = cup != nullptr ? cup->transform().ref() : nullptr;
+    for (const Catalogue::Tea& tea : catalogue.teas())
+        water->listWater.push_back(GameResources::LiquidBody(tea, glass));
+}
+
+// The cup holds the toppings along the inside of its glass: the floor and the two sides that lean
+// out toward the rim, open at the top. The walls stand outside that line, thick enough that a fast
+// topping cannot cross one in a step, and the sides reach down past the floor so that no corner
+// has a gap. They are one kinematic body that the world moves by velocity toward the cup's pose,
+// so a turning cup pushes the toppings along.
 void GameScene::BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup) {
     cup.AddComponent<engine::Rigidbody2DImpl>().bodyType = platform::BodyType::Kinematic;
-    const float s = kOrthographicSize;
-    const platform::Device& device = scene.device();
-    const float halfWidth =
-        s * static_cast<float>(device.screenWidth()) / static_cast<float>(device.screenHeight());
     const float t = kCupWallThickness;
-    const auto wall = [&](const char* name, platform::Vector3 centre, platform::Vector2 size) {
+    const auto wall = [&](const char* name, platform::Vector2 centre, platform::Vector2 size, float degrees) {
         platform::SceneObject& object = Child(scene, name, cup);
-        object.transform().SetLocalPosition(centre);
+        object.transform().SetLocalPosition({centre.x, centre.y, 0.0f});
+        object.transform().SetLocalRotation(platform::Quaternion::AboutViewAxis(degrees));
         object.AddComponent<engine::BoxCollider2DImpl>().size = size;
     };
-    wall("LeftWall", {-halfWidth - 0.5f * t, 0.0f, 0.0f}, {t, 2.0f * s + 2.0f * t});
-    wall("RightWall", {halfWidth + 0.5f * t, 0.0f, 0.0f}, {t, 2.0f * s + 2.0f * t});
-    wall("Floor", {0.0f, -s - 0.5f * t, 0.0f}, {2.0f * halfWidth + 2.0f * t, t});
+    // The right side's inner face, from a wall's thickness under the floor up to the rim.
+    const float lean = (kCupRimHalfWidth - kCupFloorHalfWidth) / (kCupRimY - kCupFloorY);
+    const platform::Vector2 low{kCupFloorHalfWidth - lean * t, kCupFloorY - t};
+    const platform::Vector2 high{kCupRimHalfWidth, kCupRimY};
+    const float length = std::hypot(high.x - low.x, high.y - low.y);
+    const platform::Vector2 along{(high.x - low.x) / length, (high.y - low.y) / length};
+    const platform::Vector2 outward{along.y, -along.x};
+    const platform::Vector2 centre{0.5f * (low.x + high.x) + 0.5f * t * outward.x,
+                                   0.5f * (low.y + high.y) + 0.5f * t * outward.y};
+    const float degrees = -std::atan2(along.x, along.y) * 180.0f / std::numbers::pi_v<float>;
+    wall("LeftWall", {-centre.x, centre.y}, {t, length}, -degrees);
+    wall("RightWall", centre, {t, length}, degrees);
+    wall("Floor", {0.0f, kCupFloorY - 0.5f * t}, {2.0f * (kCupFloorHalfWidth + t), t}, 0.0f);
 }
 
 void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
@@ -215,10 +253,9 @@ void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {
     auto& glass = glassObject.AddComponent<platform::SpriteRenderer>();
     glass.sprite = scene.resources().LoadSprite("Cup/Cup");
     glass.sortingOrder = GameResources::kCupOrder;
-    // The glass stands on the cup's floor, the view's bottom edge, as the liquid and the toppings do.
+    // The picture's inside is drawn where the walls and the liquid stand.
     if (glass.sprite)
-        glassObject.transform().SetLocalPosition(
-            {0.0f, 0.5f * glass.sprite->size.y - kOrthographicSize, 0.0f});
+        glassObject.transform().SetLocalPosition({0.0f, kGlassBottomY + 0.5f * glass.sprite->size.y, 0.0f});
     cup.leftUpCup = Child(scene, "LeftUpCup", cupObject).transform().ref();
     cup.rightUpCup = Child(scene, "RightUpCup", cupObject).transform().ref();
     cup.listTopping = Child(scene, "ListTopping", cupObject).transform().ref();

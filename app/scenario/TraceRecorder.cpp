@@ -12,10 +12,10 @@
 #include "gameplay/GameplayManager.h"
 #include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
-#include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/Ui.h"
+#include "scene/GameScene.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
 #include "screens/SelectDrinkPanel.h"
@@ -265,14 +265,7 @@ struct Extreme {
 void TraceRecorder::AddToppings(TraceWriter::Record& record) {
     const GameplayManager* gameplay = GameplayManager::Instance();
     const Spaceship* cup = Spaceship::Instance();
-    const platform::Camera* camera = scene().mainCamera();
-    if (gameplay == nullptr || cup == nullptr || camera == nullptr) return;
-    // The cup's inside is the view as the upright cup stands in it: its walls and floor are the
-    // view's edges, its rim the top edge.
-    const platform::Device& device = scene().device();
-    const float halfHeight = camera->orthographicSize;
-    const float halfWidth =
-        halfHeight * static_cast<float>(device.screenWidth()) / static_cast<float>(device.screenHeight());
+    if (gameplay == nullptr || cup == nullptr) return;
     int inPlay = 0;
     int inside = 0;
     Extreme lowest, highest, fastest;
@@ -283,7 +276,7 @@ void TraceRecorder::AddToppings(TraceWriter::Record& record) {
         ++inPlay;
         const platform::Vector3 p = topping->transform().position();
         const platform::Vector3 local = cup->transform().InverseTransformPoint(p);
-        if (std::abs(local.x) < halfWidth && std::abs(local.y) < halfHeight) ++inside;
+        if (GameScene::InGlass({local.x, local.y})) ++inside;
         lowest.Offer(p.y, *topping, p.y < lowest.value);
         highest.Offer(p.y, *topping, p.y > highest.value);
         if (const auto* body = topping->GetComponent<platform::Rigidbody2D>()) {

@@ -26,7 +26,7 @@ void BubbleStream::Step(platform::ParticleEmitter& emitter, const platform::Wate
     }
     owed_ += std::max(emitter.rate, 0.0f) * seconds;
     while (owed_ >= 1.0f && emitter.count < kCapacity) {
-        Spawn(emitter, random);
+        Spawn(emitter, water, random);
         owed_ -= 1.0f;
     }
     // A full emitter lets the owed ones go rather than burst out when room comes.
@@ -38,15 +38,19 @@ void BubbleStream::Clear(platform::ParticleEmitter& emitter) {
     owed_ = 0.0f;
 }
 
-void BubbleStream::Spawn(platform::ParticleEmitter& emitter, platform::Random& random) {
+// A bubble is born on the emitter's line, or on the liquid's bottom where that stands higher: an
+// emitter along the view's bottom edge has its bubbles start on the cup's floor.
+void BubbleStream::Spawn(platform::ParticleEmitter& emitter, const platform::WaterBody2D& water,
+                         platform::Random& random) {
     const platform::Vector3 origin = emitter.transform().position();
+    const float bottom = water.transform().position().y - (water.height - water.emptyHeight);
     Motion& motion = motion_[emitter.count];
     motion.line = origin.x + random.Range(0.0f, std::max(emitter.width, 0.0f));
     motion.phase = random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
     motion.frequency = random.Range(3.0f, 6.0f);
     motion.rise = random.Range(kSlowest, kFastest);
     platform::ParticleEmitter::Particle& bubble = emitter.particles[emitter.count];
-    bubble.position = {motion.line + kSway * std::sin(motion.phase), origin.y};
+    bubble.position = {motion.line + kSway * std::sin(motion.phase), std::max(origin.y, bottom)};
     bubble.radius = random.Range(kSmallest, kLargest);
     ++emitter.count;
 }

@@ -35,7 +35,8 @@ private:
         float rise = 0.0f;
     };
 
-    void Spawn(platform::ParticleEmitter& emitter, platform::Random& random);
+    void Spawn(platform::ParticleEmitter& emitter, const platform::WaterBody2D& water,
+               platform::Random& random);
     void Pop(platform::ParticleEmitter& emitter, std::size_t i);
 
     std::array<Motion, kCapacity> motion_{};

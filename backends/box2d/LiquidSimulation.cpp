@@ -116,8 +116,12 @@ float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& sha
     const float left = std::max(box.lowerBound.x, origin.x);
     const float right = std::min(box.upperBound.x, end);
     if (!(left < right) || box.upperBound.y <= bottom) return 0.0f;
-    const b2Vec2 surfaceLeft(left, LiquidSurface::SurfaceY(water, left));
-    const b2Vec2 surfaceRight(right, LiquidSurface::SurfaceY(water, right));
+    // A tipped glass holds its liquid no higher than its rim: the level is the game's, but what
+    // floats in it rides no higher than the rim, so a full cup laid on its side does not float
+    // its toppings out over the edge.
+    const float brim = water.BrimHeight();
+    const b2Vec2 surfaceLeft(left, std::min(LiquidSurface::SurfaceY(water, left), brim));
+    const b2Vec2 surfaceRight(right, std::min(LiquidSurface::SurfaceY(water, right), brim));
     if (box.lowerBound.y >= std::max(surfaceLeft.y, surfaceRight.y)) return 0.0f;
 
     const std::array<HalfPlane, SubmergedArea::kMaxPlanes> region{

@@ -68,6 +68,16 @@ const platform::WaterBody2D* LiquidOf(const platform::SceneObject& o, bool& fron
     return parent != nullptr ? parent->gameObject().GetComponent<platform::WaterBody2D>() : nullptr;
 }
 
+// The first shown liquid among a transform's children.
+const platform::WaterBody2D* LiquidAmong(const platform::Transform& parent) {
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        const platform::SceneObject& child = parent.GetChild(i).gameObject();
+        if (!child.activeInHierarchy()) continue;
+        if (const auto* water = child.GetComponent<platform::WaterBody2D>()) return water;
+    }
+    return nullptr;
+}
+
 int ToAlign(platform::TextAlignment alignment) {
     switch (alignment) {
         case platform::TextAlignment::Left:
@@ -151,6 +161,10 @@ void SceneRenderer::DrawSprite(const platform::SpriteRenderer& renderer) {
     const platform::Sprite& sprite = *renderer.sprite;
     const platform::SceneObject& o = renderer.gameObject();
     const SDL_Color tint = Unpack(renderer.color);
+    if (renderer.insideLiquid) {
+        DrawInsideLiquid(renderer);
+        return;
+    }
     bool front = false;
     if (const platform::WaterBody2D* water = LiquidOf(o, front)) {
         const SDL_Color colour = Multiply(Unpack(sprite.color), tint);
@@ -167,6 +181,24 @@ void SceneRenderer::DrawSprite(const platform::SpriteRenderer& renderer) {
     const float h = sprite.size.y * 0.5f;
     DrawPicture(LocalFrame::Of(renderer.transform()), {-w, -h, w, h}, sprite.image, tint,
                 Multiply(Unpack(sprite.color), tint), fallback);
+}
+
+void SceneRenderer::DrawInsideLiquid(const platform::SpriteRenderer& renderer) {
+    const platform::Transform* parent = renderer.transform().parent();
+    const platform::WaterBody2D* water = parent != nullptr ? LiquidAmong(*parent) : nullptr;
+    if (water == nullptr) return;
+    const platform::Sprite& sprite = *renderer.sprite;
+    const LocalFrame frame = LocalFrame::Of(renderer.transform());
+    const platform::Vector2 half{0.5f * sprite.size.x, 0.5f * sprite.size.y};
+    SDL_Texture* texture = nullptr;
+    if (!sprite.image.empty()) {
+        const float toPixels = view_.pixelsPerUnit * pixelDensity_;
+        texture = textures_.Find(sprite.image, sprite.size.x * frame.xScale() * toPixels,
+                                 sprite.size.y * frame.yScale() * toPixels);
+    }
+    const SDL_Color tint = Unpack(renderer.color);
+    liquid_.DrawPicture(batch_, view_, *water, texture, frame, half,
+                        texture != nullptr ? tint : Multiply(Unpack(sprite.color), tint));
 }
 
 void SceneRenderer::DrawUiTree(const platform::Transform& t) {

@@ -29,7 +29,8 @@ namespace sdl2 {
 // so what turns, scales or fills takes the same path as what does not. A picture without art, or
 // whose file is missing, is drawn in its flat colour: UI as a rounded rectangle, a topping as its
 // collider's shape, anything else as a rectangle. A sprite on a liquid's object draws the liquid
-// itself in its colour, and one on a child of it the veil over what floats in the liquid.
+// itself in its colour, one on a child of it the veil over what floats in the liquid, and one
+// marked to show inside the liquid beside it (the drink's picture) fills the liquid's shape.
 //
 // The renderer must outlive neither `renderer` nor the textures it made with it: destroy it before
 // the SDL renderer.
@@ -61,6 +62,7 @@ private:
     bool MeasureTarget();
     void CollectSprites(platform::Scene& scene);
     void DrawSprite(const platform::SpriteRenderer& sprite);
+    void DrawInsideLiquid(const platform::SpriteRenderer& sprite);
     void DrawUiTree(const platform::Transform& t);
     static Area AreaOf(const platform::UiRect& rect);
     void DrawImage(const platform::UiImage& image, const platform::UiRect& rect, const LocalFrame& frame);

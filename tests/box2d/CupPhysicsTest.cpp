@@ -1,4 +1,4 @@
-// Toppings in the game's own cup under the Box2D world: they land, pile and stay inside, a turned
+// Toppings in the game's own glass under the Box2D world: they land, pile and stay inside, a turned
 // cup keeps them, a thrown one bounces off the walls and out of the corners, one that appears
 // inside the pile is eased out of it, round ones roll, bouncy ones spring back, the same drops
 // give the same poses bit for bit, and a pooled topping comes back at rest.
@@ -25,10 +25,12 @@
 namespace {
 
 using cupscene::Bodies;
+using cupscene::Clearance;
 using cupscene::DropMixedToppings;
+using cupscene::Held;
 using cupscene::InCup;
-using cupscene::kHalfHeight;
-using cupscene::kHalfWidth;
+using cupscene::kFloor;
+using cupscene::Reach;
 
 class CupPhysicsTest : public gameplaytest::GameplayTest {};
 
@@ -38,7 +40,7 @@ bool AllAtRest(const std::vector<const platform::Rigidbody2D*>& bodies) {
     });
 }
 
-TEST_F(CupPhysicsTest, ToppingsDroppedIntoAnEmptyCupComeToRestOnItsFloorInsideTheView) {
+TEST_F(CupPhysicsTest, ToppingsDroppedIntoAnEmptyCupComeToRestOnItsFloorInsideTheGlass) {
     DropMixedToppings(game.scene(), *gameplay, game, 30);
     const auto bodies = Bodies(*gameplay);
     ASSERT_EQ(bodies.size(), 30u);
@@ -47,27 +49,23 @@ TEST_F(CupPhysicsTest, ToppingsDroppedIntoAnEmptyCupComeToRestOnItsFloorInsideTh
     // it takes some 9 s to stop. Whether one is left rolling depends on how the pile fell.
     for (int frame = 0; frame < 15 * 60 && !AllAtRest(bodies); ++frame) Frames(1);
 
-    float lowest = kHalfHeight;
+    float lowest = GameScene::kCupRimY;
+    float left = GameScene::kCupRimHalfWidth;
+    float right = -GameScene::kCupRimHalfWidth;
     for (const platform::Rigidbody2D* body : bodies) {
         const platform::Vector3 p = body->transform().position();
         SCOPED_TRACE(body->gameObject().name());
-        EXPECT_GT(p.x, -kHalfWidth);
-        EXPECT_LT(p.x, kHalfWidth);
-        EXPECT_GT(p.y, -kHalfHeight) << "below the floor";
-        // Thirty toppings of at most 0.42 across lie in one or two layers on an 11-unit floor.
-        EXPECT_LT(p.y, -kHalfHeight + 1.5f) << "not on the pile";
+        EXPECT_TRUE(Held(*cup, *body)) << "outside the glass by " << -Clearance(*cup, *body);
+        // Thirty toppings of at most 1.26 across lie in three or four layers on a 9-unit floor.
+        EXPECT_LT(p.y, kFloor + 4.0f) << "not on the pile";
         EXPECT_LT(std::hypot(body->velocity.x, body->velocity.y), 0.05f) << "still moving";
-        lowest = std::min(lowest, p.y);
+        lowest = std::min(lowest, p.y - Reach(*body));
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
     }
-    // They lie side by side, not in one point: the pile is wider than any topping.
-    float left = kHalfWidth;
-    float right = -kHalfWidth;
-    for (const platform::Rigidbody2D* body : bodies) {
-        left = std::min(left, body->transform().position().x);
-        right = std::max(right, body->transform().position().x);
-    }
-    EXPECT_GT(right - left, 2.0f);
-    EXPECT_LT(lowest, -kHalfHeight + 0.25f) << "the bottom layer touches the floor";
+    // They lie side by side across the floor, not in one point.
+    EXPECT_GT(right - left, 0.6f * 2.0f * GameScene::kCupFloorHalfWidth);
+    EXPECT_LT(lowest, kFloor + 0.05f) << "the bottom layer touches the floor";
 }
 
 TEST_F(CupPhysicsTest, APooledToppingComesBackAtTheDropPointWithNoLeftoverVelocity) {
@@ -114,20 +112,17 @@ TEST_P(TurnedCupTest, KeepsItsToppingsAndTheyGatherAgainstTheLowSide) {
     float sideSum = 0.0f;
     for (int frame = 0; frame < 3 * 60; ++frame) {
         Frames(1);
-        for (const platform::Rigidbody2D* body : Bodies(*gameplay)) {
-            const platform::Vector3 p = InCup(*cup, *body);
-            ASSERT_LT(std::abs(p.x), kHalfWidth) << body->gameObject().name() << " left through a side";
-            ASSERT_GT(p.y, -kHalfHeight) << body->gameObject().name() << " fell through the floor";
-            ASSERT_LT(p.y, kHalfHeight) << body->gameObject().name() << " spilled over the rim";
-        }
+        for (const platform::Rigidbody2D* body : Bodies(*gameplay))
+            ASSERT_TRUE(Held(*cup, *body)) << body->gameObject().name() << " left the glass at frame "
+                                           << frame << " by " << -Clearance(*cup, *body);
     }
     for (const platform::Rigidbody2D* body : Bodies(*gameplay)) sideSum += InCup(*cup, *body).x;
     // A cup turned anticlockwise has its left wall low, and the pile slides there.
     const float meanSide = sideSum / 30.0f;
     if (degrees > 0.0f)
-        EXPECT_LT(meanSide, -0.5f * kHalfWidth);
+        EXPECT_LT(meanSide, -0.3f * GameScene::kCupFloorHalfWidth);
     else
-        EXPECT_GT(meanSide, 0.5f * kHalfWidth);
+        EXPECT_GT(meanSide, 0.3f * GameScene::kCupFloorHalfWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(CupPhysics, TurnedCupTest, ::testing::Values(60.0f, -60.0f));
@@ -152,21 +147,20 @@ TEST_P(ThrownToppingTest, StaysInsideTheCup) {
     platform::Rigidbody2D& body = *gameplay->listTopping.front()->GetComponent<platform::Rigidbody2D>();
     body.transform().SetPosition(c.from);
     body.velocity = c.velocity;
-    float nearest = kHalfWidth;
+    float nearest = GameScene::kCupRimY;
     for (int frame = 0; frame < 2 * 60; ++frame) {
         Frames(1);
-        const platform::Vector3 p = body.transform().position();
-        ASSERT_LT(std::abs(p.x), kHalfWidth) << "through a side at frame " << frame;
-        ASSERT_GT(p.y, -kHalfHeight) << "through the floor at frame " << frame;
-        nearest = std::min({nearest, kHalfWidth - std::abs(p.x), p.y + kHalfHeight});
+        ASSERT_TRUE(Held(*cup, body))
+            << "out of the glass at frame " << frame << " by " << -Clearance(*cup, body);
+        nearest = std::min(nearest, Clearance(*cup, body));
     }
-    EXPECT_LT(nearest, 0.2f) << "it never reached a wall";
+    EXPECT_LT(nearest, 0.05f) << "it never reached a wall";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CupPhysics, ThrownToppingTest,
-    ::testing::Values(ThrowCase{"AtTheLeftWall", {0.0f, -5.0f, 0.0f}, {-50.0f, 0.0f}},
-                      ThrowCase{"AtTheRightWall", {0.0f, -5.0f, 0.0f}, {50.0f, 0.0f}},
+    ::testing::Values(ThrowCase{"AtTheLeftWall", {0.0f, kFloor + 2.0f, 0.0f}, {-50.0f, 0.0f}},
+                      ThrowCase{"AtTheRightWall", {0.0f, kFloor + 2.0f, 0.0f}, {50.0f, 0.0f}},
                       ThrowCase{"AtTheFloor", {0.0f, 5.0f, 0.0f}, {0.0f, -50.0f}},
                       ThrowCase{"IntoTheRightCorner", {0.0f, 0.0f, 0.0f}, {35.4f, -35.4f}},
                       ThrowCase{"IntoTheLeftCorner", {0.0f, 0.0f, 0.0f}, {-35.4f, -35.4f}}),
@@ -184,14 +178,16 @@ TEST_F(CupPhysicsTest, AToppingSpawnedInsideASettledPileIsPushedOutWithoutAnythi
     for (const platform::Rigidbody2D* body : Bodies(*gameplay)) {
         const platform::Vector3 p = body->transform().position();
         if (body->gameObject().GetComponent<platform::CircleCollider2D>() == nullptr ||
-            p.y > -kHalfHeight + 0.3f)
+            p.y - Reach(*body) > kFloor + 0.05f)
             continue;
         if (buried == nullptr || std::abs(p.x) < std::abs(buried->transform().position().x)) buried = body;
     }
     ASSERT_NE(buried, nullptr);
     AddToppings(1, 0);
     platform::Rigidbody2D& pearl = *gameplay->listTopping.back()->GetComponent<platform::Rigidbody2D>();
-    pearl.transform().SetPosition(buried->transform().position());
+    // Nearly on its centre: two shapes on one centre have no side to part to, which a drop into the
+    // cup never makes (the DIY toppings come back a tenth of a second apart, a little lower each).
+    pearl.transform().SetPosition(buried->transform().position() + platform::Vector3{0.05f, 0.05f, 0.0f});
 
     float fastest = 0.0f;
     for (int frame = 0; frame < 2 * 60; ++frame) {
@@ -204,11 +200,8 @@ TEST_F(CupPhysicsTest, AToppingSpawnedInsideASettledPileIsPushedOutWithoutAnythi
     const float touching = pearl.gameObject().GetComponent<platform::CircleCollider2D>()->radius +
                            buried->gameObject().GetComponent<platform::CircleCollider2D>()->radius;
     EXPECT_GT(std::hypot(apart.x, apart.y), touching - 0.02f) << "still inside the one it appeared in";
-    for (const platform::Rigidbody2D* body : Bodies(*gameplay)) {
-        const platform::Vector3 p = body->transform().position();
-        EXPECT_LT(std::abs(p.x), kHalfWidth) << body->gameObject().name();
-        EXPECT_GT(p.y, -kHalfHeight) << body->gameObject().name();
-    }
+    for (const platform::Rigidbody2D* body : Bodies(*gameplay))
+        EXPECT_TRUE(Held(*cup, *body)) << body->gameObject().name();
 }
 
 class ToppingMaterialTest : public CupPhysicsTest {
@@ -224,10 +217,10 @@ protected:
     }
     // How far above where it lies on the floor the topping climbs after its first bounce, dropped
     // from 5 units above the floor at `x`.
-    float ReboundHeight(int id, float halfSize, float x) {
-        platform::Rigidbody2D& body = Place(id, {x, -5.0f, 0.0f});
+    float ReboundHeight(int id, float x) {
+        platform::Rigidbody2D& body = Place(id, {x, kFloor + 5.0f, 0.0f});
         bool bounced = false;
-        float peak = -kHalfHeight;
+        float peak = kFloor;
         for (int frame = 0; frame < 3 * 60; ++frame) {
             Frames(1);
             if (!bounced) {
@@ -237,25 +230,25 @@ protected:
             peak = std::max(peak, body.transform().position().y);
         }
         EXPECT_TRUE(bounced) << "topping " << id << " never left the floor";
-        return peak - (-kHalfHeight + halfSize);
+        return peak - (kFloor + Reach(body));
     }
 };
 
 // A round topping sent along the floor rolls: it turns clockwise as it goes right.
 TEST_F(ToppingMaterialTest, ARoundToppingTurnsAsItRollsAlongTheFloor) {
-    platform::Rigidbody2D& pearl = Place(0, {-3.0f, -kHalfHeight + 0.17f, 0.0f}, {3.0f, 0.0f});
+    platform::Rigidbody2D& pearl = Place(0, {-3.0f, kFloor + 0.51f, 0.0f}, {3.0f, 0.0f});
     const platform::Quaternion start = pearl.transform().rotation();
     Frames(20);
     EXPECT_GT(pearl.transform().position().x, -2.5f);
-    EXPECT_LT(pearl.angularVelocity, -90.0f) << "a pearl of 0.34 rolling at about 2 units/s turns "
-                                                "at about 670 degrees/s";
+    EXPECT_LT(pearl.angularVelocity, -90.0f) << "a pearl of 1.02 rolling at about 2 units/s turns "
+                                                "at about 220 degrees/s";
     EXPECT_GT(platform::Quaternion::Angle(start, pearl.transform().rotation()), 30.0f);
 }
 
 // The catalogue's bounciness: popping strawberry (0.45) springs back higher than pudding (0.05).
 TEST_F(ToppingMaterialTest, ABouncierToppingReboundsHigher) {
-    const float popping = ReboundHeight(2, 0.15f, -3.0f);
-    const float pudding = ReboundHeight(5, 0.2f, 3.0f);
+    const float popping = ReboundHeight(2, -3.0f);
+    const float pudding = ReboundHeight(5, 3.0f);
     // From 5 units, a bounce that keeps a share e of the speed climbs 5 e^2: about 1 and 0.0125.
     EXPECT_GT(popping, 0.5f);
     EXPECT_LT(pudding, 0.1f);

@@ -1,7 +1,7 @@
 // The tea in the game's own cup under the Box2D world: toppings float or sink by their density and
 // stay apart, a floating one rides at the depth its weight asks and turns back flat, things that
 // cross the surface make waves that die down, the level stays what the game set, and bubbles rise
-// from the bottom of the view and pop at the surface.
+// from the glass's floor and pop at the surface.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@
 #include "gameplay/WaterController.h"
 #include "platform/WaterBody.h"
 #include "scene/GameScene.h"
+#include "tests/box2d/CupScene.h"
 #include "tests/gameplay/GameplayFixture.h"
 
 namespace {
 
-constexpr float kHalfHeight = GameScene::kOrthographicSize;
-constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;
+using cupscene::Held;
 constexpr int kCatalogueToppings = 20;
 
 class LiquidTest : public gameplaytest::GameplayTest {
@@ -37,7 +37,8 @@ protected:
     }
     platform::WaterBody2D& liquid() { return *water->zippyWater; }
     float Surface() { return liquid().transform().position().y; }
-    float Bottom() { return Surface() - liquid().height; }
+    // The liquid stands on the glass's floor.
+    float Bottom() { return Surface() - (liquid().height - liquid().emptyHeight); }
     float HighestWave() {
         float highest = 0.0f;
         for (const float h : liquid().surface) highest = std::max(highest, std::abs(h));
@@ -60,7 +61,8 @@ float Overlap(const platform::Rigidbody2D& a, float radiusA, const platform::Rig
 }
 
 // Every topping of the catalogue in turn, 41 in all, into a full cup: after 30 s the light ones
-// float at the top and the dense ones lie low, none left the cup or sits inside another.
+// float in a layer at the top and the dense ones lie low, each of them in the tea; none left
+// the glass or sits inside another.
 TEST_F(LiquidTest, FortyOneToppingsFloatOrSinkByTheirDensityAndStayInTheCup) {
     ASSERT_NO_FATAL_FAILURE(FillCup());
     struct Dropped {
@@ -75,12 +77,9 @@ TEST_F(LiquidTest, FortyOneToppingsFloatOrSinkByTheirDensityAndStayInTheCup) {
             dropped.push_back({&Drop(kind.id), 0.5f * kind.size, kind.density < liquid().density});
         }
         Frames(1);
-        for (const Dropped& d : dropped) {
-            const platform::Vector3 p = d.body->transform().position();
-            ASSERT_LT(std::abs(p.x), kHalfWidth) << d.body->gameObject().name() << " left through a side";
-            ASSERT_GT(p.y, -kHalfHeight) << d.body->gameObject().name() << " fell through the floor";
-            ASSERT_LT(p.y, kHalfHeight) << d.body->gameObject().name() << " jumped out";
-        }
+        for (const Dropped& d : dropped)
+            ASSERT_TRUE(Held(*cup, *d.body))
+                << d.body->gameObject().name() << " left the glass at frame " << frame;
     }
     ASSERT_EQ(gameplay->listTopping.size(), 41u);
 
@@ -90,28 +89,51 @@ TEST_F(LiquidTest, FortyOneToppingsFloatOrSinkByTheirDensityAndStayInTheCup) {
                       0.02f)
                 << dropped[i].body->gameObject().name() << " and " << dropped[j].body->gameObject().name();
 
-    const float middle = Surface() - 0.5f * liquid().height;
+    const float middle = 0.5f * (Surface() + Bottom());
+    const float quarter = 0.25f * (Surface() - Bottom());
     float lightSum = 0.0f;
     float denseSum = 0.0f;
     int light = 0;
     for (const Dropped& d : dropped) {
         const float y = d.body->transform().position().y;
         SCOPED_TRACE(d.body->gameObject().name());
+        EXPECT_LT(y - cupscene::Reach(*d.body), Surface()) << "piled above the tea";
         if (d.light) {
             EXPECT_GT(y, middle) << "a light topping under the middle of the tea";
             lightSum += y;
             ++light;
         } else {
-            EXPECT_LT(y, middle) << "a dense topping over the middle of the tea";
             denseSum += y;
         }
     }
     ASSERT_GT(light, 0);
     ASSERT_LT(light, 41);
-    // Floating ones ride in the top half-unit; sunk ones lie on the floor, under the tea's bottom.
-    EXPECT_GT(lightSum / static_cast<float>(light), Surface() - 0.5f);
-    EXPECT_LT(lightSum / static_cast<float>(light), Surface() + 0.2f);
-    EXPECT_LT(denseSum / static_cast<float>(41 - light), Bottom());
+    // Floating ones ride in the top quarter of the tea; the sunk ones lie on the floor, bar one
+    // that may have landed on the floating layer and rests there.
+    EXPECT_GT(lightSum / static_cast<float>(light), Surface() - quarter);
+    EXPECT_LT(denseSum / static_cast<float>(41 - light), Bottom() + quarter);
+}
+
+// A full glass tipped 60 degrees holds its tea no higher than its lower rim: a cheese foam let go
+// near that rim floats up to it, not on up to the level and out over the edge.
+TEST_F(LiquidTest, AFloatingToppingInATippedGlassRidesNoHigherThanItsRim) {
+    ASSERT_NO_FATAL_FAILURE(FillCup());
+    cup->canAcceleration = false;
+    // Turned over a third of a second, as the phone turns it: the walls sweep, they do not jump.
+    for (int i = 1; i <= 20; ++i) {
+        cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(-3.0f * static_cast<float>(i)));
+        Frames(1);
+    }
+    platform::Rigidbody2D& foam = Drop(11);
+    foam.transform().SetPosition(cup->transform().TransformPoint({3.0f, 7.4f, 0.0f}));
+    foam.velocity = {};
+    const float brim = liquid().BrimHeight();
+    ASSERT_LT(brim, Surface() - 3.0f) << "the rim dips well under the level";
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(Held(*cup, foam)) << "floated out at frame " << frame;
+    }
+    EXPECT_LT(foam.transform().position().y, brim + 0.1f) << "riding half out, at the rim";
 }
 
 struct FloatCase {
@@ -147,10 +169,10 @@ TEST_P(FloatingToppingTest, RidesAtTheDepthOfItsWeightAndTurnsBackFlat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Liquid, FloatingToppingTest,
-                         ::testing::Values(FloatCase{"CoconutJellyCube", 3, 0.1142857f},
-                                           FloatCase{"PuddingCube", 5, 0.1809524f},
-                                           FloatCase{"CheeseFoamHalfOut", 11, -0.0078558f},
-                                           FloatCase{"PoppingStrawberryMostlyUnder", 2, 0.1217610f}),
+                         ::testing::Values(FloatCase{"CoconutJellyCube", 3, 0.3428571f},
+                                           FloatCase{"PuddingCube", 5, 0.5428571f},
+                                           FloatCase{"CheeseFoamHalfOut", 11, -0.0235674f},
+                                           FloatCase{"PoppingStrawberryMostlyUnder", 2, 0.3652830f}),
                          [](const ::testing::TestParamInfo<FloatCase>& param) {
                              return std::string(param.param.name);
                          });
@@ -198,23 +220,24 @@ platform::ParticleEmitter& Bubbles(platform::WaterBody2D& liquid) {
     return *liquid.bubbleParticles;
 }
 
-// A full cup shows its bubbles: they start along the bottom of the view, spread across it, rise,
-// swell a little and pop as they reach the surface.
-TEST_F(LiquidTest, BubblesRiseAcrossTheViewAndPopAtTheSurface) {
+// A full cup shows its bubbles: they start on the glass's floor, spread across it, rise, swell a
+// little and pop as they reach the surface.
+TEST_F(LiquidTest, BubblesRiseFromTheGlasssFloorAndPopAtTheSurface) {
     ASSERT_NO_FATAL_FAILURE(FillCup());
     platform::ParticleEmitter& bubbles = Bubbles(liquid());
     bubbles.count = 0;
-    float highest = -kHalfHeight;
-    float left = kHalfWidth;
-    float right = -kHalfWidth;
+    const float floorHalfWidth = GameScene::kCupFloorHalfWidth;
+    float highest = Bottom();
+    float left = floorHalfWidth;
+    float right = -floorHalfWidth;
     for (int frame = 1; frame <= 10 * 60; ++frame) {
         Frames(1);
         ASSERT_LE(bubbles.count, platform::ParticleEmitter::kCapacity);
         for (std::size_t i = 0; i < bubbles.count; ++i) {
             const platform::ParticleEmitter::Particle& b = bubbles.particles[i];
-            ASSERT_GE(b.position.y, -kHalfHeight) << "born under the view";
+            ASSERT_GE(b.position.y, Bottom()) << "born under the glass's floor";
             ASSERT_LT(b.position.y + b.radius, Surface() + 0.01f) << "not popped at the surface";
-            ASSERT_LT(std::abs(b.position.x), kHalfWidth + 0.1f) << "outside the cup";
+            ASSERT_LT(std::abs(b.position.x) + b.radius, floorHalfWidth) << "outside the glass";
             ASSERT_GE(b.radius, 0.03f);
             ASSERT_LE(b.radius, 0.12f) << "swelled too much";
             highest = std::max(highest, b.position.y);
@@ -222,12 +245,12 @@ TEST_F(LiquidTest, BubblesRiseAcrossTheViewAndPopAtTheSurface) {
             right = std::max(right, b.position.x);
         }
         if (frame == 60) {
-            EXPECT_GT(highest, -7.0f) << "a second on, none has risen";
+            EXPECT_GT(highest, Bottom() + 2.0f) << "a second on, none has risen";
         }
     }
     EXPECT_GT(highest, Surface() - 0.3f) << "none reached the surface";
-    EXPECT_LT(left, -0.8f * kHalfWidth);
-    EXPECT_GT(right, 0.8f * kHalfWidth);
+    EXPECT_LT(left, -0.8f * floorHalfWidth);
+    EXPECT_GT(right, 0.8f * floorHalfWidth);
     // 200 were born in 10 s; the rest have popped.
     EXPECT_GT(bubbles.count, 0u);
     EXPECT_LT(bubbles.count, 150u);
@@ -263,7 +286,7 @@ TEST_F(LiquidTest, HiddenBubblesVanishAndAFreshStreamStartsWhenShownAgain) {
     Frames(6);
     ASSERT_GT(bubbles.count, 0u);
     for (std::size_t i = 0; i < bubbles.count; ++i)
-        EXPECT_LT(bubbles.particles[i].position.y, -kHalfHeight + 0.5f) << "left over from before";
+        EXPECT_LT(bubbles.particles[i].position.y, Bottom() + 0.5f) << "left over from before";
 }
 
 // The same drops into two fresh full cups: poses, waves and bubbles equal to the last bit.

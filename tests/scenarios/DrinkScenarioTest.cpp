@@ -1,6 +1,8 @@
 // Whole drinks played through the scenario runner on the real scene, checked on their traces.
 #include <cmath>
 
+#include "gameplay/WaterController.h"
+#include "scene/GameScene.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
 namespace scenariotest {
@@ -119,8 +121,8 @@ TEST_F(NormalDrinkScenario, AShakeRemakesTheSameDrink) {
     EXPECT_EQ(Of("spawn").size(), 3u) << "the same liquid body refills: no new spawn";
 }
 
-// The probes follow the two toppings: at rest in the full cup, inside it all through the tilted
-// drink, then out of its open top once the gravity has turned, and gone with the clean-up.
+// The probes follow the two toppings: one sunk and one afloat in the full cup, inside it all through the
+// tilted drink, then out of its open top once the gravity has turned, and gone with the clean-up.
 TEST_F(NormalDrinkScenario, ProbesKeepTheToppingsInsideUntilTheGravityTurnsAndOutOfItAtTheCleanUp) {
     const double turned = First("gravity")->time();
     const double cleanUp = First("return")->time();
@@ -133,8 +135,11 @@ TEST_F(NormalDrinkScenario, ProbesKeepTheToppingsInsideUntilTheGravityTurnsAndOu
     EXPECT_TRUE(dropped["lowest_object"].starts_with("Topping ")) << dropped["lowest_object"];
     const TraceRecord& full = probes[28];
     ASSERT_NEAR(full.time(), 14.0, 0.01);
-    EXPECT_LT(full.number("fastest"), 0.05) << "settled on the floor of the full cup";
-    EXPECT_LT(full.number("highest"), -9.0);
+    // The pearl sank to the floor; the coconut jelly floats up with the tea as it fills.
+    EXPECT_LT(full.number("lowest"), static_cast<double>(GameScene::kCupFloorY) + 0.6);
+    EXPECT_NEAR(full.number("highest"),
+                full.number("level") + static_cast<double>(WaterController::OFFSET_Y_WATER), 0.6);
+    EXPECT_LT(full.number("fastest"), 0.5) << "riding the slowly rising tea";
 
     const TraceRecord* lastBeforeCleanUp = nullptr;
     for (const TraceRecord& p : probes) {

@@ -14,11 +14,13 @@
 
 #include "engine/BoxCollider2DImpl.h"
 #include "engine/CircleCollider2DImpl.h"
+#include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
 #include "platform/WaterBody.h"
 #include "platform/host/SpriteRenderer.h"
+#include "scene/GameScene.h"
 #include "tests/sdl2/RenderedGame.h"
 
 namespace {
@@ -128,11 +130,16 @@ TEST(SceneRendererTest, TheViewFillsTheCurrentRenderTarget) {
     EXPECT_TRUE(Near(r.Pixel(5, 470), backdrop)) << "the picture's corner";
 }
 
-TEST(SceneRendererTest, AFullCupShowsTheTeaBelowItsLevelAndTheBackgroundAboveIt) {
+// The tea fills the glass's inside from its floor up to the level, and nothing else: above the
+// surface, beside the glass and under its floor the background shows, and a drained cup shows no
+// tea at all.
+TEST(SceneRendererTest, TheTeaShowsOnlyInsideTheGlassBelowItsLevel) {
     RenderedGame r;
-    // The glass would lighten both.
+    // The glass would lighten everything.
     r.Build([](platform::Scene& s) { s.FindObject("Cup")->SetActive(false); });
     r.game.Frames(1);
+    r.Draw();
+    const std::vector<std::uint8_t> dry = r.Pixels();
     WaterController& water = *r.game.built.water;
     water.FillWater(1);
     r.game.Frames(200);
@@ -140,13 +147,42 @@ TEST(SceneRendererTest, AFullCupShowsTheTeaBelowItsLevelAndTheBackgroundAboveIt)
     ASSERT_GT(water.zippyWater->height, 12.0f);
     r.Snapshot("full-cup");
     const float surface = water.zippyWater->transform().position().y;
+    const float floor = GameScene::kCupFloorY;
     const std::uint32_t tea = r.game.content.catalogue.teas()[1].colour >> 8u;
     const std::uint32_t background = Rgb(r.game.scene().resources().LoadSprite("BG/BG1"));
-    for (const float x : {-5.0f, 0.0f, 5.0f}) {
-        EXPECT_TRUE(Near(r.PixelAt(x, surface - 2.0f), tea, 24)) << x;
-        EXPECT_TRUE(Near(r.PixelAt(x, -9.5f), tea, 8)) << x << ": opaque at the bottom";
-        EXPECT_TRUE(Near(r.PixelAt(x, surface + 2.0f), background, 24)) << x;
-    }
+    struct Spot {
+        float x;
+        float y;
+        bool tea;
+    };
+    const Spot spots[] = {
+        {-4.0f, surface - 2.0f, true}, {0.0f, surface - 2.0f, true}, {4.0f, surface - 2.0f, true},
+        {-4.3f, floor + 0.2f, true},   {0.0f, floor + 0.2f, true},   {4.3f, floor + 0.2f, true},
+        {0.0f, surface + 2.0f, false}, {5.4f, 0.0f, false},          {-5.4f, 0.0f, false},
+        {0.0f, floor - 2.0f, false},   {0.0f, -9.5f, false},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_TRUE(Near(r.PixelAt(spot.x, spot.y), spot.tea ? tea : background, 40))
+            << spot.x << ", " << spot.y << (spot.tea ? " shows no tea" : " shows tea");
+
+    // The glass turned 60 degrees anticlockwise: the tea follows its sides and floor, not the
+    // upright glass's.
+    r.game.built.cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(60.0f));
+    r.Draw();
+    EXPECT_TRUE(Near(r.PixelAt(2.6f, -1.5f), tea, 40)) << "above the turned floor";
+    EXPECT_TRUE(Near(r.PixelAt(4.3f, floor + 0.2f), background, 40)) << "under the turned floor";
+    r.game.built.cup->transform().SetRotation(platform::Quaternion::identity());
+
+    // Drained to the empty level, the cup's surface stands on its floor: the frame is the one
+    // before the pour. (The drain itself stops a little above it, once the level is under 3.1.)
+    water.SetNone(false);
+    water.zippyWater->height = WaterController::MIN_HEIGHT_WATER;
+    r.game.Frames(2);
+    ASSERT_EQ(water.stateWater, StateWater::None) << "drained";
+    water.zippyWater->height = WaterController::MIN_HEIGHT_WATER;
+    r.game.Frames(1);
+    r.Draw();
+    EXPECT_EQ(r.Pixels(), dry) << "tea drawn in an empty cup";
 }
 
 // Each screen, shown and then hidden again, leaves the frame as it was before it was shown.

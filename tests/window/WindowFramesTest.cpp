@@ -226,7 +226,8 @@ TEST_F(PouringTest, ToppingsFromTheListAreDrawnInsideTheCup) {
     Show();
     for (std::size_t i = 0; i < toppings.size(); ++i) {
         const platform::Vector3 p = toppings[i]->transform().position();
-        EXPECT_GT(Difference(seen[i], Around(p.x, p.y)), 60)
+        // A translucent jelly over a pale tea changes its pixels the least, yet plainly.
+        EXPECT_GT(Difference(seen[i], Around(p.x, p.y)), 30)
             << "topping " << i << " at " << p.x << ", " << p.y;
     }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes every tea's carousel card and cup picture from the catalogue.
+"""Writes every tea's carousel card and the picture of the tea in the cup from the catalogue.
 
 The teas differ only by colour, so one drawing serves them all: every other colour is derived from
 the tea's (lighter for highlights, darker for shade and outline). Run it after changing a tea or
@@ -162,13 +162,31 @@ def card(p):
 
 
 def cup(p):
-    """The cup picture, 6 x 9.5 units: the tea in its glass, without the straw."""
-    line = 17
-    parts = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 950" width="600" height="950">', '<defs>']
-    parts += gradients(p)
+    """The tea seen in the cup, 12 x 13 units: only the tea, no glass. The game shows it inside the
+    liquid's shape, whose surface rises faster than the picture does, so it reads the same at any
+    height: a soft fall from a lighter top to a deeper bottom, a light column on the left where the
+    light comes through the glass, swirls of milk and a few small bubbles."""
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 650" width="600" height="650">', '<defs>']
+    parts.append('<linearGradient id="tea" x1="0%" y1="0%" x2="0%" y2="100%">'
+                 f'<stop offset="0" stop-color="{p["top"]}"/>'
+                 f'<stop offset="0.35" stop-color="{p["tea"]}"/>'
+                 f'<stop offset="1" stop-color="{p["bottom"]}"/></linearGradient>')
+    parts.append('<linearGradient id="light" x1="0%" y1="0%" x2="100%" y2="0%">'
+                 '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0"/>'
+                 '<stop offset="0.5" stop-color="#FFFFFF" stop-opacity="0.16"/>'
+                 '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></linearGradient>')
     parts.append('</defs>')
-    parts += glass(p, cx=300, top=110, bottom=900, top_half=255, bottom_half=200, corner=70, line=line,
-                   level=230, shadow_ry=26, pearls=False)
+    parts.append('<rect x="0" y="0" width="600" height="650" fill="url(#tea)"/>')
+    parts.append('<rect x="60" y="0" width="130" height="650" fill="url(#light)"/>')
+    # Milk folding into the tea: wide, faint, rounded strokes.
+    for d, w, o in (("M40 190 C160 120 300 250 430 170 S560 150 590 200", 34, 0.13),
+                    ("M20 360 C140 300 260 420 380 350 S520 300 580 360", 26, 0.10),
+                    ("M70 520 C200 470 320 570 450 500", 30, 0.08)):
+        parts.append(f'<path d="{d}" fill="none" stroke="{p["surface"]}" stroke-width="{w}" '
+                     f'stroke-linecap="round" opacity="{o}"/>')
+    for x, y, r in ((380, 90, 5), (455, 250, 4), (330, 300, 3), (505, 420, 5), (250, 470, 3),
+                    (420, 560, 4), (150, 610, 3), (540, 120, 3)):
+        parts.append(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFFFFF" opacity="0.3"/>')
     parts.append('</svg>')
     return "\n".join(parts) + "\n"
 
