@@ -36,7 +36,7 @@ EM_JS(int, bubbletea_page_motion_inverted, (), {
 }  // namespace
 
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
-    : window_(window), engine_(platform_.backends(), std::random_device{}()) {
+    : window_(window), platform_(preferences_), engine_(platform_.backends(), std::random_device{}()) {
     KeepPreferencesInBrowser();
     GameResources::Register(content, platform_.resources);
     platform_.services.remoteConfig.serverTemplate = content.remoteTemplate;
@@ -53,8 +53,8 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
 // before it returns: what an earlier visit left there is where this one starts.
 void WebGame::KeepPreferencesInBrowser() {
     auto storage = std::make_unique<web::LocalStoragePreferenceStore>();
-    platform_.preferences.Restore(storage->ReadAll());
-    platform_.preferences.WriteThrough(std::move(storage));
+    preferences_.Restore(storage->ReadAll());
+    preferences_.WriteThrough(std::move(storage));
 }
 
 void WebGame::Run() {

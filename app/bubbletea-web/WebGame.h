@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
 #include "platform/host/Ref.h"
@@ -44,6 +45,8 @@ private:
     void TellPageScreens();
 
     sdl2::GameWindow& window_;
+    // Read from memory, written on to the browser's storage; the platform bundle plays on it.
+    headless::MemoryPreferenceStore preferences_;
     sdl2::SdlPlatform platform_;
     engine::Engine engine_;
     std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
