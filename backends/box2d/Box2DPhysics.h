@@ -32,8 +32,10 @@ public:
     static constexpr float kMaxSubStep = 1.0f / 60.0f;
     // The farthest a kinematic body's shapes may move in one sub-step, in world units.
     static constexpr float kKinematicReach = 0.25f;
-    // Above Box2D's defaults (8 and 3): piles of small light bodies settle without jitter.
-    static constexpr int kVelocityIterations = 10;
+    // Box2D's own number of velocity iterations; more position iterations than its 3, so that a
+    // pile pressed into a corner of a quickly turned cup is pushed back out of the walls. The
+    // position solver stops as soon as nothing overlaps, so a calm pile pays little for them.
+    static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 8;
     // A slow frame takes at most this many sub-steps; the engine caps a frame's time anyway.
     static constexpr int kMaxSubSteps = 16;
