@@ -262,6 +262,12 @@ b2Fixture* Box2DPhysics::MakeFixture(const Collider& collider, b2Body& target) {
     def.friction = NonNegative(shape.friction);
     def.restitution = std::min(NonNegative(shape.bounciness), 1.0f);
     def.isSensor = shape.isTrigger;
+    // Nothing listens for what enters a trigger, so it pairs with nothing: the liquid's area
+    // overlaps every topping in the cup and would be tested against each of them every step.
+    if (shape.isTrigger) {
+        def.filter.categoryBits = 0;
+        def.filter.maskBits = 0;
+    }
     b2PolygonShape box;
     b2CircleShape circle;
     if (collider.box != nullptr) {
@@ -368,15 +374,31 @@ void Box2DPhysics::UseContinuousCollisionWhereFast(float subStep) {
 
 void Box2DPhysics::Step(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
-    const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxSubStep)), 1, kMaxSubSteps);
-    const float subStep = seconds / static_cast<float>(steps);
     ReadComponents(seconds);
+    const int steps = SubSteps(seconds);
+    const float subStep = seconds / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         UseContinuousCollisionWhereFast(subStep);
         liquid_.Step(*world_, gravity_, subStep);
         world_->Step(subStep, kVelocityIterations, kPositionIterations);
     }
     WriteComponents();
+}
+
+// A turning cup sweeps its corners through the pile faster than anything else moves: the pile
+// pressed into a corner is pushed through the wall unless each sub-step moves the wall by less
+// than a topping's size. A cup at rest, or turning slowly, needs one sub-step a 60 Hz frame.
+int Box2DPhysics::SubSteps(float seconds) const {
+    float fastest = 0.0f;
+    for (const Body& body : bodies_) {
+        const b2Body& b = *body.body;
+        if (b.GetType() != b2_kinematicBody) continue;
+        fastest = std::max(
+            fastest, b.GetLinearVelocity().Length() + std::abs(b.GetAngularVelocity()) * body.outerRadius);
+    }
+    const float steps =
+        std::max(std::ceil(seconds / kMaxSubStep), std::ceil(fastest * seconds / kKinematicReach));
+    return std::clamp(static_cast<int>(std::min(steps, static_cast<float>(kMaxSubSteps))), 1, kMaxSubSteps);
 }
 
 void Box2DPhysics::ReadComponents(float seconds) {

@@ -28,12 +28,14 @@ public:
     // Hears every body that joins (true) or leaves (false) the world.
     using BodyObserver = std::function<void(const platform::Rigidbody2D&, bool)>;
 
-    // Half a 60 Hz frame: at 1/60 s the smallest toppings, pressed by the pile onto the floor of
-    // a cup turning 6 degrees a frame (as it does when the phone turns upside down), are pushed
-    // through it.
-    static constexpr float kMaxSubStep = 1.0f / 120.0f;
-    // Above Box2D's defaults (8 and 3): piles of small light bodies settle without jitter.
-    static constexpr int kVelocityIterations = 10;
+    // One sub-step a 60 Hz frame, unless a kinematic body moves fast (SubSteps).
+    static constexpr float kMaxSubStep = 1.0f / 60.0f;
+    // The farthest a kinematic body's shapes may move in one sub-step, in world units.
+    static constexpr float kKinematicReach = 0.25f;
+    // Box2D's own number of velocity iterations; more position iterations than its 3, so that a
+    // pile pressed into a corner of a quickly turned cup is pushed back out of the walls. The
+    // position solver stops as soon as nothing overlaps, so a calm pile pays little for them.
+    static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 8;
     // A slow frame takes at most this many sub-steps; the engine caps a frame's time anyway.
     static constexpr int kMaxSubSteps = 16;
@@ -134,6 +136,7 @@ private:
     void ApplyMass(Body& body);
     static void MeasureShapes(Body& body);
     void UseContinuousCollisionWhereFast(float subStep);
+    int SubSteps(float seconds) const;
 
     void ReadComponents(float seconds);
     void ReadBody(Body& body, float seconds);

@@ -11,6 +11,7 @@ namespace box2d {
 
 void BubbleStream::Step(platform::ParticleEmitter& emitter, const platform::WaterBody2D& water, float seconds,
                         platform::Random& random) {
+    const platform::Vector3 origin = water.transform().position();
     for (std::size_t i = 0; i < emitter.count;) {
         platform::ParticleEmitter::Particle& bubble = emitter.particles[i];
         Motion& motion = motion_[i];
@@ -18,7 +19,7 @@ void BubbleStream::Step(platform::ParticleEmitter& emitter, const platform::Wate
         bubble.position.y += motion.rise * seconds;
         bubble.position.x = motion.line + kSway * std::sin(motion.phase);
         bubble.radius += kGrowth * seconds;
-        if (bubble.position.y + bubble.radius >= LiquidSurface::SurfaceY(water, bubble.position.x)) {
+        if (bubble.position.y + bubble.radius >= LiquidSurface::SurfaceY(water, origin, bubble.position.x)) {
             Pop(emitter, i);
             continue;
         }

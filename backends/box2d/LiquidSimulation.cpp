@@ -78,20 +78,27 @@ void LiquidSimulation::Remove(platform::WaterBody2D& water) {
 
 void LiquidSimulation::Step(b2World& world, platform::Vector2 gravity, float seconds) {
     for (Liquid& liquid : liquids_) {
-        if (Holds(*liquid.water)) {
+        const platform::WaterBody2D& water = *liquid.water;
+        if (Holds(water)) {
+            Region region;
+            region.origin = water.transform().position();
+            region.bottom = region.origin.y - Depth(water);
+            region.end = region.origin.x + water.width;
             for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
-                if (body->GetType() != b2_staticBody) Buoy(liquid, *body, gravity, seconds);
+                if (body->GetType() != b2_staticBody) Buoy(liquid, region, *body, gravity, seconds);
         }
         liquid.surface.Step(*liquid.water, seconds);
         StepBubbles(liquid, seconds);
     }
 }
 
-void LiquidSimulation::Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds) {
+void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, platform::Vector2 gravity,
+                            float seconds) {
     const b2Vec2 weight = body.GetGravityScale() * b2Vec2(gravity.x, gravity.y);
     float submerged = 0.0f;
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
-        if (!fixture->IsSensor()) submerged += Immerse(liquid, body, *fixture->GetShape(), weight, seconds);
+        if (!fixture->IsSensor())
+            submerged += Immerse(liquid, region, body, *fixture->GetShape(), weight, seconds);
     const float mass = body.GetMass();
     if (body.GetType() != b2_dynamicBody || !(submerged > 0.0f) || !(mass > 0.0f)) return;
     // Box2D gives the inertia about the body's origin; the spin is about its centre of mass.
@@ -104,30 +111,34 @@ void LiquidSimulation::Buoy(Liquid& liquid, b2Body& body, platform::Vector2 grav
 // Archimedes, shape by shape: the lift is the weight of the liquid the submerged part pushes
 // aside, acting at that part's centre, so a body tipped in the liquid turns back. Drag acts there
 // too, against the speed of that point.
-float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& shape, b2Vec2 weight,
-                                float seconds) {
+float LiquidSimulation::Immerse(Liquid& liquid, const Region& region, b2Body& body, const b2Shape& shape,
+                                b2Vec2 weight, float seconds) {
     const platform::WaterBody2D& water = *liquid.water;
-    const platform::Vector3 origin = water.transform().position();
-    const float bottom = origin.y - Depth(water);
-    const float end = origin.x + water.width;
+    const platform::Vector3 origin = region.origin;
     const b2Transform& pose = body.GetTransform();
     b2AABB box;
     shape.ComputeAABB(&box, pose, 0);
     const float left = std::max(box.lowerBound.x, origin.x);
-    const float right = std::min(box.upperBound.x, end);
-    if (!(left < right) || box.upperBound.y <= bottom) return 0.0f;
+    const float right = std::min(box.upperBound.x, region.end);
+    if (!(left < right) || box.upperBound.y <= region.bottom) return 0.0f;
     // A tipped glass holds its liquid no higher than its rim: the level is the game's, but what
     // floats in it rides no higher than the rim, so a full cup laid on its side does not float
     // its toppings out over the edge.
     const float brim = water.BrimHeight();
-    const b2Vec2 surfaceLeft(left, std::min(LiquidSurface::SurfaceY(water, left), brim));
-    const b2Vec2 surfaceRight(right, std::min(LiquidSurface::SurfaceY(water, right), brim));
+    const b2Vec2 surfaceLeft(left, std::min(LiquidSurface::SurfaceY(water, origin, left), brim));
+    const b2Vec2 surfaceRight(right, std::min(LiquidSurface::SurfaceY(water, origin, right), brim));
     if (box.lowerBound.y >= std::max(surfaceLeft.y, surfaceRight.y)) return 0.0f;
 
-    const std::array<HalfPlane, SubmergedArea::kMaxPlanes> region{
-        SurfaceLine(surfaceLeft, surfaceRight), HalfPlane{{0.0f, -1.0f}, -bottom},
-        HalfPlane{{-1.0f, 0.0f}, -origin.x}, HalfPlane{{1.0f, 0.0f}, end}};
-    const SubmergedArea part = Inside(shape, pose, region);
+    // Only the lines that pass through the shape's box can cut it; most shapes lie wholly under
+    // the surface and between the sides, and are measured without a cut.
+    std::array<HalfPlane, SubmergedArea::kMaxPlanes> cuts{};
+    std::size_t count = 0;
+    const bool crossing = box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y);
+    if (crossing) cuts[count++] = SurfaceLine(surfaceLeft, surfaceRight);
+    if (box.lowerBound.y < region.bottom) cuts[count++] = HalfPlane{{0.0f, -1.0f}, -region.bottom};
+    if (box.lowerBound.x < origin.x) cuts[count++] = HalfPlane{{-1.0f, 0.0f}, -origin.x};
+    if (box.upperBound.x > region.end) cuts[count++] = HalfPlane{{1.0f, 0.0f}, region.end};
+    const SubmergedArea part = Inside(shape, pose, std::span(cuts.data(), count));
     if (!(part.area > 0.0f)) return 0.0f;
     const bool pushed = body.GetType() == b2_dynamicBody;
     if (pushed) {
@@ -136,19 +147,20 @@ float LiquidSimulation::Immerse(Liquid& liquid, b2Body& body, const b2Shape& sha
             (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
         body.ApplyForce(-displaced * weight + drag, part.centroid, true);
     }
-    if (box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y)) Cross(liquid, body, left, right, seconds);
+    if (crossing) Cross(liquid, region, body, left, right, seconds);
     return part.area;
 }
 
 // A shape that crosses the surface drags the waves along at its speed there, and loses to them
 // what it gives: a floating body's bob runs off as waves and dies down. A kinematic one (a cup's
 // wall) is not pushed but still makes waves.
-void LiquidSimulation::Cross(Liquid& liquid, b2Body& body, float left, float right, float seconds) {
+void LiquidSimulation::Cross(Liquid& liquid, const Region& region, b2Body& body, float left, float right,
+                             float seconds) {
     const platform::WaterBody2D& water = *liquid.water;
     const float middle = 0.5f * (left + right);
-    const b2Vec2 crossing(middle, LiquidSurface::SurfaceY(water, middle));
+    const b2Vec2 crossing(middle, LiquidSurface::SurfaceY(water, region.origin, middle));
     const float speed = body.GetLinearVelocityFromWorldPoint(crossing).y;
-    liquid.surface.Disturb(water, left, right, speed, seconds);
+    liquid.surface.Disturb(water, region.origin, left, right, speed, seconds);
     if (body.GetType() != b2_dynamicBody) return;
     const float waterline = right - left;
     body.ApplyForce({0.0f, -kWaveDrag * water.density * waterline * waterline * speed}, crossing, true);

@@ -8,6 +8,7 @@
 #include "platform/WaterBody.h"
 #include "platform/host/Random.h"
 #include "platform/host/Vector2.h"
+#include "platform/host/Vector3.h"
 
 class b2Body;
 class b2Shape;
@@ -46,10 +47,18 @@ private:
         BubbleStream bubbles;
     };
 
-    void Buoy(Liquid& liquid, b2Body& body, platform::Vector2 gravity, float seconds);
+    // Where a liquid stands for one sub-step, worked out once: its origin is a walk up its parents.
+    struct Region {
+        platform::Vector3 origin{};
+        float bottom = 0.0f;
+        float end = 0.0f;  // its right side; the left one is at the origin
+    };
+
+    void Buoy(Liquid& liquid, const Region& region, b2Body& body, platform::Vector2 gravity, float seconds);
     // The submerged area of one of the body's shapes, having pushed on it.
-    float Immerse(Liquid& liquid, b2Body& body, const b2Shape& shape, b2Vec2 weight, float seconds);
-    void Cross(Liquid& liquid, b2Body& body, float left, float right, float seconds);
+    float Immerse(Liquid& liquid, const Region& region, b2Body& body, const b2Shape& shape, b2Vec2 weight,
+                  float seconds);
+    void Cross(Liquid& liquid, const Region& region, b2Body& body, float left, float right, float seconds);
     void StepBubbles(Liquid& liquid, float seconds);
 
     std::vector<Liquid> liquids_;

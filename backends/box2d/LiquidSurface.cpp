@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/host/Transform.h"
-
 namespace box2d {
 
 namespace {
@@ -22,11 +20,11 @@ void LiquidSurface::Reset(platform::WaterBody2D& water) {
     speed_.fill(0.0f);
 }
 
-void LiquidSurface::Disturb(const platform::WaterBody2D& water, float left, float right, float speed,
-                            float seconds) {
+void LiquidSurface::Disturb(const platform::WaterBody2D& water, platform::Vector3 origin, float left,
+                            float right, float speed, float seconds) {
     const float spacing = Spacing(water);
     if (!(spacing > 0.0f) || !(right >= left) || !std::isfinite(speed)) return;
-    const float x0 = water.transform().position().x;
+    const float x0 = origin.x;
     // Column i stands for the strip of one spacing centred on it.
     const float first = std::max(std::floor((left - x0) / spacing - 0.5f), 0.0f);
     const float last = std::min(std::ceil((right - x0) / spacing + 0.5f), kLastColumn);
@@ -62,8 +60,7 @@ void LiquidSurface::Step(platform::WaterBody2D& water, float seconds) {
     }
 }
 
-float LiquidSurface::SurfaceY(const platform::WaterBody2D& water, float x) {
-    const platform::Vector3 origin = water.transform().position();
+float LiquidSurface::SurfaceY(const platform::WaterBody2D& water, platform::Vector3 origin, float x) {
     const float spacing = Spacing(water);
     if (!(spacing > 0.0f)) return origin.y;
     const float at = std::clamp((x - origin.x) / spacing, 0.0f, kLastColumn);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/WaterBody.h"
+#include "platform/host/Vector3.h"
 
 namespace box2d {
 
@@ -28,11 +29,14 @@ public:
     void Reset(platform::WaterBody2D& water);
     // Something crossing the surface between world x `left` and `right` at vertical `speed`
     // drags the columns it covers toward its speed, by the share of each column it covers.
-    void Disturb(const platform::WaterBody2D& water, float left, float right, float speed, float seconds);
+    // `origin` is the liquid's world position, read once a step by the caller: it is a walk up
+    // the liquid's parents.
+    void Disturb(const platform::WaterBody2D& water, platform::Vector3 origin, float left, float right,
+                 float speed, float seconds);
     void Step(platform::WaterBody2D& water, float seconds);
 
     // The world height of the surface at world x, waves included; the nearest end beyond them.
-    static float SurfaceY(const platform::WaterBody2D& water, float x);
+    static float SurfaceY(const platform::WaterBody2D& water, platform::Vector3 origin, float x);
 
 private:
     std::array<float, kColumns> speed_{};

@@ -90,15 +90,15 @@ TEST_F(CupPhysicsTest, APooledToppingComesBackAtTheDropPointWithNoLeftoverVeloci
     EXPECT_NEAR(topping.transform().position().x, GameScene::kToppingInput.x, 1e-4f);
 }
 
-// The cup turned to `degrees` in a third of a second (3 degrees a frame; the phone's tilt turns it
-// at most 3.6 degrees a frame toward a side), then held.
+// The cup turned to `degrees` as the game turns it toward the phone's tilt: each frame a share of
+// the way left (its `smooth` per second), fastest at the start, easing in over three seconds.
 class TurnedCupTest : public CupPhysicsTest, public ::testing::WithParamInterface<float> {
 protected:
     void TurnCupTo(float degrees) {
-        constexpr int kFrames = 20;
-        for (int i = 1; i <= kFrames; ++i) {
-            cup->transform().SetRotation(
-                platform::Quaternion::AboutViewAxis(degrees * static_cast<float>(i) / kFrames));
+        float angle = 0.0f;
+        for (int i = 0; i < 3 * 60; ++i) {
+            angle += (degrees - angle) * cup->smooth / 60.0f;
+            cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(angle));
             Frames(1);
         }
     }

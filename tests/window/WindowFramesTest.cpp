@@ -213,22 +213,37 @@ TEST_F(PouringTest, ToppingsFromTheListAreDrawnInsideTheCup) {
     Seconds(4.0);
     const std::vector<platform::Ref<platform::SceneObject>>& toppings = game.built.gameplay->listTopping;
     ASSERT_EQ(toppings.size(), 6u);
+    // Each topping's footprint, a grid a tenth of a unit apart over the middle of its shape:
+    // somewhere in it (its outline, its shine) the picture changes plainly when it is hidden,
+    // however pale the topping over however pale a tea.
+    const auto footprint = [&](const platform::Vector3& p) {
+        std::vector<SDL_Color> pixels;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                pixels.push_back(
+                    At(p.x + 0.1f * static_cast<float>(dx), p.y + 0.1f * static_cast<float>(dy)));
+        return pixels;
+    };
     Show();
-    std::vector<Shot> seen;
+    std::vector<std::vector<SDL_Color>> seen;
     for (const auto& t : toppings) {
         const platform::Vector3 p = t->transform().position();
         EXPECT_LT(std::abs(p.x), 5.0f);
         EXPECT_GT(p.y, -10.0f);
         EXPECT_LT(p.y, 4.0f) << "in the cup, below its rim";
-        seen.push_back(Around(p.x, p.y));
+        seen.push_back(footprint(p));
     }
     for (const auto& t : toppings) t->SetActive(false);
     Show();
     for (std::size_t i = 0; i < toppings.size(); ++i) {
         const platform::Vector3 p = toppings[i]->transform().position();
-        // A translucent jelly over a pale tea changes its pixels the least, yet plainly.
-        EXPECT_GT(Difference(seen[i], Around(p.x, p.y)), 30)
-            << "topping " << i << " at " << p.x << ", " << p.y;
+        const std::vector<SDL_Color> hidden = footprint(p);
+        int most = 0;
+        for (std::size_t k = 0; k < hidden.size(); ++k)
+            most =
+                std::max(most, std::abs(seen[i][k].r - hidden[k].r) + std::abs(seen[i][k].g - hidden[k].g) +
+                                   std::abs(seen[i][k].b - hidden[k].b));
+        EXPECT_GT(most, 60) << "topping " << i << " at " << p.x << ", " << p.y;
     }
 }
 
