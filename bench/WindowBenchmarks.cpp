@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -68,10 +70,23 @@ BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond);
 
 // What the game does from its start to its first frame on screen: read its content, open SDL and
 // the window, build the scene on the desktop's backends and draw and show the loading screen.
+// Each phase's share is reported beside the total, in milliseconds of wall time per launch.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
+    enum Phase { Content, Window, Scene, FirstFrame, Phases };
+    constexpr std::array<const char*, Phases> kNames{"content_ms", "window_ms", "scene_ms", "first_frame_ms"};
+    std::array<double, Phases> spent{};
+    Uint64 mark = 0;
+    const auto lap = [&](Phase phase) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        spent[phase] +=
+            static_cast<double>(now - mark) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        mark = now;
+    };
     for (auto _ : state) {
+        mark = SDL_GetPerformanceCounter();
         std::string error;
         const auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
+        lap(Content);
         const Video video;
         std::unique_ptr<sdl2::GameWindow> window =
             content && video.open ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
@@ -79,20 +94,25 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
             state.SkipWithError(("no window: " + (video.open ? error : std::string(SDL_GetError()))).c_str());
             return;
         }
+        lap(Window);
         headless::MemoryPreferenceStore preferences;
         auto platform = std::make_unique<sdl2::SdlPlatform>(preferences);
         GameResources::Register(*content, platform->resources);
         auto engine = std::make_unique<engine::Engine>(platform->backends());
         engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });
         engine->SetRenderHook([&](platform::Scene& scene) { window->Draw(scene, 0.0f, platform->view); });
+        lap(Scene);
         engine->Frame();
         window->PresentUnpaced();
+        lap(FirstFrame);
         state.PauseTiming();
         engine.reset();
         platform.reset();
         window.reset();
         state.ResumeTiming();
     }
+    for (std::size_t phase = 0; phase < Phases; ++phase)
+        state.counters[kNames[phase]] = spent[phase] / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
