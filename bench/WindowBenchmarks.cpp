@@ -29,14 +29,10 @@ struct Video {
     ~Video() { SDL_Quit(); }
 };
 
-void Tap(BenchGame& game, const char* name) {
-    if (platform::SceneObject* o = game.engine->scene().FindObject(name))
-        if (auto* button = o->GetComponent<platform::UiButton>()) button->Click();
-    game.engine->RunFrames(30);
-}
-
-// A full cup with 41 toppings, both lists open over it, drawn into the window and shown.
+// A full cup with 41 toppings, both lists open over it, drawn into the window and shown, with the
+// phone upright and turned by the argument's degrees.
 void BM_WindowGameplayFrame(benchmark::State& state) {
+    const auto turn = static_cast<float>(state.range(0));
     const Video video;
     std::string error;
     std::unique_ptr<sdl2::GameWindow> window =
@@ -46,27 +42,27 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
         return;
     }
     BenchGame game;
-    game.engine->RunFrames(60 * 10);  // loading, the app-open ad, the menu
-    Tap(game, "ButtonPlay");
-    Tap(game, "ButtonDrink");
-    game.FillCup(41);
-    Tap(game, "ButtonSelectTopping");
-    Tap(game, "ButtonSelectBG");
+    game.ShowBusiestGameplay();
     sdl2::Letterbox view;
     auto frame = [&] {
+        BenchGame::KeepControlsShown();
         game.engine->Frame();
-        window->Draw(game.engine->scene(), 0.0f, view);
+        window->Draw(game.engine->scene(), turn, view);
         window->PresentUnpaced();
     };
-    // Every picture and label of the screen drawn once.
-    for (int i = 0; i < 60; ++i) frame();
+    // Every picture and label of the screen drawn, and those drawn on the side (the other
+    // screens', the exact sizes of what holds still) taken.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 30; ++i) frame();
+        window->WaitForPictures();
+    }
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();
     const sdl2::Letterbox::Size size = window->drawableSize();
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
-BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGameplayFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // What the game does from its start to its first frame on screen: read its content, open SDL and
 // the window, build the scene on the desktop's backends and draw and show the loading screen.

@@ -129,7 +129,11 @@ void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view, Windo
     if (picture != nullptr) {
         const Letterbox::Rect d = view.destination();
         const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
-        SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
+        // Upright, a plain copy: a software renderer's turned copy makes a new surface each time.
+        if (turn == 0.0f)
+            SDL_RenderCopyF(r, picture, nullptr, &where);
+        else
+            SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
     }
     controls_.Draw(drawable.width, drawable.height);
 }

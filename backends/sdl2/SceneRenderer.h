@@ -43,6 +43,9 @@ public:
 
     // Draws the main camera's view of the scene over the whole current render target.
     void Draw(platform::Scene& scene);
+    // Waits for the pictures drawn on the side and takes them, for measurements that must not
+    // see them arrive.
+    void WaitForPictures() { textures_.TakeAllPrepared(); }
 
 private:
     // A rectangle in an object's local plane, in world units.
