@@ -68,8 +68,10 @@ BENCHMARK(BM_WindowGameplayFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond
 // the window, build the scene on the desktop's backends and draw and show the loading screen.
 // Each phase's share is reported beside the total, in milliseconds of wall time per launch.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-    enum Phase { Content, Window, Scene, FirstFrame, Phases };
-    constexpr std::array<const char*, Phases> kNames{"content_ms", "window_ms", "scene_ms", "first_frame_ms"};
+    // The first frame builds the scene, then draws it, then shows it.
+    enum Phase { Content, Window, Scene, Draw, Show, Phases };
+    constexpr std::array<const char*, Phases> kNames{"content_ms", "window_ms", "scene_ms", "draw_ms",
+                                                     "show_ms"};
     std::array<double, Phases> spent{};
     Uint64 mark = 0;
     const auto lap = [&](Phase phase) {
@@ -96,11 +98,14 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         GameResources::Register(*content, platform->resources);
         auto engine = std::make_unique<engine::Engine>(platform->backends());
         engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });
-        engine->SetRenderHook([&](platform::Scene& scene) { window->Draw(scene, 0.0f, platform->view); });
-        lap(Scene);
+        engine->SetRenderHook([&](platform::Scene& scene) {
+            lap(Scene);
+            window->Draw(scene, 0.0f, platform->view);
+            lap(Draw);
+        });
         engine->Frame();
         window->PresentUnpaced();
-        lap(FirstFrame);
+        lap(Show);
         state.PauseTiming();
         engine.reset();
         platform.reset();
