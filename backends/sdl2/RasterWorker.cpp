@@ -130,6 +130,17 @@ Surface RasteriseInBands(const std::vector<char>& svg, int width, int height) {
     return whole;
 }
 
+// SDL2_image keeps a picture's proportions, scaling it by the lesser of the two scales; one shown
+// out of its proportions is stretched to the size asked for here, once, so that it can be copied
+// pixel for pixel rather than stretched in every frame.
+Surface Stretched(Surface surface, int width, int height) {
+    if (!surface || (surface->w == width && surface->h == height)) return surface;
+    Surface stretched(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format));
+    if (!stretched || SDL_SoftStretchLinear(surface.get(), nullptr, stretched.get(), nullptr) != 0)
+        return surface;
+    return stretched;
+}
+
 }  // namespace
 
 RasterWorker::RasterWorker() : thread_([this](const std::stop_token& stop) { Run(stop); }) {}
@@ -162,8 +173,9 @@ void RasterWorker::WaitUntilIdle() {
 
 Surface RasterWorker::Rasterise(const std::vector<char>& svg, int width, int height) {
     if (height >= kBandedFrom && BandsFor(height) > 1)
-        if (Surface banded = RasteriseInBands(svg, width, height)) return banded;
-    return RasteriseWhole(svg.data(), svg.size(), width, height);
+        if (Surface banded = RasteriseInBands(svg, width, height))
+            return Stretched(std::move(banded), width, height);
+    return Stretched(RasteriseWhole(svg.data(), svg.size(), width, height), width, height);
 }
 
 void RasterWorker::Run(const std::stop_token& stop) {

@@ -289,6 +289,7 @@ void SceneRenderer::DrawPicture(const LocalFrame& frame, Area area, const std::s
     if (tint.a == 0) return;
     if (fill >= 1.0f && Copy(frame, area, found, tint)) return;
     batch_.Use(found.texture);
+    SetBlending(found, SDL_BLENDMODE_BLEND);
     // A partial fill shows the bottom of the picture: v runs down the texture.
     Quad(frame, shown, tint, 1.0f - fill);
 }
@@ -330,7 +331,9 @@ bool SceneRenderer::Copy(const LocalFrame& frame, Area area, const TextureCache:
     double angle = 0.0;
     if (Upright(frame)) {
         where = PixelRect(frame, area);
-        SnapToPixels(where, found);
+        // Like triangles, a copy covers the pixels whose centres it holds: one thinner than a
+        // pixel (a list closing) may hold none.
+        if (!SnapToPixels(where, found)) return true;
     } else {
         const float cross = frame.xAxis.x * frame.yAxis.y - frame.xAxis.y * frame.yAxis.x;
         const float dot = frame.xAxis.x * frame.yAxis.x + frame.xAxis.y * frame.yAxis.y;
@@ -352,13 +355,11 @@ bool SceneRenderer::Copy(const LocalFrame& frame, Area area, const TextureCache:
         SDL_SetTextureAlphaMod(texture, tint.a);
     }
     // What lets nothing through is copied rather than blended.
-    const bool solid = found.opaque && tint.a == 255;
-    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SetBlending(found, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (angle == 0.0)
         SDL_RenderCopyF(&renderer_, texture, nullptr, &where);
     else
         SDL_RenderCopyExF(&renderer_, texture, nullptr, &where, angle, nullptr, SDL_FLIP_NONE);
-    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -366,16 +367,36 @@ bool SceneRenderer::Copy(const LocalFrame& frame, Area area, const TextureCache:
     return true;
 }
 
-// A raster made for the pixels it covers lands on whole pixels, so that it is copied without
-// scaling.
-void SceneRenderer::SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const {
+// An opaque picture keeps the mode it was last drawn with, so that a steady frame changes none:
+// a software renderer prepares its copying anew, on the heap, after every change.
+void SceneRenderer::SetBlending(const TextureCache::Found& found, SDL_BlendMode wanted) {
+    const SDL_BlendMode mode = found.opaque ? wanted : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode now = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(found.texture, &now);
+    if (now != mode) SDL_SetTextureBlendMode(found.texture, mode);
+}
+
+// A copy lands on whole pixels of the target: a raster made for the pixels it covers keeps its
+// size, so that it is copied without scaling; any other keeps its edges, rounded. False when it
+// covers no pixel.
+bool SceneRenderer::SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const {
     const float w = static_cast<float>(found.width);
     const float h = static_cast<float>(found.height);
-    if (std::abs(where.w * pixelDensity_ - w) > 1.0f || std::abs(where.h * pixelDensity_ - h) > 1.0f) return;
-    const float centreX = (where.x + 0.5f * where.w) * pixelDensity_;
-    const float centreY = (where.y + 0.5f * where.h) * pixelDensity_;
-    where = {std::round(centreX - 0.5f * w) / pixelDensity_, std::round(centreY - 0.5f * h) / pixelDensity_,
-             w / pixelDensity_, h / pixelDensity_};
+    if (std::lround(where.w * pixelDensity_) == found.width &&
+        std::lround(where.h * pixelDensity_) == found.height) {
+        const float centreX = (where.x + 0.5f * where.w) * pixelDensity_;
+        const float centreY = (where.y + 0.5f * where.h) * pixelDensity_;
+        where = {std::round(centreX - 0.5f * w) / pixelDensity_,
+                 std::round(centreY - 0.5f * h) / pixelDensity_, w / pixelDensity_, h / pixelDensity_};
+        return true;
+    }
+    const float left = std::round(where.x * pixelDensity_);
+    const float top = std::round(where.y * pixelDensity_);
+    const float right = std::round((where.x + where.w) * pixelDensity_);
+    const float bottom = std::round((where.y + where.h) * pixelDensity_);
+    where = {left / pixelDensity_, top / pixelDensity_, (right - left) / pixelDensity_,
+             (bottom - top) / pixelDensity_};
+    return right > left && bottom > top;
 }
 
 // Whether an image covers the whole target with nothing showing through.

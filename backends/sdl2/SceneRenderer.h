@@ -86,7 +86,8 @@ private:
     static bool Upright(const LocalFrame& frame);
     SDL_FRect PixelRect(const LocalFrame& frame, Area area) const;
     bool Copy(const LocalFrame& frame, Area area, const TextureCache::Found& found, SDL_Color tint);
-    void SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const;
+    static void SetBlending(const TextureCache::Found& found, SDL_BlendMode wanted);
+    bool SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const;
     void DrawShape(const LocalFrame& frame, Area area, SDL_Color colour, Shape shape);
     void Quad(const LocalFrame& frame, Area area, SDL_Color colour, float uvTop);
     // Draws the list's contents only inside its window; false when the window shows nothing.

@@ -110,7 +110,8 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
 }
 
 // A tall picture drawn in bands is the picture drawn whole, or, where its rows would not line
-// up, drawn whole.
+// up, drawn whole; either way at the size asked for, stretched there when that is out of its
+// proportions.
 class BandedRaster : public ::testing::TestWithParam<SDL_Point> {};
 
 TEST_P(BandedRaster, MatchesThePictureDrawnWhole) {
@@ -122,8 +123,9 @@ TEST_P(BandedRaster, MatchesThePictureDrawnWhole) {
     const sdl2::Surface whole(IMG_LoadSizedSVG_RW(source, size.x, size.y));
     SDL_RWclose(source);
     ASSERT_TRUE(banded && whole);
-    ASSERT_EQ(banded->w, whole->w);
-    ASSERT_EQ(banded->h, whole->h);
+    EXPECT_EQ(banded->w, size.x);
+    EXPECT_EQ(banded->h, size.y);
+    if (whole->w != size.x || whole->h != size.y) return;
     ASSERT_EQ(banded->format->format, whole->format->format);
     int worst = 0;
     for (int y = 0; y < whole->h; ++y) {
