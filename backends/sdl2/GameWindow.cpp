@@ -35,6 +35,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& resourceDir, std
         error = SDL_GetError();
         return nullptr;
     }
+    // Asked for SDL's software renderer (SDL_RENDER_DRIVER=software), the window's own surface
+    // stays in software too: SDL would otherwise open a GL context only to see whether to show it
+    // through one, which takes longer than the whole first frame.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
