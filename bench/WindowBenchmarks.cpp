@@ -12,6 +12,7 @@
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/SdlLibrary.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
@@ -23,22 +24,17 @@
 
 namespace {
 
-// SDL's video for the life of a benchmark.
-struct Video {
-    const bool open = SDL_Init(SDL_INIT_VIDEO) == 0;
-    ~Video() { SDL_Quit(); }
-};
-
 // A full cup with 41 toppings, both lists open over it, drawn into the window and shown, with the
 // phone upright and turned by the argument's degrees.
 void BM_WindowGameplayFrame(benchmark::State& state) {
     const auto turn = static_cast<float>(state.range(0));
-    const Video video;
+    // SDL as the game starts it: a display that shows nothing (SDL's own offscreen one) is none.
+    const sdl2::SdlLibrary sdl;
     std::string error;
     std::unique_ptr<sdl2::GameWindow> window =
-        video.open ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
+        sdl.video() ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
     if (window == nullptr) {
-        state.SkipWithError(("no window: " + (video.open ? error : std::string(SDL_GetError()))).c_str());
+        state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
         return;
     }
     BenchGame game;
@@ -85,11 +81,11 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         std::string error;
         const auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         lap(Content);
-        const Video video;
+        const sdl2::SdlLibrary sdl;
         std::unique_ptr<sdl2::GameWindow> window =
-            content && video.open ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
+            content && sdl.video() ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
         if (window == nullptr) {
-            state.SkipWithError(("no window: " + (video.open ? error : std::string(SDL_GetError()))).c_str());
+            state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
             return;
         }
         lap(Window);
