@@ -3,13 +3,17 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplayManager.h"
+#include "platform/Ui.h"
 #include "scene/GameContent.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
+#include "screens/GameplayPanel.h"
+#include "screens/UIManager.h"
 
 // The real game scene on the headless backend, with recording switched off so only the game's
 // own work is measured.
@@ -40,5 +44,32 @@ struct BenchGame {
                 platform.resources.LoadTemplate("Topping/Topping " + std::to_string(id) + "/GameObject"), id);
         }
         engine->RunFrames(60 * 15);
+    }
+
+    // Clicks the button `name` as a finger would and lets the screen answer for half a second.
+    void Tap(std::string_view name) {
+        platform::SceneObject* object = engine->scene().FindObject(name);
+        if (object == nullptr) throw std::runtime_error("no " + std::string(name) + " in the scene");
+        object->GetComponent<platform::UiButton>()->Click();
+        engine->RunFrames(30);
+    }
+
+    // The gameplay screen at its busiest: past the loading screen, its ad and the menu, a normal
+    // drink's cup full with 41 toppings, both lists open over it.
+    void ShowBusiestGameplay() {
+        engine->RunFrames(60 * 10);
+        Tap("ButtonPlay");
+        Tap("ButtonDrink");
+        FillCup(41);
+        KeepControlsShown();
+        Tap("ButtonSelectTopping");
+        Tap("ButtonSelectBG");
+    }
+
+    // Once the cup is full the gameplay screen's controls hide; the player brings them back with
+    // a tap.
+    static void KeepControlsShown() {
+        GameplayPanel& panel = *UIManager::Instance()->gameplayPanel;
+        if (!panel.panelCanHide->activeSelf()) panel.SetPanelCanHide(true);
     }
 };

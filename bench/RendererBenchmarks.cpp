@@ -1,5 +1,5 @@
 // The SDL renderer's draw of the gameplay screen at its busiest: a full cup with 41 toppings and
-// the bubbles, the lists' buttons and the background, into a window-sized surface through SDL's
+// the bubbles, both lists open and the background, into a window-sized surface through SDL's
 // software renderer. Once every picture and label has been drawn once, a frame allocates nothing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -10,8 +10,6 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
 #include "platform/host/Scene.h"
-#include "platform/host/SceneObject.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -24,24 +22,25 @@ struct RendererFree {
 
 void BM_DrawGameplayScreen(benchmark::State& state) {
     BenchGame game;
-    // Past the loading screen, from the menu to the gameplay screen.
-    game.engine->RunFrames(60 * 7);
-    if (platform::SceneObject* menu = game.engine->scene().FindObject("MainPanel")) menu->SetActive(false);
-    if (UIManager* ui = UIManager::Instance()) ui->ActiveGameplayPanel();
-    game.FillCup(41);
+    game.ShowBusiestGameplay();
 
     const std::unique_ptr<SDL_Surface, SurfaceFree> target(
         SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
     const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
     auto frame = [&] {
+        BenchGame::KeepControlsShown();
         game.engine->Frame();
         SDL_RenderClear(renderer.get());
         scene->Draw(game.engine->scene());
         SDL_RenderFlush(renderer.get());
     };
-    // Every picture and label of the screen drawn once.
-    for (int i = 0; i < 60; ++i) frame();
+    // Every picture and label of the screen drawn, and those drawn on the side (the other
+    // screens', the exact sizes of what holds still) taken.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 30; ++i) frame();
+        scene->WaitForPictures();
+    }
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();

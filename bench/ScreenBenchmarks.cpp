@@ -3,42 +3,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
-#include "platform/Ui.h"
-#include "screens/GameplayPanel.h"
-#include "screens/UIManager.h"
 
 namespace {
-
-void Tap(BenchGame& game, std::string_view name) {
-    platform::SceneObject* object = game.engine->scene().FindObject(name);
-    if (object == nullptr) throw std::runtime_error("no " + std::string(name) + " in the scene");
-    object->GetComponent<platform::UiButton>()->Click();
-    game.engine->Frame();
-}
 
 void BM_GameplayScreenFrame(benchmark::State& state) {
     BenchGame game;
     game.engine->RunFrames(60 * 10);  // loading, the app-open ad, the menu
-    Tap(game, "ButtonPlay");
-    Tap(game, "ButtonDrink");
-    Tap(game, "ButtonSelectTopping");
-    Tap(game, "ButtonSelectBG");
+    game.Tap("ButtonPlay");
+    game.Tap("ButtonDrink");
+    game.Tap("ButtonSelectTopping");
+    game.Tap("ButtonSelectBG");
     game.engine->RunFrames(60);
     // The topping list hangs at the right edge: x = 540 + 4.5 units of 96 pixels.
     constexpr float kListX = 540.0f + 4.5f * 96.0f;
     game.platform.input.PointerDown({kListX, 1200.0f});
     game.engine->Frame();
     int n = 0;
-    GameplayPanel& panel = *UIManager::Instance()->gameplayPanel;
     auto frame = [&] {
-        // Once the cup is full the controls hide; the player brings them back with a tap.
-        if (!panel.panelCanHide->activeSelf()) panel.SetPanelCanHide(true);
+        BenchGame::KeepControlsShown();
         const float y = 1200.0f + 150.0f * std::sin(static_cast<float>(n++) * 0.05f);
         game.platform.input.PointerMove({kListX, y});
         game.engine->Frame();

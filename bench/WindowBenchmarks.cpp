@@ -4,12 +4,15 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/SdlLibrary.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
@@ -21,78 +24,92 @@
 
 namespace {
 
-// SDL's video for the life of a benchmark.
-struct Video {
-    const bool open = SDL_Init(SDL_INIT_VIDEO) == 0;
-    ~Video() { SDL_Quit(); }
-};
-
-void Tap(BenchGame& game, const char* name) {
-    if (platform::SceneObject* o = game.engine->scene().FindObject(name))
-        if (auto* button = o->GetComponent<platform::UiButton>()) button->Click();
-    game.engine->RunFrames(30);
-}
-
-// A full cup with 41 toppings, both lists open over it, drawn into the window and shown.
+// A full cup with 41 toppings, both lists open over it, drawn into the window and shown, with the
+// phone upright and turned by the argument's degrees.
 void BM_WindowGameplayFrame(benchmark::State& state) {
-    const Video video;
+    const auto turn = static_cast<float>(state.range(0));
+    // SDL as the game starts it: a display that shows nothing (SDL's own offscreen one) is none.
+    const sdl2::SdlLibrary sdl;
     std::string error;
     std::unique_ptr<sdl2::GameWindow> window =
-        video.open ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
+        sdl.video() ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
     if (window == nullptr) {
-        state.SkipWithError(("no window: " + (video.open ? error : std::string(SDL_GetError()))).c_str());
+        state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
         return;
     }
     BenchGame game;
-    game.engine->RunFrames(60 * 10);  // loading, the app-open ad, the menu
-    Tap(game, "ButtonPlay");
-    Tap(game, "ButtonDrink");
-    game.FillCup(41);
-    Tap(game, "ButtonSelectTopping");
-    Tap(game, "ButtonSelectBG");
+    game.ShowBusiestGameplay();
     sdl2::Letterbox view;
     auto frame = [&] {
+        BenchGame::KeepControlsShown();
         game.engine->Frame();
-        window->Draw(game.engine->scene(), 0.0f, view);
+        window->Draw(game.engine->scene(), turn, view);
         window->PresentUnpaced();
     };
-    // Every picture and label of the screen drawn once.
-    for (int i = 0; i < 60; ++i) frame();
+    // Every picture and label of the screen drawn, and those drawn on the side (the other
+    // screens', the exact sizes of what holds still) taken.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 30; ++i) frame();
+        window->WaitForPictures();
+    }
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();
     const sdl2::Letterbox::Size size = window->drawableSize();
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
-BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGameplayFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // What the game does from its start to its first frame on screen: read its content, open SDL and
 // the window, build the scene on the desktop's backends and draw and show the loading screen.
+// Each phase's share is reported beside the total, in milliseconds of wall time per launch.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
+    // The first frame builds the scene, then draws it, then shows it.
+    enum Phase { Content, Window, Scene, Draw, Show, Phases };
+    constexpr std::array<const char*, Phases> kNames{"content_ms", "window_ms", "scene_ms", "draw_ms",
+                                                     "show_ms"};
+    std::array<double, Phases> spent{};
+    Uint64 mark = 0;
+    const auto lap = [&](Phase phase) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        spent[phase] +=
+            static_cast<double>(now - mark) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        mark = now;
+    };
     for (auto _ : state) {
+        mark = SDL_GetPerformanceCounter();
         std::string error;
         const auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
-        const Video video;
+        lap(Content);
+        const sdl2::SdlLibrary sdl;
         std::unique_ptr<sdl2::GameWindow> window =
-            content && video.open ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
+            content && sdl.video() ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
         if (window == nullptr) {
-            state.SkipWithError(("no window: " + (video.open ? error : std::string(SDL_GetError()))).c_str());
+            state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
             return;
         }
+        lap(Window);
         headless::MemoryPreferenceStore preferences;
         auto platform = std::make_unique<sdl2::SdlPlatform>(preferences);
         GameResources::Register(*content, platform->resources);
         auto engine = std::make_unique<engine::Engine>(platform->backends());
         engine->Load([&](platform::Scene& scene) { GameScene::Build(scene, *content); });
-        engine->SetRenderHook([&](platform::Scene& scene) { window->Draw(scene, 0.0f, platform->view); });
+        engine->SetRenderHook([&](platform::Scene& scene) {
+            lap(Scene);
+            window->Draw(scene, 0.0f, platform->view);
+            lap(Draw);
+        });
         engine->Frame();
         window->PresentUnpaced();
+        lap(Show);
         state.PauseTiming();
         engine.reset();
         platform.reset();
         window.reset();
         state.ResumeTiming();
     }
+    for (std::size_t phase = 0; phase < Phases; ++phase)
+        state.counters[kNames[phase]] = spent[phase] / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -35,6 +35,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& resourceDir, std
         error = SDL_GetError();
         return nullptr;
     }
+    // Asked for SDL's software renderer (SDL_RENDER_DRIVER=software), the window's own surface
+    // stays in software too: SDL would otherwise open a GL context only to see whether to show it
+    // through one, which takes longer than the whole first frame.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -134,7 +140,11 @@ void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view, Windo
     if (picture != nullptr) {
         const Letterbox::Rect d = view.destination();
         const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
-        SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
+        // Upright, a plain copy: a software renderer's turned copy makes a new surface each time.
+        if (turn == 0.0f)
+            SDL_RenderCopyF(r, picture, nullptr, &where);
+        else
+            SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
     }
     controls_.Draw(drawable.width, drawable.height);
 }

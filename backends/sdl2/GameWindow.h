@@ -55,6 +55,9 @@ public:
     // Shows it at once, for runs that go as fast as they can and for measurements.
     void PresentUnpaced();
 
+    // Waits for the pictures the scene's renderer draws on the side.
+    void WaitForPictures() { scene_.WaitForPictures(); }
+
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;
     // For tools drawn over the game on the same renderer, between Draw and Present.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "platform/Physics2D.h"
@@ -98,6 +99,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
       textures_(renderer, resourceDir),
       texts_(renderer, resourceDir + kFontFile) {
     outline_.reserve(4 * (kCornerSteps + 1) + kCircleSteps);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(&renderer, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 void SceneRenderer::Draw(platform::Scene& scene) {
@@ -110,15 +113,34 @@ void SceneRenderer::Draw(platform::Scene& scene) {
 
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
-    CollectSprites(scene);
-    for (const SortedSprite& sorted : sprites_) DrawSprite(*sorted.sprite);
+    FindCover(scene);
+    hidden_ = cover_ != nullptr;
+    if (!hidden_) {
+        CollectSprites(scene);
+        for (const SortedSprite& sorted : sprites_) DrawSprite(*sorted.sprite);
+    }
+    pass_ = Pass::Draw;
+    WalkUi(scene);
+    batch_.Finish();
+    // Once the first frame is on screen, what the other screens show is drawn on the side.
+    if (!prepared_) PrepareAll(scene);
+    textures_.EndFrame();
+    texts_.EndFrame();
+}
+
+// The last element in drawing order that covers the whole target with nothing showing through:
+// what is drawn before it, the world included, cannot be seen and is not drawn.
+void SceneRenderer::FindCover(platform::Scene& scene) {
+    pass_ = Pass::FindCover;
+    cover_ = nullptr;
+    WalkUi(scene);
+}
+
+void SceneRenderer::WalkUi(platform::Scene& scene) {
     scene.VisitObjects([this](platform::SceneObject& o) {
         if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
         return true;
     });
-    batch_.Finish();
-    textures_.EndFrame();
-    texts_.EndFrame();
 }
 
 // Draws are placed in the renderer's coordinates: the logical size when one is set, otherwise the
@@ -193,8 +215,10 @@ void SceneRenderer::DrawInsideLiquid(const platform::SpriteRenderer& renderer) {
     SDL_Texture* texture = nullptr;
     if (!sprite.image.empty()) {
         const float toPixels = view_.pixelsPerUnit * pixelDensity_;
-        texture = textures_.Find(sprite.image, sprite.size.x * frame.xScale() * toPixels,
-                                 sprite.size.y * frame.yScale() * toPixels);
+        texture = textures_
+                      .Find(sprite.image, sprite.size.x * frame.xScale() * toPixels,
+                            sprite.size.y * frame.yScale() * toPixels)
+                      .texture;
     }
     const SDL_Color tint = Unpack(renderer.color);
     liquid_.DrawPicture(batch_, view_, *water, texture, frame, half,
@@ -208,17 +232,25 @@ void SceneRenderer::DrawUiTree(const platform::Transform& t) {
     LocalFrame frame{};
     if (rect != nullptr) {
         frame = LocalFrame::Of(t);
-        if (const auto* image = o.GetComponent<platform::UiImage>()) DrawImage(*image, *rect, frame);
-        if (const auto* text = o.GetComponent<platform::UiText>()) DrawText(*text, *rect, frame);
+        const auto* image = o.GetComponent<platform::UiImage>();
+        if (&t == cover_) hidden_ = false;
+        if (pass_ == Pass::FindCover) {
+            if (image != nullptr && windows_ == 0 && Covers(*image, *rect, frame)) cover_ = &t;
+        } else if (!hidden_) {
+            if (image != nullptr) DrawImage(*image, *rect, frame);
+            if (const auto* text = o.GetComponent<platform::UiText>()) DrawText(*text, *rect, frame);
+        }
     }
     if (t.childCount() == 0) return;
     const bool window = rect != nullptr && o.GetComponent<platform::UiScrollView>() != nullptr;
     SDL_Rect saved{};
     bool hadClip = false;
     // A closed window shows none of its list.
-    if (window && !PushClip(frame, AreaOf(*rect), saved, hadClip)) return;
+    if (window && pass_ == Pass::Draw && !PushClip(frame, AreaOf(*rect), saved, hadClip)) return;
+    if (window) ++windows_;
     for (std::size_t i = 0; i < t.childCount(); ++i) DrawUiTree(t.GetChild(i));
-    if (window) PopClip(saved, hadClip);
+    if (window) --windows_;
+    if (window && pass_ == Pass::Draw) PopClip(saved, hadClip);
 }
 
 // A UI element's rectangle in its local plane, its pivot at the origin.
@@ -230,15 +262,18 @@ SceneRenderer::Area SceneRenderer::AreaOf(const platform::UiRect& rect) {
     return {left, bottom, left + w, bottom + h};
 }
 
+// What covers the whole canvas is a screen's backdrop: square, so no corner shows what is behind
+// it.
+bool SceneRenderer::IsBackdrop(const platform::UiRect& rect) {
+    return rect.sizeDelta.x >= 1080.0f && rect.sizeDelta.y >= 1920.0f;
+}
+
 void SceneRenderer::DrawImage(const platform::UiImage& image, const platform::UiRect& rect,
                               const LocalFrame& frame) {
     if (!image.enabled || !image.sprite || image.fillAmount <= 0.0f) return;
-    // What covers the whole canvas is a screen's backdrop: square, so no corner shows what is
-    // behind it.
-    const bool backdrop = rect.sizeDelta.x >= 1080.0f && rect.sizeDelta.y >= 1920.0f;
     DrawPicture(frame, AreaOf(rect), image.sprite->image, WithAlpha(kWhite, image.alpha),
                 WithAlpha(Unpack(image.sprite->color), image.alpha),
-                backdrop ? Shape::Rectangle : Shape::Rounded, std::min(image.fillAmount, 1.0f));
+                IsBackdrop(rect) ? Shape::Rectangle : Shape::Rounded, std::min(image.fillAmount, 1.0f));
 }
 
 void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRect& rect,
@@ -270,29 +305,171 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
     if (text.alignment == platform::TextAlignment::Left) left = box.left;
     if (text.alignment == platform::TextAlignment::Right) left = box.right - w;
     const float bottom = 0.5f * (box.bottom + box.top - h);
+    const Area label{left, bottom, left + w, bottom + h};
+    if (Copy(frame, label, {rendered.texture, rendered.width, rendered.height, false}, kWhite)) return;
     batch_.Use(rendered.texture);
-    Quad(frame, {left, bottom, left + w, bottom + h}, kWhite, 0.0f);
+    Quad(frame, label, kWhite, 0.0f);
 }
 
 void SceneRenderer::DrawPicture(const LocalFrame& frame, Area area, const std::string& image, SDL_Color tint,
                                 SDL_Color flat, Shape fallback, float fill) {
     Area shown = area;
     shown.top = area.bottom + (area.top - area.bottom) * fill;
-    SDL_Texture* texture = nullptr;
-    if (!image.empty()) {
-        const float toPixels = view_.pixelsPerUnit * pixelDensity_;
-        const float width = (area.right - area.left) * RasterisedScale(frame.xScale()) * toPixels;
-        const float height = (area.top - area.bottom) * RasterisedScale(frame.yScale()) * toPixels;
-        texture = textures_.Find(image, width, height);
-    }
-    if (texture == nullptr) {
+    const TextureCache::Found found = FindPicture(frame, area, image);
+    if (found.texture == nullptr) {
         DrawShape(frame, shown, flat, fallback);
         return;
     }
     if (tint.a == 0) return;
-    batch_.Use(texture);
+    if (fill >= 1.0f && Copy(frame, area, found, tint)) return;
+    batch_.Use(found.texture);
+    SetBlending(found, SDL_BLENDMODE_BLEND);
     // A partial fill shows the bottom of the picture: v runs down the texture.
     Quad(frame, shown, tint, 1.0f - fill);
+}
+
+TextureCache::Found SceneRenderer::FindPicture(const LocalFrame& frame, Area area, const std::string& image) {
+    if (image.empty()) return {};
+    const platform::Vector2 size = RasterPixels(frame, area);
+    return textures_.Find(image, size.x, size.y);
+}
+
+// The pixels a picture is drawn for: what it covers on the target, or its half-size raster when
+// it is shown smaller than that.
+platform::Vector2 SceneRenderer::RasterPixels(const LocalFrame& frame, Area area) const {
+    const float toPixels = view_.pixelsPerUnit * pixelDensity_;
+    return {(area.right - area.left) * RasterisedScale(frame.xScale()) * toPixels,
+            (area.top - area.bottom) * RasterisedScale(frame.yScale()) * toPixels};
+}
+
+// Neither turned nor mirrored: the renderer can copy it as a rectangle.
+bool SceneRenderer::Upright(const LocalFrame& frame) {
+    constexpr float kLean = 1e-4f;
+    return frame.xAxis.x > 0.0f && frame.yAxis.y > 0.0f && std::abs(frame.xAxis.y) <= kLean * frame.xAxis.x &&
+           std::abs(frame.yAxis.x) <= kLean * frame.yAxis.y;
+}
+
+SDL_FRect SceneRenderer::PixelRect(const LocalFrame& frame, Area area) const {
+    const SDL_FPoint topLeft = view_.ToPixels(frame.ToWorld(area.left, area.top));
+    const SDL_FPoint bottomRight = view_.ToPixels(frame.ToWorld(area.right, area.bottom));
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+// Draws a whole picture with the renderer's own copy, far cheaper than its triangles on a
+// software renderer: upright ones as rectangles, pixel for pixel when the raster has the size it
+// covers; turned ones by the renderer's rotation, except on the software renderer, whose rotated
+// copy makes a turned surface on every call. False when it has to go as triangles.
+bool SceneRenderer::Copy(const LocalFrame& frame, Area area, const TextureCache::Found& found,
+                         SDL_Color tint) {
+    SDL_FRect where{};
+    double angle = 0.0;
+    if (Upright(frame)) {
+        where = PixelRect(frame, area);
+        // Like triangles, a copy covers the pixels whose centres it holds: one thinner than a
+        // pixel (a list closing) may hold none.
+        if (!SnapToPixels(where, found)) return true;
+    } else {
+        const float cross = frame.xAxis.x * frame.yAxis.y - frame.xAxis.y * frame.yAxis.x;
+        const float dot = frame.xAxis.x * frame.yAxis.x + frame.xAxis.y * frame.yAxis.y;
+        // Sheared or mirrored pictures keep their triangles.
+        if (software_ || cross <= 0.0f || std::abs(dot) > 1e-4f * cross) return false;
+        const float w = (area.right - area.left) * frame.xScale() * view_.pixelsPerUnit;
+        const float h = (area.top - area.bottom) * frame.yScale() * view_.pixelsPerUnit;
+        const SDL_FPoint centre =
+            view_.ToPixels(frame.ToWorld(0.5f * (area.left + area.right), 0.5f * (area.bottom + area.top)));
+        where = {centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
+        // The world turns counter-clockwise, SDL clockwise on rows that run down.
+        angle = -static_cast<double>(std::atan2(frame.xAxis.y, frame.xAxis.x)) * 180.0 / std::numbers::pi;
+    }
+    batch_.Flush();
+    SDL_Texture* texture = found.texture;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+    }
+    // What lets nothing through is copied rather than blended.
+    SetBlending(found, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (angle == 0.0)
+        SDL_RenderCopyF(&renderer_, texture, nullptr, &where);
+    else
+        SDL_RenderCopyExF(&renderer_, texture, nullptr, &where, angle, nullptr, SDL_FLIP_NONE);
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return true;
+}
+
+// An opaque picture keeps the mode it was last drawn with, so that a steady frame changes none:
+// a software renderer prepares its copying anew, on the heap, after every change.
+void SceneRenderer::SetBlending(const TextureCache::Found& found, SDL_BlendMode wanted) {
+    const SDL_BlendMode mode = found.opaque ? wanted : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode now = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(found.texture, &now);
+    if (now != mode) SDL_SetTextureBlendMode(found.texture, mode);
+}
+
+// A copy lands on whole pixels of the target: a raster made for the pixels it covers keeps its
+// size, so that it is copied without scaling; any other keeps its edges, rounded. False when it
+// covers no pixel.
+bool SceneRenderer::SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const {
+    const float w = static_cast<float>(found.width);
+    const float h = static_cast<float>(found.height);
+    if (std::lround(where.w * pixelDensity_) == found.width &&
+        std::lround(where.h * pixelDensity_) == found.height) {
+        const float centreX = (where.x + 0.5f * where.w) * pixelDensity_;
+        const float centreY = (where.y + 0.5f * where.h) * pixelDensity_;
+        where = {std::round(centreX - 0.5f * w) / pixelDensity_,
+                 std::round(centreY - 0.5f * h) / pixelDensity_, w / pixelDensity_, h / pixelDensity_};
+        return true;
+    }
+    const float left = std::round(where.x * pixelDensity_);
+    const float top = std::round(where.y * pixelDensity_);
+    const float right = std::round((where.x + where.w) * pixelDensity_);
+    const float bottom = std::round((where.y + where.h) * pixelDensity_);
+    where = {left / pixelDensity_, top / pixelDensity_, (right - left) / pixelDensity_,
+             (bottom - top) / pixelDensity_};
+    return right > left && bottom > top;
+}
+
+// Whether an image covers the whole target with nothing showing through.
+bool SceneRenderer::Covers(const platform::UiImage& image, const platform::UiRect& rect,
+                           const LocalFrame& frame) {
+    if (!image.enabled || !image.sprite || image.fillAmount < 1.0f || image.alpha < 1.0f || !Upright(frame))
+        return false;
+    const Area area = AreaOf(rect);
+    const SDL_FRect where = PixelRect(frame, area);
+    if (where.x > 0.0f || where.y > 0.0f || where.x + where.w < view_.targetSize.x ||
+        where.y + where.h < view_.targetSize.y)
+        return false;
+    const TextureCache::Found found = FindPicture(frame, area, image.sprite->image);
+    if (found.texture != nullptr) return found.opaque;
+    // Without art it is its flat colour, square when it is a screen's backdrop.
+    return IsBackdrop(rect) && (image.sprite->color & 0xffu) == 0xffu;
+}
+
+// Every picture of the scene, shown or not, at the size it would be drawn at now: the screens
+// to come are then ready when they open.
+void SceneRenderer::PrepareAll(platform::Scene& scene) {
+    prepared_ = true;
+    scene.VisitObjects([this](platform::SceneObject& o) {
+        const LocalFrame frame = LocalFrame::Of(o.transform());
+        const auto* image = o.GetComponent<platform::UiImage>();
+        const auto* rect = o.GetComponent<platform::UiRect>();
+        if (image != nullptr && rect != nullptr && image->sprite && !image->sprite->image.empty()) {
+            const platform::Vector2 size = RasterPixels(frame, AreaOf(*rect));
+            textures_.Prepare(image->sprite->image, size.x, size.y);
+        }
+        const auto* sprite = o.GetComponent<platform::SpriteRenderer>();
+        if (sprite != nullptr && sprite->sprite && !sprite->sprite->image.empty()) {
+            const float w = sprite->sprite->size.x * 0.5f;
+            const float h = sprite->sprite->size.y * 0.5f;
+            const platform::Vector2 size = RasterPixels(frame, {-w, -h, w, h});
+            textures_.Prepare(sprite->sprite->image, size.x, size.y);
+        }
+        return true;
+    });
 }
 
 void SceneRenderer::Quad(const LocalFrame& frame, Area area, SDL_Color colour, float uvTop) {
@@ -305,6 +482,13 @@ void SceneRenderer::Quad(const LocalFrame& frame, Area area, SDL_Color colour, f
 
 void SceneRenderer::DrawShape(const LocalFrame& frame, Area area, SDL_Color colour, Shape shape) {
     if (colour.a == 0) return;
+    if (shape == Shape::Rectangle && Upright(frame)) {
+        batch_.Flush();
+        const SDL_FRect where = PixelRect(frame, area);
+        SDL_SetRenderDrawColor(&renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(&renderer_, &where);
+        return;
+    }
     batch_.Use(nullptr);
     if (shape == Shape::Rectangle) {
         Quad(frame, area, colour, 0.0f);

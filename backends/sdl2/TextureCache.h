@@ -2,50 +2,81 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl2/RasterWorker.h"
 #include "backends/sdl2/SdlHandles.h"
 
 namespace sdl2 {
 
 // The game's pictures as textures. An SVG is drawn by SDL2_image at the size it is shown at, so it
-// stays sharp at any window size; sizes are rounded up to steps of half an octave, so that a
-// picture growing or shrinking in an animation is drawn a handful of times, not every frame. A
-// PNG is read once at its own size. A file that is missing or unreadable is tried once and then
-// reads as none, and the caller draws its flat colour. Textures not drawn for a while are let go.
+// stays sharp at any window size. A picture that keeps its size is drawn for exactly the pixels
+// it covers, so that it can be copied pixel for pixel; one whose size changes (an animation) is
+// drawn at sizes rounded up to steps of half an octave, a handful of times rather than every
+// frame, until it holds still again. A picture asked for ahead of time, and the exact size of one
+// that has held still, are drawn on a worker thread and taken a few a frame. A PNG is read once at
+// its own size. A file that is missing or unreadable is tried once and then reads as none, and the
+// caller draws its flat colour. Textures not drawn for a while are let go.
 class TextureCache {
 public:
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        int width = 0;  // the texture's pixels
+        int height = 0;
+        bool opaque = false;  // every pixel fully covers what is under it
+    };
+
     TextureCache(SDL_Renderer& renderer, std::string resourceDir);
 
     // The picture `image` (a path in the resource tree) for drawing over about `width` x `height`
-    // pixels, or none.
-    SDL_Texture* Find(std::string_view image, float width, float height);
-    // Called once a frame: lets go of textures that have not been drawn for a while.
+    // pixels; no texture when there is none.
+    Found Find(std::string_view image, float width, float height);
+    // Has the picture drawn for that size on the worker, ready for a later frame.
+    void Prepare(std::string_view image, float width, float height);
+    // Called once a frame: takes what the worker finished and lets go of textures that have not
+    // been drawn for a while.
     void EndFrame();
+    // Waits for the worker and takes everything it drew.
+    void TakeAllPrepared();
 
     // The raster size for a drawn size: the next step of half an octave, within the renderer's
     // limits.
     static int RasterSize(float pixels);
+    // The raster size of a picture drawn pixel for pixel over that many pixels.
+    static int ExactSize(float pixels);
 
 private:
     struct Raster {
+        int width = 0;  // the size it was drawn for (none for a PNG)
+        int height = 0;
+        Texture texture;  // none while the worker draws it
+        int pixelWidth = 0;
+        int pixelHeight = 0;  // none while the worker draws it
+        bool opaque = false;
+        std::uint64_t lastDrawn = 0;
+    };
+    struct Wanted {
         int width = 0;
         int height = 0;
-        Texture texture;
-        std::uint64_t lastDrawn = 0;
+        std::uint64_t frame = 0;
     };
     struct Picture {
         std::string path;
         bool unreadable = false;
         bool vector = false;
-        std::vector<char> svg;  // the file, read once, drawn at each raster size
+        std::shared_ptr<const std::vector<char>> svg;  // the file, read once, drawn at each size
         std::vector<Raster> rasters;
+        // The exact sizes it was asked for lately, and in which frame: a size asked for in two
+        // frames running holds still. A few, for a picture shown at several sizes at once.
+        std::array<Wanted, 4> wanted{};
     };
     struct NameHash {
         using is_transparent = void;
@@ -53,12 +84,21 @@ private:
     };
 
     Picture& Load(std::string_view image);
-    SDL_Texture* Rasterise(Picture& picture, int width, int height);
+    // Notes that the picture is wanted at that size now; true when it was in the frame before.
+    bool HoldsStill(Picture& picture, int width, int height) const;
+    static Raster* Existing(Picture& picture, int width, int height);
+    static bool HasReady(const Picture& picture);
+    Found Use(Raster& raster);
+    Found Rasterise(Picture& picture, int width, int height);
+    void QueueOnWorker(std::string_view image, Picture& picture, int width, int height);
+    void Upload(RasterWorker::Job& job);
+    Texture ToTexture(Surface surface, bool& opaque);
 
     SDL_Renderer& renderer_;
     std::string resourceDir_;
     std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
-    std::uint64_t frame_ = 0;
+    std::uint64_t frame_ = 1;
+    RasterWorker worker_;  // last: it stops before the pictures it reads go
 };
 
 }  // namespace sdl2

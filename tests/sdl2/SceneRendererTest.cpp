@@ -53,8 +53,9 @@ platform::SceneObject& Element(platform::Scene& s, platform::Vector2 size) {
     return o;
 }
 
-// Pictures of known colours beside the font: a blue SVG, one blue on its left half and green on
-// its right, a green PNG and an SVG that is not one.
+// Pictures of known colours beside the font: a blue SVG, one with a see-through frame, a half
+// see-through one, one blue on its left half and green on its right, a green PNG and an SVG that
+// is not one.
 std::string ResourcesWithPictures() {
     const std::filesystem::path root = RenderedGame::Artless();
     std::filesystem::create_directories(root / "art");
@@ -63,6 +64,14 @@ std::string ResourcesWithPictures() {
            "viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" "
            "fill=\"#0000ff\"/></svg>";
     std::ofstream(root / "art/broken.svg") << "not a picture";
+    std::ofstream(root / "art/framed.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" "
+           "viewBox=\"0 0 10 10\"><rect x=\"1\" y=\"1\" width=\"8\" height=\"8\" "
+           "fill=\"#0000ff\"/></svg>";
+    std::ofstream(root / "art/veil.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" "
+           "viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" "
+           "fill=\"#0000ff\" fill-opacity=\"0.5\"/></svg>";
     std::ofstream(root / "art/halves.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"110\" height=\"150\" "
            "viewBox=\"0 0 110 150\"><rect width=\"55\" height=\"150\" "
@@ -404,6 +413,67 @@ TEST(SceneRendererTest, AFillShowsTheBottomOfThePicture) {
         EXPECT_FALSE(Near(r.PixelAt(0.0f, 1.0f), colour, 60)) << image;
         EXPECT_FALSE(Near(r.PixelAt(1.0f, 0.2f), colour, 60)) << image;
     }
+}
+
+// A red world sprite at the centre under a screen-sized backdrop: it shows wherever the backdrop
+// lets it through, and is left undrawn only where a backdrop with nothing see-through covers the
+// whole target.
+struct Backdrop {
+    const char* name;
+    const char* image;
+    float alpha;
+    float shift;  // world units to the left
+    bool redSeen;
+};
+
+class BackdropTest : public ::testing::TestWithParam<Backdrop> {};
+
+TEST_P(BackdropTest, HidesTheWorldOnlyWhereNothingShowsThrough) {
+    const Backdrop& b = GetParam();
+    RenderedGame r;
+    r.Build(
+        [&b](platform::Scene& s) {
+            Probe(s, {2.0f, 2.0f});
+            platform::SceneObject& o = Element(s, {1080.0f, 1920.0f});
+            o.transform().SetPosition({-b.shift, 0.0f, 0.0f});
+            auto& picture = o.AddComponent<platform::UiImage>();
+            picture.sprite = std::make_shared<const platform::Sprite>(
+                platform::Sprite{"backdrop", {11.25f, 20.0f}, 0x00ff00ffu, b.image});
+            picture.alpha = b.alpha;
+        },
+        ResourcesWithPictures());
+    r.game.Frames(1);
+    r.Snapshot(std::string("backdrop-") + b.name);
+    const SDL_Color centre = r.PixelAt(0.0f, 0.0f);
+    EXPECT_EQ(centre.r > 60, b.redSeen) << int{centre.r} << "," << int{centre.g} << "," << int{centre.b};
+}
+
+INSTANTIATE_TEST_SUITE_P(Backdrops, BackdropTest,
+                         ::testing::Values(Backdrop{"opaque_art", "art/blue.svg", 1.0f, 0.0f, false},
+                                           Backdrop{"flat_colour", "", 1.0f, 0.0f, false},
+                                           Backdrop{"fading", "art/blue.svg", 0.5f, 0.0f, true},
+                                           Backdrop{"see_through_art", "art/veil.svg", 1.0f, 0.0f, true},
+                                           Backdrop{"half_off_the_screen", "art/blue.svg", 1.0f, 6.0f, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A picture copied faded leaves its texture as it was for the next one drawn from it.
+TEST(SceneRendererTest, AFadedCopyOfAPictureLeavesTheNextCopyOpaque) {
+    RenderedGame r;
+    r.Build(
+        [](platform::Scene& s) {
+            for (const float x : {-2.0f, 2.0f}) {
+                platform::SceneObject& o = Element(s, {192.0f, 192.0f});
+                o.transform().SetPosition({x, 0.0f, 0.0f});
+                auto& picture = o.AddComponent<platform::UiImage>();
+                picture.sprite = Sprite({2.0f, 2.0f}, "art/framed.svg");
+                picture.alpha = x < 0.0f ? 0.3f : 1.0f;
+            }
+        },
+        ResourcesWithPictures());
+    r.game.Frames(1);
+    r.Snapshot("faded-copy");
+    EXPECT_FALSE(Near(r.PixelAt(-2.0f, 0.0f), kBlue, 60)) << "faded";
+    EXPECT_TRUE(Near(r.PixelAt(2.0f, 0.0f), kBlue)) << "opaque";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,40 @@ TEST_F(WindowTest, TheCarouselShowsTheCentredTeasColourOnItsCard) {
         EXPECT_LT(Share({-5.4f, y - 1.0f, -4.6f, y + 1.0f}, Near(tea, 8)), 0.3) << "beside the card";
         previous = tea;
         Click("ButtonNext");
+    }
+}
+
+// A picture turned in the world lies along its turned axis, drawn by the window's renderer as the
+// world turns it: over the world with nothing else shown, the Play button's picture (5 x 1.8
+// units) turned 60 degrees counter-clockwise changes the frame along that axis and not along the
+// axis mirrored from it.
+TEST_F(WindowTest, ATurnedPictureLiesAlongItsTurnedAxis) {
+    game.definition.parts.loadingScreen = false;
+    platform::SceneObject* probe = nullptr;
+    game.Build([&probe](platform::Scene& s) {
+        probe = &s.CreateObject("Probe");
+        auto& sprite = probe->AddComponent<platform::SpriteRenderer>();
+        sprite.sprite = s.resources().LoadSprite("UI/Button/Play");
+        sprite.sortingOrder = 100;
+        probe->transform().SetLocalRotation(platform::Quaternion::AboutViewAxis(60.0f));
+    });
+    game.Frames(1);
+    const auto along = [this](float degrees) {
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        return std::vector<Shot>{Around(1.2f * std::cos(a), 1.2f * std::sin(a)),
+                                 Around(2.0f * std::cos(a), 2.0f * std::sin(a)),
+                                 Around(-2.0f * std::cos(a), -2.0f * std::sin(a))};
+    };
+    Show();
+    const std::vector<Shot> turned = along(60.0f);
+    const std::vector<Shot> mirrored = along(-60.0f);
+    probe->SetActive(false);
+    Show();
+    const std::vector<Shot> turnedBehind = along(60.0f);
+    const std::vector<Shot> mirroredBehind = along(-60.0f);
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        EXPECT_GT(Difference(turned[i], turnedBehind[i]), 60) << "along the turned axis, point " << i;
+        EXPECT_LT(Difference(mirrored[i], mirroredBehind[i]), 24) << "along the mirrored axis, point " << i;
     }
 }
 

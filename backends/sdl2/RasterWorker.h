@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/sdl2/SdlHandles.h"
+
+namespace sdl2 {
+
+// Draws SVG pictures into surfaces on a thread of its own, so that a picture can be made ready
+// before it is shown without the frame waiting for it. Only surfaces are made there: SDL's
+// textures belong to the render thread, which takes the finished surfaces and uploads them.
+class RasterWorker {
+public:
+    struct Job {
+        std::string image;  // the picture's name, for the one who queued it
+        int width = 0;
+        int height = 0;
+        std::shared_ptr<const std::vector<char>> svg;
+        Surface surface;  // none when the file could not be drawn
+    };
+
+    RasterWorker();
+    // Stops after the picture at hand; what still waits is dropped.
+    ~RasterWorker();
+    RasterWorker(const RasterWorker&) = delete;
+    RasterWorker& operator=(const RasterWorker&) = delete;
+
+    void Queue(Job job);
+    // Moves a finished job into `done`; false, without waiting, when none is finished.
+    bool TakeFinished(Job& done);
+    // Waits until every queued job is finished (they stay to be taken).
+    void WaitUntilIdle();
+
+    // `svg` drawn at `width` x `height` pixels as RGBA, on whichever thread calls it.
+    static Surface Rasterise(const std::vector<char>& svg, int width, int height);
+
+private:
+    void Run(const std::stop_token& stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::condition_variable idle_;
+    std::deque<Job> waiting_;
+    std::vector<Job> finished_;
+    bool busy_ = false;
+    std::jthread thread_;  // last: it stops and joins before the queues go
+};
+
+}  // namespace sdl2
