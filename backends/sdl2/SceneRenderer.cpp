@@ -122,7 +122,7 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     pass_ = Pass::Draw;
     WalkUi(scene);
     batch_.Finish();
-    // Once the first frame is on screen, what the other screens show is drawn on the side.
+    // Once the first frame is drawn, what the other screens show is drawn on the side.
     if (!prepared_) PrepareAll(scene);
     textures_.EndFrame();
     texts_.EndFrame();
