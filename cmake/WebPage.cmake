@@ -6,7 +6,7 @@ set(BUBBLETEA_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 
 file(GLOB bubbletea_web_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/bubbletea-web/*.cpp")
 add_executable(bubbletea-web ${bubbletea_web_sources})
-target_link_libraries(bubbletea-web PRIVATE bubbletea_scene bubbletea_sdl2 bubbletea_web)
+target_link_libraries(bubbletea-web PRIVATE bubbletea_scene bubbletea_scenario bubbletea_sdl2 bubbletea_web)
 bubbletea_apply_executable(bubbletea-web)
 add_dependencies(bubbletea-web bubbletea_resources)
 # emscripten's HTML template step is broken in Debian's 3.1.6; our own page loads game.js.
@@ -19,6 +19,8 @@ target_link_options(bubbletea-web PRIVATE
     -sENVIRONMENT=web
     # Our page starts the game and hears from it through the module object it passes.
     -sMODULARIZE=1 -sEXPORT_NAME=BubbleTea
+    # page.js asks the game where its buttons are, for the page's tests.
+    -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL's renderer draws on WebGL 1 (OpenGL ES 2).
     -sMAX_WEBGL_VERSION=1
     # An out-of-range read aborts with a message instead of reading garbage.

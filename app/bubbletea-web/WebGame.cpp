@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
 
+#include "app/bubbletea-web/PageProbe.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/web/DeviceMotion.h"
 #include "backends/web/browser/LocalStoragePreferenceStore.h"
@@ -24,6 +26,10 @@ EM_JS(void, bubbletea_page_screens, (const char* names), {
     if (window.bubbletea && window.bubbletea.onScreens) window.bubbletea.onScreens(UTF8ToString(names));
 });
 
+EM_JS(void, bubbletea_page_drink, (const char* drink), {
+    if (window.bubbletea && window.bubbletea.onDrink) window.bubbletea.onDrink(JSON.parse(UTF8ToString(drink)));
+});
+
 // WebKit on iOS (iPads ask for the desktop's pages, so also a touch "Mac") reports device motion
 // with the opposite sign of the standard's, and of every other browser.
 EM_JS(int, bubbletea_page_motion_inverted, (), {
@@ -33,7 +39,17 @@ EM_JS(int, bubbletea_page_motion_inverted, (), {
 });
 // clang-format on
 
+// The game the page plays. It is never destroyed: Run hands the page main's stack, game and all.
+WebGame* playing = nullptr;
+
 }  // namespace
+
+// Where the page's tests find a button (app/bubbletea-web/PageProbe.h), called from page.js.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bubbletea_button(const char* name, int index) {
+    static std::string answer;
+    answer = playing != nullptr ? playing->Button(name, index) : "null";
+    return answer.c_str();
+}
 
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     : window_(window), platform_(preferences_), engine_(platform_.backends(), std::random_device{}()) {
@@ -58,6 +74,7 @@ void WebGame::KeepPreferencesInBrowser() {
 }
 
 void WebGame::Run() {
+    playing = this;
     emscripten_set_devicemotion_callback(this, EM_TRUE, &WebGame::OnMotion);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
     // 0: at the browser's own pace (requestAnimationFrame); true: main never returns.
@@ -85,6 +102,7 @@ void WebGame::Frame() {
     engine_.Frame();
     window_.Present();
     TellPageScreens();
+    TellPageDrink();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         bubbletea_page_first_frame();
@@ -109,10 +127,25 @@ void WebGame::TellPageScreens() {
     bubbletea_page_screens(names.c_str());
 }
 
+// Tells the page about the drink in the cup, when that changes: its tests watch it drain.
+void WebGame::TellPageDrink() {
+    std::string drink = PageProbe::Drink(engine_.scene(), platform_.view);
+    if (drink == lastDrink_) return;
+    lastDrink_ = std::move(drink);
+    bubbletea_page_drink(lastDrink_.c_str());
+}
+
+std::string WebGame::Button(std::string_view name, int index) {
+    return PageProbe::Button(engine_.scene(), platform_.view, name, index);
+}
+
 EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* game) {
     // Desktop browsers may send motion without the values; the keys and mouse then play the tilt.
-    if ((motion->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) ==
-        0)
+    // Debian's emscripten never fills in the event's supportedFields, but a value the browser did
+    // not give arrives as NaN.
+    if (!std::isfinite(motion->accelerationIncludingGravityX) ||
+        !std::isfinite(motion->accelerationIncludingGravityY) ||
+        !std::isfinite(motion->accelerationIncludingGravityZ))
         return EM_FALSE;
     auto& self = *static_cast<WebGame*>(game);
     EmscriptenOrientationChangeEvent orientation{};

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/SdlPlatform.h"
@@ -31,6 +33,9 @@ public:
     // with main's stack, and so this game, left in place.
     [[noreturn]] void Run();
 
+    // Where a finger reaches the named button on the page now (PageProbe::Button).
+    std::string Button(std::string_view name, int index);
+
 private:
     static constexpr std::array<const char*, 8> kScreens = {
         "LoaddingPanel",  "MainPanel", "SelectDrinkPanel", "GameplayPanel",
@@ -43,6 +48,7 @@ private:
     void KeepPreferencesInBrowser();
     void Frame();
     void TellPageScreens();
+    void TellPageDrink();
 
     sdl2::GameWindow& window_;
     // Read from memory, written on to the browser's storage; the platform bundle plays on it.
@@ -51,6 +57,7 @@ private:
     engine::Engine engine_;
     std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
     std::uint32_t shownScreens_ = 0;
+    std::string lastDrink_;
     bool firstFrameDrawn_ = false;
     bool motionInverted_ = false;
 };

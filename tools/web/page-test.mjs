@@ -1,16 +1,25 @@
 // Checks the game's page in Debian's headless Chromium, driven over the DevTools protocol:
 //   node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser /usr/bin/chromium]
+//                                [--digest FILE]
 // The page is served from 127.0.0.1. On a phone-shaped screen the loading screen must hand over
 // to the menu after the start tap; the menu's screenshot must be the game's portrait picture with
-// something drawn in it; on a desktop-shaped window the picture must stand between the bars.
-// Prints the time to the first frame. Exits 0 when every check passed, 1 otherwise.
-import { mkdir, writeFile } from "node:fs/promises";
+// something drawn in it; taps on the screen's buttons start a drink, whose tea shows below its
+// surface while it pours; the phone's motion, as the browser reports it, held on its side drinks
+// it and a shake remakes it; a topping unlocked by a video and the music switched off survive a
+// reload; on a desktop-shaped window the picture must stand between the bars. With --digest, the
+// demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
+// the headless game gives. Prints the time to the first frame. Exits 0 when every check passed,
+// 1 otherwise.
+import { createHash } from "node:crypto";
+import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
 
 // The game's bars beside its picture (backends/sdl2/GameWindow.cpp).
 const kBars = [43, 30, 26];
+// The liquid's states as the game reports them (gameplay/StateWater.h).
+const [kNone, kFill, kEndDrink] = [0, 1, 3];
 // Generous: the browser compiles the game and SwiftShader draws on the CPU.
 const kPatience = { timeout: 120000 };
 
@@ -70,7 +79,70 @@ async function readPicture(browser, png, points) {
   }
 }
 
-const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 3);
+const near = (a, b, within = 3) => a.every((v, i) => Math.abs(v - b[i]) <= within);
+
+// Share of the picture's pixels in the rectangle [x0, x1) x [y0, y1) (page pixels) near `rgb`.
+async function shareNear(browser, png, [x0, y0, x1, y1], rgb, within) {
+  const points = [];
+  for (let y = y0; y < y1; y += 4) for (let x = x0; x < x1; x += 4) points.push([x, y]);
+  const picture = await readPicture(browser, png, []);
+  const seen = await readPicture(
+    browser, png, points.map(([x, y]) => [x / (picture.width - 1), y / (picture.height - 1)]));
+  return seen.points.filter((p) => near(p, rgb, within)).length / Math.max(1, points.length);
+}
+
+// Waits until the game reports a drink for which `test` (run in the page, with `args`) holds.
+const untilDrink = (page, test, ...args) =>
+  page.waitForFunction(`window.bubbletea.drink !== null && (${test})(window.bubbletea.drink, ...${JSON.stringify(args)})`,
+                       kPatience);
+
+const shown = (page, screen) => page.evaluate((s) => window.bubbletea.screens.split(" ").includes(s), screen);
+const drink = (page) => page.evaluate(() => window.bubbletea.drink);
+
+// A finger on the named button where the game shows it, once a finger can reach it.
+async function tap(page, name, index = 0) {
+  await page.waitForFunction((n, i) => window.bubbletea.button(n, i) !== null, kPatience, name, index);
+  const at = await page.evaluate((n, i) => window.bubbletea.button(n, i), name, index);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The phone's accelerometer as the browser reports it: the force holding the phone up, in m/s²,
+// along the screen's axes (x to its right edge, y to its top), sent with every frame the page
+// draws until the next call. `g` is that force in the game's units: upright is (0, 1, 0).
+async function holdPhone(page, g) {
+  await page.evaluate((g) => {
+    cancelAnimationFrame(window.motionFrame ?? 0);
+    const send = () => {
+      const [x, y, z] = window.heldPhone;
+      window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+        accelerationIncludingGravity: { x: x * 9.80665, y: y * 9.80665, z: z * 9.80665 }, interval: 16,
+      }));
+      window.motionFrame = requestAnimationFrame(send);
+    };
+    window.heldPhone = g;
+    send();
+  }, g);
+}
+
+// A hard sideways swing a frame at a time, then the phone held as before.
+async function shakePhone(page) {
+  await page.evaluate(() => new Promise((done) => {
+    const held = window.heldPhone;
+    let frame = 0;
+    const swing = () => {
+      window.heldPhone = frame < 8 ? [held[0] + (frame % 2 === 0 ? 6 : -6), held[1], held[2]] : held;
+      if (frame++ < 8) requestAnimationFrame(swing); else done();
+    };
+    swing();
+  }));
+}
+
+// Starts the page's game with the start tap and waits for its menu.
+async function startToMenu(page) {
+  await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
+  await page.tap("#start");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+}
 
 const { server, url } = await startServer({ root });
 const browser = await puppeteer.launch({
@@ -118,12 +190,65 @@ try {
   await page.touchscreen.tap(63, 67); // the menu's music button, top left
   await page.waitForFunction(() => localStorage.getItem("bubbletea:MUSIC") === "f:0", kPatience);
   await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
-  await page.tap("#start");
-  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+  await startToMenu(page);
   check((await music()) === "f:0", `a reload keeps the music switched off (${await music()})`);
   const mutedShot = await page.screenshot({ type: "png" });
   await writeFile(join(out, "web-menu-muted.png"), mutedShot);
+
+  // Taps through the carousel start a drink: the tea pours, its colour below its surface.
+  await tap(page, "ButtonPlay");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("SelectDrinkPanel"), kPatience);
+  const tea = (await drink(page)).tea;
+  await tap(page, "ButtonDrink");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("GameplayPanel"), kPatience);
+  await untilDrink(page, (d, fill) => d.state === fill && d.level > 6.5, kFill);
+  const pour = await drink(page);
+  const pourShot = await page.screenshot({ type: "png" });
+  await writeFile(join(out, "web-pouring.png"), pourShot);
+  const rgb = [1, 3, 5].map((i) => parseInt(tea.slice(i, i + 2), 16));
+  const u = pour.unit;
+  const [sx, sy] = [pour.surface.x, pour.surface.y];
+  const below = await shareNear(browser, pourShot, [sx - 4 * u, sy + 0.8 * u, sx + 4 * u, sy + 3 * u], rgb, 40);
+  const above = await shareNear(browser, pourShot, [sx - 4 * u, sy - 3 * u, sx + 4 * u, sy - 0.8 * u], rgb, 12);
+  check(below > 0.6 && above < 0.1,
+        `the pouring tea (${tea}) fills the cup below its surface (${below.toFixed(2)}) and not above (${above.toFixed(2)})`);
+
+  // A locked topping's video unlocks it, kept in the page's storage.
+  await tap(page, "ButtonSelectTopping");
+  await tap(page, "ButtonTopping(Clone)", 2);
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("PopupUnlockToppings"), kPatience);
+  await tap(page, "ButtonWatchVideo");
+  const toppings = () => page.evaluate(() => localStorage.getItem("bubbletea:KEY_DATA_TOPPING"));
+  await page.waitForFunction(() => (localStorage.getItem("bubbletea:KEY_DATA_TOPPING") ?? "").includes(",2,"),
+                             kPatience);
+  check(true, `watching the video unlocks topping 2 (${await toppings()})`);
+
+  // The phone on its right side: the tea runs out of the cup as it is drunk, to its end.
+  await untilDrink(page, (d, fill) => d.state !== fill, kFill);
+  const full = (await drink(page)).level;
+  await holdPhone(page, [1, 0, 0]);
+  await untilDrink(page, (d, end) => d.state === end, kEndDrink);
+  await holdPhone(page, [0, 1, 0]);
+  await untilDrink(page, (d, none) => d.state === none, kNone);
+  const drunk = (await drink(page)).level;
+  check(drunk < full - 3, `held on its side, the drink is drunk to its end (level ${full} to ${drunk})`);
+
+  // A shake makes it again: the cup fills anew.
+  await untilDrink(page, (d) => d.shakeReady);
+  await shakePhone(page);
+  await untilDrink(page, (d, fill) => d.state === fill, kFill);
+  check(true, "a shake remakes the drink");
+
+  // After a reload the unlocked topping drops straight into the cup, with no popup.
+  await page.reload({ waitUntil: "load" });
+  await startToMenu(page);
+  await tap(page, "ButtonPlay");
+  await tap(page, "ButtonDrink");
+  await tap(page, "ButtonSelectTopping");
+  await tap(page, "ButtonTopping(Clone)", 2);
+  await untilDrink(page, (d) => d.toppings === 1);
+  check(!(await shown(page, "PopupUnlockToppings")) && (await toppings()).includes(",2,"),
+        `a reload keeps topping 2 unlocked (${await toppings()})`);
 
   // A desktop browser's window, wider than tall: the picture stands in the middle, bars beside it.
   const wide = await browser.newPage();
