@@ -31,8 +31,9 @@ function option(args, name, fallback) {
 const args = process.argv.slice(2);
 const root = option(args, "--root", null);
 const out = option(args, "--out", null);
+const digestFile = option(args, "--digest", null);
 if (root === null || out === null) {
-  console.error("usage: node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser PATH]");
+  console.error("usage: node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser PATH] [--digest FILE]");
   process.exit(2);
 }
 await mkdir(out, { recursive: true });
@@ -135,6 +136,18 @@ async function shakePhone(page) {
     };
     swing();
   }));
+}
+
+// Plays the named scenario in a page of its own; resolves to its trace and error.
+async function playScenario(browser, url, name) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${url}?scenario=${encodeURIComponent(name)}`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.bubbletea.trace !== null, kPatience);
+    return await page.evaluate(() => ({ trace: window.bubbletea.trace, error: window.bubbletea.traceError }));
+  } finally {
+    await page.close();
+  }
 }
 
 // Starts the page's game with the start tap and waits for its menu.
@@ -261,6 +274,22 @@ try {
   const [left, right, middle] = desktop.points;
   check(near(left, kBars) && near(right, kBars) && !near(middle, kBars),
         `a wide window letterboxes the picture (left ${left}, right ${right}, middle ${middle})`);
+
+  // The demo scenario played by the page's own build of the game gives, byte for byte, the trace
+  // the headless game gives, whose digest the native tests keep; an address naming anything but
+  // a shipped scenario plays nothing.
+  if (digestFile !== null) {
+    const expected = (await readFile(digestFile, "utf8")).trim();
+    const played = await playScenario(browser, url, "demo");
+    const digest = createHash("sha256").update(played.trace).digest("hex");
+    if (digest !== expected) await writeFile(join(out, "web-demo-trace.jsonl"), played.trace);
+    check(played.error === "" && digest === expected,
+          `the demo played in the page gives the headless game's trace (${digest}${played.error})`);
+    for (const name of ["../catalogue", "missing"]) {
+      const refused = await playScenario(browser, url, name);
+      check(refused.trace === "" && refused.error !== "", `"?scenario=${name}" plays nothing (${refused.error})`);
+    }
+  }
 
   check(errors.length === 0, `the page reported no errors${errors.length ? ": " + errors.join(" | ") : ""}`);
 } catch (error) {
