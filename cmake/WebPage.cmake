@@ -21,13 +21,19 @@ target_link_options(bubbletea-web PRIVATE
     -sMODULARIZE=1 -sEXPORT_NAME=BubbleTea
     # page.js asks the game where its buttons are, for the page's tests.
     -sEXPORTED_RUNTIME_METHODS=ccall
+    # SDL's audio asks emscripten's page library to resume its audio context on the first
+    # gesture, and calls the mixer through dynCall; a static SDL does not bring those functions
+    # along by itself. The list is read from a
+    # file, where no shell or make reads the '$' of the function's name.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json"
     # SDL's renderer draws on WebGL 1 (OpenGL ES 2).
     -sMAX_WEBGL_VERSION=1
     # An out-of-range read aborts with a message instead of reading garbage.
     $<$<CONFIG:Debug>:-sASSERTIONS=2 -sSAFE_HEAP=1>)
 # The packed resources change with assets/ without the code changing; relink then.
 file(GLOB_RECURSE bubbletea_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set_property(TARGET bubbletea-web APPEND PROPERTY LINK_DEPENDS ${bubbletea_asset_files})
+set_property(TARGET bubbletea-web APPEND PROPERTY LINK_DEPENDS ${bubbletea_asset_files}
+             "${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json")
 
 file(GLOB_RECURSE bubbletea_page_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/*")
 add_custom_target(bubbletea_page ALL

@@ -54,6 +54,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bubbletea_button(const char* name, i
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     : window_(window), platform_(preferences_), engine_(platform_.backends(), std::random_device{}()) {
     KeepPreferencesInBrowser();
+    // Browsers hold a page's sound until a gesture: SDL resumes it on the first one, the start tap.
+    platform_.audio.Open("/resources/sounds", ".ogg");
     GameResources::Register(content, platform_.resources);
     platform_.services.remoteConfig.serverTemplate = content.remoteTemplate;
     motionInverted_ = bubbletea_page_motion_inverted() != 0;
@@ -165,11 +167,13 @@ EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibi
     auto& self = *static_cast<WebGame*>(game);
     if (visibility->hidden != 0) {
         self.engine_.Pause(true);
+        self.platform_.audio.Pause(true);
         emscripten_pause_main_loop();
     } else {
         // The time in the background is no frame's time.
         self.platform_.clock.Restart();
         self.engine_.Pause(false);
+        self.platform_.audio.Pause(false);
         emscripten_resume_main_loop();
     }
     return EM_FALSE;

@@ -165,12 +165,16 @@ const browser = await puppeteer.launch({
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--mute-audio"],
 });
 
+let page = null;
 try {
-  const page = await browser.newPage();
+  page = await browser.newPage();
   const errors = [];
+  const silences = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
+    // What the game's sound says when a clip or the device is missing (backends/sdl2).
+    if (/^no (sound|music|audio device)\b/.test(message.text())) silences.push(message.text());
   });
   // A phone held upright: the page fills it.
   await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
@@ -184,6 +188,9 @@ try {
 
   await page.tap("#start");
   check(await page.$eval("#start", (start) => start.hidden), "the start tap clears the way to the game");
+  // Browsers hold a page's sound until a gesture; after the tap the game's sound plays.
+  await page.waitForFunction(() => window.bubbletea.module?.SDL2?.audioContext?.state === "running", kPatience);
+  check(true, "after the start tap the game's sound plays");
 
   await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
   const menu = await page.evaluate(() => window.bubbletea.screens);
@@ -291,9 +298,14 @@ try {
     }
   }
 
-  check(errors.length === 0, `the page reported no errors${errors.length ? ": " + errors.join(" | ") : ""}`);
+  check(silences.length === 0, `every clip had its sound${silences.length ? ": " + silences.join(" | ") : ""}`);
+  const distinct = [...new Set(errors)];
+  check(errors.length === 0,
+        `the page reported no errors${errors.length ? `: ${errors.length}, ${distinct.slice(0, 5).join(" | ")}` : ""}`);
 } catch (error) {
-  check(false, `the page played through (${error.message})`);
+  const where = page === null ? "" : await page.evaluate(() => JSON.stringify(
+    { screens: window.bubbletea.screens, drink: window.bubbletea.drink })).catch(() => "");
+  check(false, `the page played through (${error.message}; ${where})`);
 } finally {
   await browser.close();
   server.close();
