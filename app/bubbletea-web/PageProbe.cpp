@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/scenario/UiReach.h"
+#include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/Letterbox.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakeDetectControll.h"
@@ -13,6 +14,7 @@
 #include "platform/WaterBody.h"
 #include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
+#include "services/AdCards.h"
 
 namespace {
 
@@ -77,4 +79,22 @@ std::string PageProbe::Drink(platform::Scene& scene, const sdl2::Letterbox& view
     return "{\"state\":" + std::to_string(static_cast<int>(water->stateWater)) +
            ",\"level\":" + Number(body->height) + ",\"surface\":{\"x\":" + Number(middle.x) +
            ",\"y\":" + Number(middle.y) + "},\"unit\":" + Number(across.x - middle.x) + shared;
+}
+
+std::string PageProbe::Ad(const services::AdCards& cards, const sdl2::Letterbox& view) {
+    if (!cards.card()) return "null";
+    // The overlay's areas are measured from the picture's top; the logical pixels from its bottom.
+    const sdl2::AdOverlay::Area& button = sdl2::AdOverlay::kCloseButton;
+    const platform::Vector2 close =
+        view.ToWindow({button.x + button.width / 2.0f, static_cast<float>(sdl2::Letterbox::kLogicalHeight) -
+                                                           (button.y + button.height / 2.0f)});
+    using Kind = services::AdCards::Kind;
+    const Kind kind = cards.card()->kind;
+    const char* kindName = kind == Kind::RewardedVideo ? "rewarded"
+                           : kind == Kind::AppOpen     ? "app-open"
+                                                       : "interstitial";
+    return "{\"kind\":\"" + std::string(kindName) + "\",\"placement\":\"" + cards.card()->placement +
+           "\",\"closeable\":" + (cards.closeable() ? "true" : "false") +
+           ",\"rewardEarned\":" + (cards.rewardEarned() ? "true" : "false") +
+           ",\"close\":{\"x\":" + Number(close.x) + ",\"y\":" + Number(close.y) + "}}";
 }

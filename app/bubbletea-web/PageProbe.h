@@ -9,6 +9,9 @@ class Scene;
 namespace sdl2 {
 class Letterbox;
 }
+namespace services {
+class AdCards;
+}
 
 // What the page's tests ask of the running game, answered as JSON in the page's own coordinates
 // (CSS pixels from the canvas's top-left corner): where a finger reaches a button, and the drink
@@ -23,4 +26,7 @@ public:
     // the page with the size of a world unit there; the tea the carousel shows, as "#rrggbb";
     // how many toppings are in play; whether a shake would now remake the drink.
     static std::string Drink(platform::Scene& scene, const sdl2::Letterbox& view);
+    // The test ad's card over the game, or null: its kind and placement, whether it can be closed now and
+    // whether its reward is earned, and where a finger presses its close button.
+    static std::string Ad(const services::AdCards& cards, const sdl2::Letterbox& view);
 };

@@ -92,10 +92,32 @@ async function shareNear(browser, png, [x0, y0, x1, y1], rgb, within) {
   return seen.points.filter((p) => near(p, rgb, within)).length / Math.max(1, points.length);
 }
 
-// Waits until the game reports a drink for which `test` (run in the page, with `args`) holds.
+// Waits for the test ad's card over the game and presses its close button once it can be
+// pressed, as a player closes an ad; resolves to the card. A rewarded video is watched to its
+// reward first.
+async function closeAd(page) {
+  await page.waitForFunction(() => window.bubbletea.ad !== null && window.bubbletea.ad.closeable &&
+    (window.bubbletea.ad.kind !== "rewarded" || window.bubbletea.ad.rewardEarned), kPatience);
+  const ad = await page.evaluate(() => window.bubbletea.ad);
+  await page.touchscreen.tap(ad.close.x, ad.close.y);
+  await page.waitForFunction(() => window.bubbletea.ad === null, kPatience);
+  return ad;
+}
+
+// Waits until `test` (run in the page on window.bubbletea, with `args`) holds, closing the ads
+// that come up meanwhile (the app-open ad after loading, an interstitial after a drink).
+async function until(page, test, ...args) {
+  const holds = `(${test})(window.bubbletea, ...${JSON.stringify(args)})`;
+  for (;;) {
+    await page.waitForFunction(`${holds} || window.bubbletea.ad !== null`, kPatience);
+    if (await page.evaluate(holds)) return;
+    await closeAd(page);
+  }
+}
+
+// Waits until the game reports a drink for which `test` holds.
 const untilDrink = (page, test, ...args) =>
-  page.waitForFunction(`window.bubbletea.drink !== null && (${test})(window.bubbletea.drink, ...${JSON.stringify(args)})`,
-                       kPatience);
+  until(page, `(b, ...a) => b.drink !== null && (${test})(b.drink, ...a)`, ...args);
 
 const shown = (page, screen) => page.evaluate((s) => window.bubbletea.screens.split(" ").includes(s), screen);
 const drink = (page) => page.evaluate(() => window.bubbletea.drink);
@@ -154,7 +176,7 @@ async function playScenario(browser, url, name) {
 async function startToMenu(page) {
   await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
   await page.tap("#start");
-  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+  await until(page, (b) => b.screens.split(" ").includes("MainPanel") && b.ad === null);
 }
 
 const { server, url } = await startServer({ root });
@@ -192,7 +214,12 @@ try {
   await page.waitForFunction(() => window.bubbletea.module?.SDL2?.audioContext?.state === "running", kPatience);
   check(true, "after the start tap the game's sound plays");
 
-  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+  // The app-open ad comes at the end of loading, over the game, until the player closes it.
+  await page.waitForFunction(() => window.bubbletea.ad !== null, kPatience);
+  await writeFile(join(out, "web-app-open-ad.png"), await page.screenshot({ type: "png" }));
+  const appOpen = await closeAd(page);
+  check(appOpen?.kind === "app-open", `the app-open ad's card comes after loading and closes (${appOpen?.kind})`);
+  await until(page, (b) => b.screens.split(" ").includes("MainPanel") && b.ad === null);
   const menu = await page.evaluate(() => window.bubbletea.screens);
   check(!menu.split(" ").includes("LoaddingPanel"), `the loading screen hands over to the menu (shown: "${menu}")`);
 
@@ -238,6 +265,9 @@ try {
   await tap(page, "ButtonTopping(Clone)", 2);
   await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("PopupUnlockToppings"), kPatience);
   await tap(page, "ButtonWatchVideo");
+  const video = await closeAd(page);
+  check(video?.kind === "rewarded" && video.rewardEarned,
+        `the rewarded video's card plays to its reward and closes (${video?.kind} ${video?.placement})`);
   const toppings = () => page.evaluate(() => localStorage.getItem("bubbletea:KEY_DATA_TOPPING"));
   await page.waitForFunction(() => (localStorage.getItem("bubbletea:KEY_DATA_TOPPING") ?? "").includes(",2,"),
                              kPatience);
@@ -258,6 +288,15 @@ try {
   await shakePhone(page);
   await untilDrink(page, (d, fill) => d.state === fill, kFill);
   check(true, "a shake remakes the drink");
+
+  // What the services received is in the page's log, a JSON object a line.
+  const log = await page.evaluate(() => localStorage.getItem("bubbletea-log:services.jsonl") ?? "");
+  const records = log.split("\n").filter((line) => line !== "").map((line) => {
+    try { return JSON.parse(line); } catch { return null; }
+  });
+  const events = records.filter((r) => r?.type === "analytics_event").map((r) => r.fields.event);
+  check(records.length > 0 && !records.includes(null) && events.length > 0,
+        `the services' log keeps what they received (${records.length} records, events ${[...new Set(events)].join(" ")})`);
 
   // After a reload the unlocked topping drops straight into the cup, with no popup.
   await page.reload({ waitUntil: "load" });
