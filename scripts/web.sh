@@ -165,7 +165,8 @@ bubbletea_page_test() {
           || "${tools}/package-lock.json" -nt "${tools}/node_modules/.package-lock.json" ]]; then
         (cd "${tools}" && npm ci --no-audit --no-fund --ignore-scripts)
     fi
-    node "${tools}/page-test.mjs" --root "${page}" --out "${web}/page-test" --browser "$(command -v chromium)"
+    node "${tools}/page-test.mjs" --root "${page}" --out "${web}/page-test" --browser "$(command -v chromium)" \
+        --digest "${root}/tests/scenarios/demo-trace.digest"
 }
 
 page="${web}/game/page"

@@ -1,6 +1,7 @@
 // The page around the game: starts it, asks for what a phone gives only after a tap (sound, and on
 // iOS the motion sensor), keeps the screen awake while playing, and follows the game's screens.
-// The game calls onFirstFrame and onScreens (app/bubbletea-web/WebGame.cpp).
+// The game calls onFirstFrame, onScreens, onDrink and onAd (app/bubbletea-web/WebGame.cpp), and in a
+// scenario run (index.html?scenario=NAME) onTrace (app/bubbletea-web/PageScenario.cpp).
 "use strict";
 
 window.bubbletea = {
@@ -8,6 +9,11 @@ window.bubbletea = {
   firstFrame: null, // milliseconds from the page's start to the game's first frame
   screens: "",      // the screens the game shows, by name, space-separated
   started: false,   // whether the player has tapped to start
+  drink: null,      // the liquid in the cup and the carousel's tea, as the game last told
+  ad: null,         // the test ad's card over the game, if one is up
+  trace: null,      // a scenario run's trace, JSON Lines, once it has ended
+  traceError: null, // why the run stopped or could not start, or "" when it played through
+  module: null,
 
   start() {
     const status = document.getElementById("status");
@@ -15,6 +21,8 @@ window.bubbletea = {
       canvas: document.getElementById("canvas"),
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
+    }).then((module) => {
+      this.module = module;
     }).catch((error) => {
       status.textContent = "The game could not start: " + error;
     });
@@ -25,6 +33,27 @@ window.bubbletea = {
     const play = document.getElementById("play");
     play.disabled = false;
     play.textContent = "Tap to play";
+  },
+
+  onDrink(drink) {
+    this.drink = drink;
+  },
+
+  onAd(ad) {
+    this.ad = ad;
+  },
+
+  onTrace(trace, error) {
+    this.trace = trace;
+    this.traceError = error;
+    document.getElementById("status").textContent = error === "" ? "The scenario played through" : error;
+  },
+
+  // Where a finger reaches the `index`-th shown button of that name, in the page's pixels, or
+  // null when none can now.
+  button(name, index = 0) {
+    if (this.module === null) return null;
+    return JSON.parse(this.module.ccall("bubbletea_button", "string", ["string", "number"], [name, index]));
   },
 
   onScreens(names) {

@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/desktop/PreferenceFile.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
+#include "backends/headless/MemoryPreferenceStore.h"
 #include "scene/GameContent.h"
 
 int main(int argc, char** argv) {
@@ -66,7 +68,10 @@ int main(int argc, char** argv) {
     }
     TraceWriter trace(tracePath.empty() ? std::cout : file);
     ScenarioRunner runner(*content, trace, limits);
-    if (!storePath.empty()) runner.UseStore(storePath);
+    if (!storePath.empty())
+        runner.UseStore([storePath](headless::MemoryPreferenceStore& preferences, std::string& failure) {
+            return PreferenceFile::Keep(storePath, preferences, failure);
+        });
     if (!runner.Run(*scenario, error)) {
         std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
         return 1;

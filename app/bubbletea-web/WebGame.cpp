@@ -2,15 +2,18 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
 
+#include "app/bubbletea-web/PageProbe.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/web/DeviceMotion.h"
 #include "backends/web/browser/LocalStoragePreferenceStore.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
+#include "services/LocalNotifications.h"
 
 namespace {
 
@@ -24,6 +27,14 @@ EM_JS(void, bubbletea_page_screens, (const char* names), {
     if (window.bubbletea && window.bubbletea.onScreens) window.bubbletea.onScreens(UTF8ToString(names));
 });
 
+EM_JS(void, bubbletea_page_drink, (const char* drink), {
+    if (window.bubbletea && window.bubbletea.onDrink) window.bubbletea.onDrink(JSON.parse(UTF8ToString(drink)));
+});
+
+EM_JS(void, bubbletea_page_ad, (const char* ad), {
+    if (window.bubbletea && window.bubbletea.onAd) window.bubbletea.onAd(JSON.parse(UTF8ToString(ad)));
+});
+
 // WebKit on iOS (iPads ask for the desktop's pages, so also a touch "Mac") reports device motion
 // with the opposite sign of the standard's, and of every other browser.
 EM_JS(int, bubbletea_page_motion_inverted, (), {
@@ -33,18 +44,42 @@ EM_JS(int, bubbletea_page_motion_inverted, (), {
 });
 // clang-format on
 
+// The game the page plays. It is never destroyed: Run hands the page main's stack, game and all.
+WebGame* playing = nullptr;
+
 }  // namespace
 
+// Where the page's tests find a button (app/bubbletea-web/PageProbe.h), called from page.js.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bubbletea_button(const char* name, int index) {
+    static std::string answer;
+    answer = playing != nullptr ? playing->Button(name, index) : "null";
+    return answer.c_str();
+}
+
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
-    : window_(window), platform_(preferences_), engine_(platform_.backends(), std::random_device{}()) {
+    : window_(window),
+      log_([this] { return platform_.device.UtcNow(); }),
+      platform_(preferences_),
+      engine_(platform_.backends(), std::random_device{}()),
+      ads_(window.renderer(), window.fontFile(), platform_.services.adCards, platform_.services.adNetwork),
+      // The time the game stood still in the background or under an ad is no frame's time.
+      pause_(engine_, [this] { platform_.clock.Restart(); }) {
     KeepPreferencesInBrowser();
+    // Browsers hold a page's sound until a gesture: SDL resumes it on the first one, the start tap.
+    platform_.audio.Open("/resources/sounds", ".ogg");
     GameResources::Register(content, platform_.resources);
     platform_.services.remoteConfig.serverTemplate = content.remoteTemplate;
+    platform_.services.SetSink(&log_);
+    // The player closes the ads: they stay up as cards over the game until then.
+    platform_.services.adCards.Present([] { return emscripten_get_now() / 1000.0; });
+    window_.SetPictureOverlay([this](sdl2::Letterbox::Size picture) { ads_.Draw(picture); });
     motionInverted_ = bubbletea_page_motion_inverted() != 0;
     engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
     for (std::size_t i = 0; i < kScreens.size(); ++i)
         if (platform::SceneObject* screen = engine_.scene().FindObject(kScreens[i]))
             screens_[i] = screen->ref();
+    if (auto* reminders = engine_.scene().FindFirstActive<services::LocalNotifications>())
+        reminders->SetSink(&log_);
     engine_.SetRenderHook(
         [this](platform::Scene& scene) { window_.Draw(scene, platform_.input.turn(), platform_.view); });
 }
@@ -58,6 +93,7 @@ void WebGame::KeepPreferencesInBrowser() {
 }
 
 void WebGame::Run() {
+    playing = this;
     emscripten_set_devicemotion_callback(this, EM_TRUE, &WebGame::OnMotion);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
     // 0: at the browser's own pace (requestAnimationFrame); true: main never returns.
@@ -70,10 +106,12 @@ void WebGame::OnFrame(void* game) {
     static_cast<WebGame*>(game)->Frame();
 }
 
-// Events first, then the frame: what the player did since the last frame is in it.
+// Events first, then the frame: what the player did since the last frame is in it. A press on
+// an ad's card is the ad's, never the game's.
 void WebGame::Frame() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (ads_.Takes(event, platform_.view)) continue;
         platform_.HandleEvent(event);
         // Going to the background and back is the page's visibility here (OnVisibility); a page
         // is never closed from inside, and the focus is the window's.
@@ -82,9 +120,17 @@ void WebGame::Frame() {
         if (happening == Happening::FocusLost || happening == Happening::FocusGained)
             engine_.Focus(happening == Happening::FocusGained);
     }
-    engine_.Frame();
+    FollowAds();
+    // Under a full-screen ad the game stands still, and only the ad's card moves.
+    if (pause_.covered())
+        window_.Draw(engine_.scene(), platform_.input.turn(), platform_.view);
+    else
+        engine_.Frame();
     window_.Present();
+    FollowAds();
     TellPageScreens();
+    TellPageDrink();
+    TellPageAd();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         bubbletea_page_first_frame();
@@ -109,10 +155,43 @@ void WebGame::TellPageScreens() {
     bubbletea_page_screens(names.c_str());
 }
 
+void WebGame::FollowAds() {
+    if (ads_.covers() != pause_.covered()) pause_.Covered(ads_.covers());
+    FollowPause();
+}
+
+void WebGame::FollowPause() {
+    if (pause_.paused() == soundPaused_) return;
+    soundPaused_ = pause_.paused();
+    platform_.audio.Pause(soundPaused_);
+}
+
+// Tells the page about the drink in the cup, when that changes: its tests watch it drain.
+void WebGame::TellPageDrink() {
+    std::string drink = PageProbe::Drink(engine_.scene(), platform_.view);
+    if (drink == lastDrink_) return;
+    lastDrink_ = std::move(drink);
+    bubbletea_page_drink(lastDrink_.c_str());
+}
+
+void WebGame::TellPageAd() {
+    std::string ad = PageProbe::Ad(platform_.services.adCards, platform_.view);
+    if (ad == lastAd_) return;
+    lastAd_ = std::move(ad);
+    bubbletea_page_ad(lastAd_.c_str());
+}
+
+std::string WebGame::Button(std::string_view name, int index) {
+    return PageProbe::Button(engine_.scene(), platform_.view, name, index);
+}
+
 EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* game) {
     // Desktop browsers may send motion without the values; the keys and mouse then play the tilt.
-    if ((motion->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) ==
-        0)
+    // Debian's emscripten never fills in the event's supportedFields, but a value the browser did
+    // not give arrives as NaN.
+    if (!std::isfinite(motion->accelerationIncludingGravityX) ||
+        !std::isfinite(motion->accelerationIncludingGravityY) ||
+        !std::isfinite(motion->accelerationIncludingGravityZ))
         return EM_FALSE;
     auto& self = *static_cast<WebGame*>(game);
     EmscriptenOrientationChangeEvent orientation{};
@@ -130,14 +209,11 @@ EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* 
 // browser stops asking for frames until the page is shown again.
 EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void* game) {
     auto& self = *static_cast<WebGame*>(game);
-    if (visibility->hidden != 0) {
-        self.engine_.Pause(true);
+    self.pause_.Minimised(visibility->hidden != 0);
+    self.FollowPause();
+    if (visibility->hidden != 0)
         emscripten_pause_main_loop();
-    } else {
-        // The time in the background is no frame's time.
-        self.platform_.clock.Restart();
-        self.engine_.Pause(false);
+    else
         emscripten_resume_main_loop();
-    }
     return EM_FALSE;
 }

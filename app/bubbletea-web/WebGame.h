@@ -4,9 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "backends/headless/MemoryPreferenceStore.h"
+#include "backends/sdl2/AdOverlay.h"
+#include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/SdlPlatform.h"
+#include "backends/web/browser/BrowserServiceLog.h"
 #include "engine/Engine.h"
 #include "platform/host/Ref.h"
 #include "platform/host/SceneObject.h"
@@ -18,8 +23,10 @@ class GameWindow;
 
 // The game in a web page: the real scene on the desktop's SDL backends, a frame each time the
 // browser draws one, the preferences in the browser's storage, the phone's device motion as its
-// tilt, and the page's visibility as the app going to the background and back. The page around
-// it (web/index.html) hears which screens are shown and when the first frame is drawn.
+// tilt, and the page's visibility as the app going to the background and back. The test ads are
+// cards over the picture, the game paused behind a full-screen one until the player closes it;
+// what the services receive goes to the page's log. The page around it (web/index.html) hears
+// which screens are shown and when the first frame is drawn.
 class WebGame {
 public:
     // Plays on `window`, which outlives the game: both live for the whole page.
@@ -30,6 +37,9 @@ public:
     // Hands the frames to the browser. It never returns: the page keeps running after main ends,
     // with main's stack, and so this game, left in place.
     [[noreturn]] void Run();
+
+    // Where a finger reaches the named button on the page now (PageProbe::Button).
+    std::string Button(std::string_view name, int index);
 
 private:
     static constexpr std::array<const char*, 8> kScreens = {
@@ -42,15 +52,27 @@ private:
 
     void KeepPreferencesInBrowser();
     void Frame();
+    // Pauses the game while a full-screen ad's card covers it, and the sound with the game.
+    void FollowAds();
+    void FollowPause();
     void TellPageScreens();
+    void TellPageDrink();
+    void TellPageAd();
 
     sdl2::GameWindow& window_;
     // Read from memory, written on to the browser's storage; the platform bundle plays on it.
     headless::MemoryPreferenceStore preferences_;
+    // Outlives the stand-ins that write to it.
+    web::BrowserServiceLog log_;
     sdl2::SdlPlatform platform_;
     engine::Engine engine_;
+    sdl2::AdOverlay ads_;
+    sdl2::AppPause pause_;
+    bool soundPaused_ = false;
     std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
     std::uint32_t shownScreens_ = 0;
+    std::string lastDrink_;
+    std::string lastAd_;
     bool firstFrameDrawn_ = false;
     bool motionInverted_ = false;
 };

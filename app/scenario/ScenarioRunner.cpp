@@ -9,7 +9,6 @@
 #include "app/scenario/ServiceScript.h"
 #include "app/scenario/TraceRecorder.h"
 #include "app/scenario/UiReach.h"
-#include "backends/desktop/SqlitePreferenceStore.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplayManager.h"
@@ -31,7 +30,7 @@ std::string Where(const Scenario& scenario, const ScenarioStep& step) {
 class Session {
 public:
     Session(const GameContent& content, const Scenario& scenario, TraceWriter& trace,
-            InvariantChecker::Limits limits, std::optional<std::filesystem::path> store,
+            InvariantChecker::Limits limits, ScenarioRunner::StoreOpener openStore,
             const std::function<bool(platform::Scene&)>& frameHook,
             const std::function<void(headless::HeadlessPlatform&)>& platformHook)
         : content_(content),
@@ -39,12 +38,12 @@ public:
           frameHook_(frameHook),
           platformHook_(platformHook),
           seed_(scenario.seed),
-          store_(std::move(store)),
+          openStore_(std::move(openStore)),
           checks_(limits),
           monkey_(scenario.seed),
           fps_(scenario.framesPerSecond) {}
 
-    // Builds the game's scene; false when the store file cannot be opened.
+    // Builds the game's scene; false when the durable store cannot be opened.
     bool Start(std::string& error) {
         std::unique_ptr<headless::HeadlessPlatform> platform = NewPlatform(error);
         if (!platform) return false;
@@ -71,16 +70,11 @@ public:
     }
 
 private:
-    // A platform whose preferences start from the store file and write through to it, when the
-    // run names one.
+    // A platform whose preferences start from the durable store and write through to it, when the
+    // run has one.
     std::unique_ptr<headless::HeadlessPlatform> NewPlatform(std::string& error) const {
         auto platform = std::make_unique<headless::HeadlessPlatform>(fps_);
-        if (!store_) return platform;
-        std::unique_ptr<desktop::SqlitePreferenceStore> file =
-            desktop::SqlitePreferenceStore::Open(*store_, error);
-        if (!file) return nullptr;
-        platform->preferences.Restore(file->ReadAll());
-        platform->preferences.WriteThrough(std::move(file));
+        if (openStore_ && !openStore_(platform->preferences, error)) return nullptr;
         return platform;
     }
     // Builds the game's scene on `platform`, with the recorder in it.
@@ -163,7 +157,7 @@ private:
     const std::function<bool(platform::Scene&)>& frameHook_;  // the runner's, which outlives the session
     const std::function<void(headless::HeadlessPlatform&)>& platformHook_;  // likewise
     std::uint64_t seed_;
-    std::optional<std::filesystem::path> store_;
+    ScenarioRunner::StoreOpener openStore_;
     // Every service line played, so that a restarted game meets the same services.
     std::vector<std::vector<std::string>> scripted_;
     // Declared before the engine, whose frames it checks.
@@ -435,11 +429,11 @@ bool Session::Restart(std::string& error) {
                                                                          phone.UtcNow().time_since_epoch());
     const auto kept = platform_->preferences.values();
     engine_.reset();
-    // The closed game's store file is closed before the new game opens it, as on a real relaunch.
-    if (store_) platform_.reset();
+    // The closed game's store is closed before the new game opens it, as on a real relaunch.
+    if (openStore_) platform_.reset();
     std::unique_ptr<headless::HeadlessPlatform> next = NewPlatform(error);
     if (!next) return false;
-    if (!store_) next->preferences.Restore(kept);
+    if (!openStore_) next->preferences.Restore(kept);
     next->device.SetLocalTime(localNow, offset);
     next->input.SetAcceleration(held_);
     Launch(std::move(next));
@@ -553,7 +547,7 @@ bool ScenarioRunner::Run(const Scenario& scenario, std::string& error) {
     monkeySteps_.clear();
     framesRun_ = 0;
     if (!Validate(scenario, error)) return false;
-    Session session(content_, scenario, trace_, limits_, store_, frameHook_, platformHook_);
+    Session session(content_, scenario, trace_, limits_, openStore_, frameHook_, platformHook_);
     const auto played = [&] {
         if (!session.Start(error)) return false;
         std::size_t next = 0;

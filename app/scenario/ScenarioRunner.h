@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,8 +12,9 @@
 #include "scene/GameContent.h"
 
 namespace headless {
+class MemoryPreferenceStore;
 struct HeadlessPlatform;
-}
+}  // namespace headless
 
 // Builds the real game scene on the headless backend, plays a scenario step by step and writes
 // what the game does to the trace. A run either plays every step and succeeds, or stops at the
@@ -24,10 +24,13 @@ public:
     ScenarioRunner(const GameContent& content, TraceWriter& trace, InvariantChecker::Limits limits = {})
         : content_(content), trace_(trace), limits_(limits) {}
 
-    // Plays on the preference store kept in `file` (made if missing) instead of one in memory:
-    // the run starts from what the file holds, every write reaches it before the game goes on,
-    // and a restart closes the file and opens it again.
-    void UseStore(std::filesystem::path file) { store_ = std::move(file); }
+    // Starts `preferences` from a durable store and has every write reach it before the game
+    // goes on; false, with `error`, when the store cannot be opened.
+    using StoreOpener = std::function<bool(headless::MemoryPreferenceStore& preferences, std::string& error)>;
+    // Plays on the durable store `open` opens instead of on preferences in memory alone: the run
+    // starts from what the store holds, and a restart closes the store and opens it again. The
+    // runner itself knows no store format, so it plays wherever the game does.
+    void UseStore(StoreOpener open) { openStore_ = std::move(open); }
 
     bool Run(const Scenario& scenario, std::string& error);
 
@@ -54,7 +57,7 @@ private:
     const GameContent& content_;
     TraceWriter& trace_;
     InvariantChecker::Limits limits_;
-    std::optional<std::filesystem::path> store_;
+    StoreOpener openStore_;
     std::optional<InvariantChecker::Failure> failure_;
     std::vector<std::string> monkeySteps_;
     std::int64_t framesRun_ = 0;

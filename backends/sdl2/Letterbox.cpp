@@ -71,6 +71,18 @@ platform::Vector2 Letterbox::ToLogical(platform::Vector2 windowPoint) const {
     return {static_cast<float>(ux + kWidth / 2.0), static_cast<float>(kHeight / 2.0 - uy)};
 }
 
+platform::Vector2 Letterbox::ToWindow(platform::Vector2 logical) const {
+    // ToLogical run backwards: from the picture's centre, scaled, turned clockwise, to points.
+    const double ux = static_cast<double>(logical.x) - kWidth / 2.0;
+    const double uy = kHeight / 2.0 - static_cast<double>(logical.y);
+    const double a = static_cast<double>(turn_) * std::numbers::pi / 180.0;
+    const double k = TurnedScale();
+    const double vx = (ux * std::cos(a) - uy * std::sin(a)) * k;
+    const double vy = (ux * std::sin(a) + uy * std::cos(a)) * k;
+    return {static_cast<float>((vx + drawable_.width / 2.0) * window_.width / drawable_.width),
+            static_cast<float>((vy + drawable_.height / 2.0) * window_.height / drawable_.height)};
+}
+
 bool Letterbox::OnScreen(platform::Vector2 logical) {
     return logical.x >= 0.0f && logical.x <= kLogicalWidth && logical.y >= 0.0f &&
            logical.y <= kLogicalHeight;

@@ -40,6 +40,8 @@ public:
     Rect destination() const;
     // A window point in the game's logical pixels, from the bottom-left corner of its display.
     platform::Vector2 ToLogical(platform::Vector2 windowPoint) const;
+    // The window point a logical pixel shows at: where a finger touches to reach it.
+    platform::Vector2 ToWindow(platform::Vector2 logical) const;
     static bool OnScreen(platform::Vector2 logical);
     // A length across the window, in points, as logical pixels of the upright picture.
     float ToLogicalLength(float windowPoints) const;

@@ -5,7 +5,7 @@
 namespace sdl2 {
 
 std::string MixerClips::PathOf(std::string_view name) const {
-    return folder_ + "/" + std::string(name) + ".wav";
+    return folder_ + "/" + std::string(name) + extension_;
 }
 
 Mix_Chunk* MixerClips::Chunk(const platform::AudioClip& clip) {

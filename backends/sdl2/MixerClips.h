@@ -11,7 +11,8 @@
 
 namespace sdl2 {
 
-// The sound files behind the game's clips, "<folder>/<clip name>.wav", loaded by SDL_mixer on
+// The sound files behind the game's clips, "<folder>/<clip name><extension>" (WAV on the desktop,
+// Ogg Vorbis in a page, which downloads them: SDL_mixer reads either), loaded by SDL_mixer on
 // first use and kept. Short clips are decoded whole into memory, to start at once on any voice;
 // long ones (the music) are streamed from their file, one at a time, as SDL_mixer plays music.
 // A clip without a readable file is reported once and then stays silent.
@@ -22,7 +23,10 @@ public:
 
     static bool Streamed(const platform::AudioClip& clip) { return clip.length > kStreamedSeconds; }
 
-    void SetFolder(std::string folder) { folder_ = std::move(folder); }
+    void SetFolder(std::string folder, std::string extension) {
+        folder_ = std::move(folder);
+        extension_ = std::move(extension);
+    }
     // Null when the clip has no readable file.
     Mix_Chunk* Chunk(const platform::AudioClip& clip);
     Mix_Music* Music(const platform::AudioClip& clip);
@@ -40,6 +44,7 @@ private:
     std::string PathOf(std::string_view name) const;
 
     std::string folder_;
+    std::string extension_;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>, std::less<>> chunks_;
     std::map<std::string, std::unique_ptr<Mix_Music, MusicFree>, std::less<>> music_;
 };

@@ -31,14 +31,14 @@ SdlAudio::~SdlAudio() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::Open(std::string soundFolder) {
+bool SdlAudio::Open(std::string soundFolder, std::string extension) {
     if (open_) return true;
     if (!OpenDevice()) {
         SDL_Log("no audio device (%s): the game plays without sound", SDL_GetError());
         return false;
     }
     Mix_AllocateChannels(kVoices);
-    clips_.SetFolder(std::move(soundFolder));
+    clips_.SetFolder(std::move(soundFolder), std::move(extension));
     open_ = true;
     return true;
 }

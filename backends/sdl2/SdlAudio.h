@@ -25,9 +25,10 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the default audio device, with the clips' files in `soundFolder`. Without one it says
-    // so in one line and returns false: everything then plays silently.
-    bool Open(std::string soundFolder);
+    // Opens the default audio device, with the clips' files in `soundFolder`, named after their
+    // clips with `extension`. Without a device it says so in one line and returns false:
+    // everything then plays silently.
+    bool Open(std::string soundFolder, std::string extension = ".wav");
     bool open() const { return open_; }
     // Holds every voice and the music while the game is in the background.
     void Pause(bool paused);

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/PreferenceFile.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
+#include "backends/headless/MemoryPreferenceStore.h"
 #include "tests/support/SceneGame.h"
 
 namespace scenariotest {
@@ -107,7 +109,10 @@ protected:
         if (scenario) {
             TraceWriter writer(out);
             ScenarioRunner runner(SceneGame::Shipped(), writer);
-            if (!storeFile.empty()) runner.UseStore(storeFile);
+            if (!storeFile.empty())
+                runner.UseStore([this](headless::MemoryPreferenceStore& preferences, std::string& failure) {
+                    return PreferenceFile::Keep(storeFile, preferences, failure);
+                });
             ok = runner.Run(*scenario, error);
         }
         raw = out.str();

@@ -62,6 +62,8 @@ const MapCase kCases[] = {
 
 class LetterboxTest : public ::testing::TestWithParam<MapCase> {};
 
+// Both ways: a window point to the game's pixel, and the game's pixel back to the point a finger
+// must touch to reach it.
 TEST_P(LetterboxTest, WindowPointsMapToTheGamesPixels) {
     const MapCase& c = GetParam();
     Letterbox box;
@@ -72,6 +74,9 @@ TEST_P(LetterboxTest, WindowPointsMapToTheGamesPixels) {
     const platform::Vector2 logical = box.ToLogical(c.point);
     EXPECT_NEAR(logical.x, c.logical.x, 0.01f);
     EXPECT_NEAR(logical.y, c.logical.y, 0.01f);
+    const platform::Vector2 point = box.ToWindow(c.logical);
+    EXPECT_NEAR(point.x, c.point.x, 0.01f);
+    EXPECT_NEAR(point.y, c.point.y, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTest, ::testing::ValuesIn(kCases),

@@ -39,7 +39,7 @@ void Biquad::Tune(double frequency) {
 }
 
 float Biquad::Process(float in) {
-    const double x = in;
+    const auto x = static_cast<double>(in);
     const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_;
     x1_ = x;

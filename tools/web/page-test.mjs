@@ -1,16 +1,25 @@
 // Checks the game's page in Debian's headless Chromium, driven over the DevTools protocol:
 //   node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser /usr/bin/chromium]
+//                                [--digest FILE]
 // The page is served from 127.0.0.1. On a phone-shaped screen the loading screen must hand over
 // to the menu after the start tap; the menu's screenshot must be the game's portrait picture with
-// something drawn in it; on a desktop-shaped window the picture must stand between the bars.
-// Prints the time to the first frame. Exits 0 when every check passed, 1 otherwise.
-import { mkdir, writeFile } from "node:fs/promises";
+// something drawn in it; taps on the screen's buttons start a drink, whose tea shows below its
+// surface while it pours; the phone's motion, as the browser reports it, held on its side drinks
+// it and a shake remakes it; a topping unlocked by a video and the music switched off survive a
+// reload; on a desktop-shaped window the picture must stand between the bars. With --digest, the
+// demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
+// the headless game gives. Prints the time to the first frame. Exits 0 when every check passed,
+// 1 otherwise.
+import { createHash } from "node:crypto";
+import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
 
 // The game's bars beside its picture (backends/sdl2/GameWindow.cpp).
 const kBars = [43, 30, 26];
+// The liquid's states as the game reports them (gameplay/StateWater.h).
+const [kNone, kFill, kEndDrink] = [0, 1, 3];
 // Generous: the browser compiles the game and SwiftShader draws on the CPU.
 const kPatience = { timeout: 120000 };
 
@@ -22,8 +31,9 @@ function option(args, name, fallback) {
 const args = process.argv.slice(2);
 const root = option(args, "--root", null);
 const out = option(args, "--out", null);
+const digestFile = option(args, "--digest", null);
 if (root === null || out === null) {
-  console.error("usage: node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser PATH]");
+  console.error("usage: node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser PATH] [--digest FILE]");
   process.exit(2);
 }
 await mkdir(out, { recursive: true });
@@ -70,7 +80,104 @@ async function readPicture(browser, png, points) {
   }
 }
 
-const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 3);
+const near = (a, b, within = 3) => a.every((v, i) => Math.abs(v - b[i]) <= within);
+
+// Share of the picture's pixels in the rectangle [x0, x1) x [y0, y1) (page pixels) near `rgb`.
+async function shareNear(browser, png, [x0, y0, x1, y1], rgb, within) {
+  const points = [];
+  for (let y = y0; y < y1; y += 4) for (let x = x0; x < x1; x += 4) points.push([x, y]);
+  const picture = await readPicture(browser, png, []);
+  const seen = await readPicture(
+    browser, png, points.map(([x, y]) => [x / (picture.width - 1), y / (picture.height - 1)]));
+  return seen.points.filter((p) => near(p, rgb, within)).length / Math.max(1, points.length);
+}
+
+// Waits for the test ad's card over the game and presses its close button once it can be
+// pressed, as a player closes an ad; resolves to the card. A rewarded video is watched to its
+// reward first.
+async function closeAd(page) {
+  await page.waitForFunction(() => window.bubbletea.ad !== null && window.bubbletea.ad.closeable &&
+    (window.bubbletea.ad.kind !== "rewarded" || window.bubbletea.ad.rewardEarned), kPatience);
+  const ad = await page.evaluate(() => window.bubbletea.ad);
+  await page.touchscreen.tap(ad.close.x, ad.close.y);
+  await page.waitForFunction(() => window.bubbletea.ad === null, kPatience);
+  return ad;
+}
+
+// Waits until `test` (run in the page on window.bubbletea, with `args`) holds, closing the ads
+// that come up meanwhile (the app-open ad after loading, an interstitial after a drink).
+async function until(page, test, ...args) {
+  const holds = `(${test})(window.bubbletea, ...${JSON.stringify(args)})`;
+  for (;;) {
+    await page.waitForFunction(`${holds} || window.bubbletea.ad !== null`, kPatience);
+    if (await page.evaluate(holds)) return;
+    await closeAd(page);
+  }
+}
+
+// Waits until the game reports a drink for which `test` holds.
+const untilDrink = (page, test, ...args) =>
+  until(page, `(b, ...a) => b.drink !== null && (${test})(b.drink, ...a)`, ...args);
+
+const shown = (page, screen) => page.evaluate((s) => window.bubbletea.screens.split(" ").includes(s), screen);
+const drink = (page) => page.evaluate(() => window.bubbletea.drink);
+
+// A finger on the named button where the game shows it, once a finger can reach it.
+async function tap(page, name, index = 0) {
+  await page.waitForFunction((n, i) => window.bubbletea.button(n, i) !== null, kPatience, name, index);
+  const at = await page.evaluate((n, i) => window.bubbletea.button(n, i), name, index);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The phone's accelerometer as the browser reports it: the force holding the phone up, in m/s²,
+// along the screen's axes (x to its right edge, y to its top), sent with every frame the page
+// draws until the next call. `g` is that force in the game's units: upright is (0, 1, 0).
+async function holdPhone(page, g) {
+  await page.evaluate((g) => {
+    cancelAnimationFrame(window.motionFrame ?? 0);
+    const send = () => {
+      const [x, y, z] = window.heldPhone;
+      window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+        accelerationIncludingGravity: { x: x * 9.80665, y: y * 9.80665, z: z * 9.80665 }, interval: 16,
+      }));
+      window.motionFrame = requestAnimationFrame(send);
+    };
+    window.heldPhone = g;
+    send();
+  }, g);
+}
+
+// A hard sideways swing a frame at a time, then the phone held as before.
+async function shakePhone(page) {
+  await page.evaluate(() => new Promise((done) => {
+    const held = window.heldPhone;
+    let frame = 0;
+    const swing = () => {
+      window.heldPhone = frame < 8 ? [held[0] + (frame % 2 === 0 ? 6 : -6), held[1], held[2]] : held;
+      if (frame++ < 8) requestAnimationFrame(swing); else done();
+    };
+    swing();
+  }));
+}
+
+// Plays the named scenario in a page of its own; resolves to its trace and error.
+async function playScenario(browser, url, name) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${url}?scenario=${encodeURIComponent(name)}`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.bubbletea.trace !== null, kPatience);
+    return await page.evaluate(() => ({ trace: window.bubbletea.trace, error: window.bubbletea.traceError }));
+  } finally {
+    await page.close();
+  }
+}
+
+// Starts the page's game with the start tap and waits for its menu.
+async function startToMenu(page) {
+  await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
+  await page.tap("#start");
+  await until(page, (b) => b.screens.split(" ").includes("MainPanel") && b.ad === null);
+}
 
 const { server, url } = await startServer({ root });
 const browser = await puppeteer.launch({
@@ -80,12 +187,16 @@ const browser = await puppeteer.launch({
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--mute-audio"],
 });
 
+let page = null;
 try {
-  const page = await browser.newPage();
+  page = await browser.newPage();
   const errors = [];
+  const silences = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
+    // What the game's sound says when a clip or the device is missing (backends/sdl2).
+    if (/^no (sound|music|audio device)\b/.test(message.text())) silences.push(message.text());
   });
   // A phone held upright: the page fills it.
   await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
@@ -99,8 +210,16 @@ try {
 
   await page.tap("#start");
   check(await page.$eval("#start", (start) => start.hidden), "the start tap clears the way to the game");
+  // Browsers hold a page's sound until a gesture; after the tap the game's sound plays.
+  await page.waitForFunction(() => window.bubbletea.module?.SDL2?.audioContext?.state === "running", kPatience);
+  check(true, "after the start tap the game's sound plays");
 
-  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+  // The app-open ad comes at the end of loading, over the game, until the player closes it.
+  await page.waitForFunction(() => window.bubbletea.ad !== null, kPatience);
+  await writeFile(join(out, "web-app-open-ad.png"), await page.screenshot({ type: "png" }));
+  const appOpen = await closeAd(page);
+  check(appOpen?.kind === "app-open", `the app-open ad's card comes after loading and closes (${appOpen?.kind})`);
+  await until(page, (b) => b.screens.split(" ").includes("MainPanel") && b.ad === null);
   const menu = await page.evaluate(() => window.bubbletea.screens);
   check(!menu.split(" ").includes("LoaddingPanel"), `the loading screen hands over to the menu (shown: "${menu}")`);
 
@@ -118,12 +237,77 @@ try {
   await page.touchscreen.tap(63, 67); // the menu's music button, top left
   await page.waitForFunction(() => localStorage.getItem("bubbletea:MUSIC") === "f:0", kPatience);
   await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
-  await page.tap("#start");
-  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("MainPanel"), kPatience);
+  await startToMenu(page);
   check((await music()) === "f:0", `a reload keeps the music switched off (${await music()})`);
   const mutedShot = await page.screenshot({ type: "png" });
   await writeFile(join(out, "web-menu-muted.png"), mutedShot);
+
+  // Taps through the carousel start a drink: the tea pours, its colour below its surface.
+  await tap(page, "ButtonPlay");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("SelectDrinkPanel"), kPatience);
+  const tea = (await drink(page)).tea;
+  await tap(page, "ButtonDrink");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("GameplayPanel"), kPatience);
+  await untilDrink(page, (d, fill) => d.state === fill && d.level > 6.5, kFill);
+  const pour = await drink(page);
+  const pourShot = await page.screenshot({ type: "png" });
+  await writeFile(join(out, "web-pouring.png"), pourShot);
+  const rgb = [1, 3, 5].map((i) => parseInt(tea.slice(i, i + 2), 16));
+  const u = pour.unit;
+  const [sx, sy] = [pour.surface.x, pour.surface.y];
+  const below = await shareNear(browser, pourShot, [sx - 4 * u, sy + 0.8 * u, sx + 4 * u, sy + 3 * u], rgb, 40);
+  const above = await shareNear(browser, pourShot, [sx - 4 * u, sy - 3 * u, sx + 4 * u, sy - 0.8 * u], rgb, 12);
+  check(below > 0.6 && above < 0.1,
+        `the pouring tea (${tea}) fills the cup below its surface (${below.toFixed(2)}) and not above (${above.toFixed(2)})`);
+
+  // A locked topping's video unlocks it, kept in the page's storage.
+  await tap(page, "ButtonSelectTopping");
+  await tap(page, "ButtonTopping(Clone)", 2);
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("PopupUnlockToppings"), kPatience);
+  await tap(page, "ButtonWatchVideo");
+  const video = await closeAd(page);
+  check(video?.kind === "rewarded" && video.rewardEarned,
+        `the rewarded video's card plays to its reward and closes (${video?.kind} ${video?.placement})`);
+  const toppings = () => page.evaluate(() => localStorage.getItem("bubbletea:KEY_DATA_TOPPING"));
+  await page.waitForFunction(() => (localStorage.getItem("bubbletea:KEY_DATA_TOPPING") ?? "").includes(",2,"),
+                             kPatience);
+  check(true, `watching the video unlocks topping 2 (${await toppings()})`);
+
+  // The phone on its right side: the tea runs out of the cup as it is drunk, to its end.
+  await untilDrink(page, (d, fill) => d.state !== fill, kFill);
+  const full = (await drink(page)).level;
+  await holdPhone(page, [1, 0, 0]);
+  await untilDrink(page, (d, end) => d.state === end, kEndDrink);
+  await holdPhone(page, [0, 1, 0]);
+  await untilDrink(page, (d, none) => d.state === none, kNone);
+  const drunk = (await drink(page)).level;
+  check(drunk < full - 3, `held on its side, the drink is drunk to its end (level ${full} to ${drunk})`);
+
+  // A shake makes it again: the cup fills anew.
+  await untilDrink(page, (d) => d.shakeReady);
+  await shakePhone(page);
+  await untilDrink(page, (d, fill) => d.state === fill, kFill);
+  check(true, "a shake remakes the drink");
+
+  // What the services received is in the page's log, a JSON object a line.
+  const log = await page.evaluate(() => localStorage.getItem("bubbletea-log:services.jsonl") ?? "");
+  const records = log.split("\n").filter((line) => line !== "").map((line) => {
+    try { return JSON.parse(line); } catch { return null; }
+  });
+  const events = records.filter((r) => r?.type === "analytics_event").map((r) => r.fields.event);
+  check(records.length > 0 && !records.includes(null) && events.length > 0,
+        `the services' log keeps what they received (${records.length} records, events ${[...new Set(events)].join(" ")})`);
+
+  // After a reload the unlocked topping drops straight into the cup, with no popup.
+  await page.reload({ waitUntil: "load" });
+  await startToMenu(page);
+  await tap(page, "ButtonPlay");
+  await tap(page, "ButtonDrink");
+  await tap(page, "ButtonSelectTopping");
+  await tap(page, "ButtonTopping(Clone)", 2);
+  await untilDrink(page, (d) => d.toppings === 1);
+  check(!(await shown(page, "PopupUnlockToppings")) && (await toppings()).includes(",2,"),
+        `a reload keeps topping 2 unlocked (${await toppings()})`);
 
   // A desktop browser's window, wider than tall: the picture stands in the middle, bars beside it.
   const wide = await browser.newPage();
@@ -137,9 +321,30 @@ try {
   check(near(left, kBars) && near(right, kBars) && !near(middle, kBars),
         `a wide window letterboxes the picture (left ${left}, right ${right}, middle ${middle})`);
 
-  check(errors.length === 0, `the page reported no errors${errors.length ? ": " + errors.join(" | ") : ""}`);
+  // The demo scenario played by the page's own build of the game gives, byte for byte, the trace
+  // the headless game gives, whose digest the native tests keep; an address naming anything but
+  // a shipped scenario plays nothing.
+  if (digestFile !== null) {
+    const expected = (await readFile(digestFile, "utf8")).trim();
+    const played = await playScenario(browser, url, "demo");
+    const digest = createHash("sha256").update(played.trace).digest("hex");
+    if (digest !== expected) await writeFile(join(out, "web-demo-trace.jsonl"), played.trace);
+    check(played.error === "" && digest === expected,
+          `the demo played in the page gives the headless game's trace (${digest}${played.error})`);
+    for (const name of ["../catalogue", "missing"]) {
+      const refused = await playScenario(browser, url, name);
+      check(refused.trace === "" && refused.error !== "", `"?scenario=${name}" plays nothing (${refused.error})`);
+    }
+  }
+
+  check(silences.length === 0, `every clip had its sound${silences.length ? ": " + silences.join(" | ") : ""}`);
+  const distinct = [...new Set(errors)];
+  check(errors.length === 0,
+        `the page reported no errors${errors.length ? `: ${errors.length}, ${distinct.slice(0, 5).join(" | ")}` : ""}`);
 } catch (error) {
-  check(false, `the page played through (${error.message})`);
+  const where = page === null ? "" : await page.evaluate(() => JSON.stringify(
+    { screens: window.bubbletea.screens, drink: window.bubbletea.drink })).catch(() => "");
+  check(false, `the page played through (${error.message}; ${where})`);
 } finally {
   await browser.close();
   server.close();
