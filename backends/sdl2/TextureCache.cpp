@@ -21,8 +21,6 @@ constexpr std::uint64_t kSweepEvery = 120;
 constexpr int kUploadsPerFrame = 2;
 constexpr int kSmallest = 4;
 constexpr int kLargest = 4096;
-// Pictures of more pixels than this are drawn at half their size when first shown.
-constexpr int kDrawnWholeAtOnce = 512 * 512;
 
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
@@ -91,17 +89,8 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
     const bool still = HoldsStill(picture, w, h);
     Raster* exact = Existing(picture, w, h);
     if (exact != nullptr && exact->texture) return Use(*exact);
-    // Shown for the first time: drawn now. A large picture is drawn at half its size, in a
-    // quarter of the time, so that it does not hold the first frame up; its exact size follows
-    // from the worker, and the half one stands in until it arrives.
-    if (!HasReady(picture)) {
-        if (w * h <= kDrawnWholeAtOnce) return Rasterise(picture, w, h);
-        QueueOnWorker(image, picture, w, h);
-        return Rasterise(picture, std::max(1, w / 2), std::max(1, h / 2));
-    }
-    if (exact != nullptr) {
-        if (Raster* standIn = LargestReady(picture)) return Use(*standIn);
-    }
+    // Shown for the first time: drawn now, for exactly its size.
+    if (!HasReady(picture)) return Rasterise(picture, w, h);
     if (still && exact == nullptr) QueueOnWorker(image, picture, w, h);
     const int stepW = RasterSize(width);
     const int stepH = RasterSize(height);
@@ -149,15 +138,6 @@ TextureCache::Raster* TextureCache::Existing(Picture& picture, int width, int he
     for (Raster& raster : picture.rasters)
         if (raster.width == width && raster.height == height) return &raster;
     return nullptr;
-}
-
-TextureCache::Raster* TextureCache::LargestReady(Picture& picture) {
-    Raster* largest = nullptr;
-    for (Raster& raster : picture.rasters)
-        if (raster.texture &&
-            (largest == nullptr || raster.width * raster.height > largest->width * largest->height))
-            largest = &raster;
-    return largest;
 }
 
 bool TextureCache::HasReady(const Picture& picture) {

@@ -88,8 +88,6 @@ private:
     bool HoldsStill(Picture& picture, int width, int height) const;
     static Raster* Existing(Picture& picture, int width, int height);
     static bool HasReady(const Picture& picture);
-    // The largest of the picture's rasters that has its texture; none when none has.
-    static Raster* LargestReady(Picture& picture);
     Found Use(Raster& raster);
     Found Rasterise(Picture& picture, int width, int height);
     void QueueOnWorker(std::string_view image, Picture& picture, int width, int height);
