@@ -23,16 +23,16 @@ struct Clip {
 // Reads a clip of the resource tree as SDL reads it: mono 16-bit PCM, as the build writes them.
 Clip Load(const std::string& path) {
     Clip clip;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wav, &bytes, &length) == nullptr) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return clip;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
-    EXPECT_EQ(spec.channels, 1) << path;
-    clip.rate = spec.freq;
+    EXPECT_EQ(wav.format, AUDIO_S16LSB) << path;
+    EXPECT_EQ(wav.channels, 1) << path;
+    clip.rate = wav.freq;
     clip.samples.resize(length / 2);
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
         const auto value = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
