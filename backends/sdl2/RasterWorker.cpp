@@ -35,12 +35,25 @@ Surface Stretched(Surface surface, int width, int height) {
     return stretched;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kOwnThread = false;
+#else
+constexpr bool kOwnThread = true;
+#endif
+
 }  // namespace
 
-RasterWorker::RasterWorker() : thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+RasterWorker::RasterWorker() {
+    if (kOwnThread) thread_ = std::thread([this] { Run(); });
+}
 
 RasterWorker::~RasterWorker() {
-    thread_.request_stop();
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
     thread_.join();
 }
 
@@ -53,7 +66,8 @@ void RasterWorker::Queue(Job job) {
 }
 
 bool RasterWorker::TakeFinished(Job& done) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (!kOwnThread && finished_.empty() && !waiting_.empty()) DrawNextWaiting(lock);
     if (finished_.empty()) return false;
     done = std::move(finished_.back());
     finished_.pop_back();
@@ -62,6 +76,8 @@ bool RasterWorker::TakeFinished(Job& done) {
 
 void RasterWorker::WaitUntilIdle() {
     std::unique_lock lock(mutex_);
+    if (!kOwnThread)
+        while (!waiting_.empty()) DrawNextWaiting(lock);
     idle_.wait(lock, [this] { return waiting_.empty() && !busy_; });
 }
 
@@ -69,20 +85,26 @@ Surface RasterWorker::Rasterise(const std::vector<char>& svg, int width, int hei
     return Stretched(RasteriseWhole(svg.data(), svg.size(), width, height), width, height);
 }
 
-void RasterWorker::Run(const std::stop_token& stop) {
+void RasterWorker::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        if (!wake_.wait(lock, stop, [this] { return !waiting_.empty(); })) return;
-        Job job = std::move(waiting_.front());
-        waiting_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        job.surface = Rasterise(*job.svg, job.width, job.height);
-        lock.lock();
-        finished_.push_back(std::move(job));
-        busy_ = false;
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) return;
+        DrawNextWaiting(lock);
         if (waiting_.empty()) idle_.notify_all();
     }
+}
+
+// Called and left with the lock held; the drawing itself runs without it.
+void RasterWorker::DrawNextWaiting(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(waiting_.front());
+    waiting_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    job.surface = Rasterise(*job.svg, job.width, job.height);
+    lock.lock();
+    finished_.push_back(std::move(job));
+    busy_ = false;
 }
 
 }  // namespace sdl2

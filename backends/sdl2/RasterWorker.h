@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +17,8 @@ namespace sdl2 {
 // Draws SVG pictures into surfaces on a thread of its own, so that a picture can be made ready
 // before it is shown without the frame waiting for it. Only surfaces are made there: SDL's
 // textures belong to the render thread, which takes the finished surfaces and uploads them.
+// A page built without threads draws each waiting picture when a frame asks for a finished one,
+// so that the drawing is spread over the frames as it would be on a worker.
 class RasterWorker {
 public:
     struct Job {
@@ -44,15 +45,17 @@ public:
     static Surface Rasterise(const std::vector<char>& svg, int width, int height);
 
 private:
-    void Run(const std::stop_token& stop);
+    void Run();
+    void DrawNextWaiting(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> waiting_;
     std::vector<Job> finished_;
     bool busy_ = false;
-    std::jthread thread_;  // last: it stops and joins before the queues go
+    bool stopping_ = false;
+    std::thread thread_;  // last: it stops and joins before the queues go
 };
 
 }  // namespace sdl2

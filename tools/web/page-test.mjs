@@ -122,10 +122,18 @@ const untilDrink = (page, test, ...args) =>
 const shown = (page, screen) => page.evaluate((s) => window.bubbletea.screens.split(" ").includes(s), screen);
 const drink = (page) => page.evaluate(() => window.bubbletea.drink);
 
-// A finger on the named button where the game shows it, once a finger can reach it.
+// A finger on the named button where the game shows it, once a finger can reach it and it has
+// come to rest: a popup grows into place, and a tap aimed while it grows lands beside the button.
 async function tap(page, name, index = 0) {
-  await page.waitForFunction((n, i) => window.bubbletea.button(n, i) !== null, kPatience, name, index);
-  const at = await page.evaluate((n, i) => window.bubbletea.button(n, i), name, index);
+  const at = await page.waitForFunction((n, i) => new Promise((resolve) => {
+    const first = window.bubbletea.button(n, i);
+    if (first === null) return resolve(null);
+    const later = () => {
+      const second = window.bubbletea.button(n, i);
+      resolve(second !== null && second.x === first.x && second.y === first.y ? second : null);
+    };
+    requestAnimationFrame(() => requestAnimationFrame(later));
+  }), kPatience, name, index).then((handle) => handle.jsonValue());
   await page.touchscreen.tap(at.x, at.y);
 }
 
@@ -245,6 +253,8 @@ try {
   // Taps through the carousel start a drink: the tea pours, its colour below its surface.
   await tap(page, "ButtonPlay");
   await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("SelectDrinkPanel"), kPatience);
+  // The carousel's centred card takes its tea's picture in a frame after the screen opens.
+  await page.waitForFunction(() => window.bubbletea.drink?.tea != null, kPatience);
   const tea = (await drink(page)).tea;
   await tap(page, "ButtonDrink");
   await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("GameplayPanel"), kPatience);
@@ -345,6 +355,9 @@ try {
   const where = page === null ? "" : await page.evaluate(() => JSON.stringify(
     { screens: window.bubbletea.screens, drink: window.bubbletea.drink })).catch(() => "");
   check(false, `the page played through (${error.message}; ${where})`);
+  // What the page showed when it stopped, for whoever reads the failure.
+  if (page !== null)
+    await page.screenshot({ type: "png" }).then((shot) => writeFile(join(out, "web-failed.png"), shot)).catch(() => {});
 } finally {
   await browser.close();
   server.close();
