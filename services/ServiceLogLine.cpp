@@ -3,41 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "services/JsonText.h"
+
 namespace services {
 
 namespace {
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 // ISO 8601 in UTC, to the millisecond: what log readers and jq sort and compare as text.
 std::string TimeText(platform::UtcTime t) {
@@ -58,15 +28,15 @@ std::string TimeText(platform::UtcTime t) {
 std::string ServiceLogLine::Format(platform::UtcTime time, std::string_view type,
                                    const ServiceFields& fields) {
     std::string line = "{\"time\":";
-    AppendJsonString(line, TimeText(time));
+    JsonText::AppendString(line, TimeText(time));
     line += ",\"type\":";
-    AppendJsonString(line, type);
+    JsonText::AppendString(line, type);
     line += ",\"fields\":{";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line += ',';
-        AppendJsonString(line, fields[i].first);
+        JsonText::AppendString(line, fields[i].first);
         line += ':';
-        AppendJsonString(line, fields[i].second);
+        JsonText::AppendString(line, fields[i].second);
     }
     line += "}}\n";
     return line;

@@ -4,39 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-void TraceWriter::Escape(std::string& out, std::string_view text) {
-    out.push_back('"');
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    static constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out.push_back(kHex[c >> 4u]);
-                    out.push_back(kHex[c & 15u]);
-                } else {
-                    out.push_back(ch);
-                }
-        }
-    }
-    out.push_back('"');
-}
+#include "services/JsonText.h"
 
 void TraceWriter::AppendNumber(std::string& out, double value) {
     // JSON has no infinities or NaN; a trace reader gets null for them.
@@ -58,7 +26,7 @@ TraceWriter::Record::Record(TraceWriter& writer, std::string_view type) : writer
     line_ = "{\"frame\":" + std::to_string(writer.frame_) + ",\"time\":";
     AppendNumber(line_, writer.time_);
     Key("type");
-    Escape(line_, type);
+    services::JsonText::AppendString(line_, type);
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "[%9.3f s] %-20.*s", writer.time_, static_cast<int>(type.size()),
                   type.data());
@@ -74,15 +42,15 @@ void TraceWriter::Record::TextField(std::string_view name, std::string_view valu
 
 void TraceWriter::Record::Key(std::string_view name) {
     line_.push_back(',');
-    Escape(line_, name);
+    services::JsonText::AppendString(line_, name);
     line_.push_back(':');
 }
 
 TraceWriter::Record& TraceWriter::Record::Text(std::string_view name, std::string_view value) {
     Key(name);
-    Escape(line_, value);
+    services::JsonText::AppendString(line_, value);
     std::string quoted;
-    Escape(quoted, value);
+    services::JsonText::AppendString(quoted, value);
     TextField(name, quoted);
     return *this;
 }
@@ -117,9 +85,9 @@ TraceWriter::Record& TraceWriter::Record::Pairs(
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (i > 0) line_.push_back(',');
         line_.push_back('[');
-        Escape(line_, pairs[i].first);
+        services::JsonText::AppendString(line_, pairs[i].first);
         line_.push_back(',');
-        Escape(line_, pairs[i].second);
+        services::JsonText::AppendString(line_, pairs[i].second);
         line_.push_back(']');
     }
     line_.push_back(']');

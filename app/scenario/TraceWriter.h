@@ -50,7 +50,6 @@ public:
     Record Write(std::string_view type);
     std::int64_t records() const { return records_; }
 
-    static void Escape(std::string& out, std::string_view text);
     static void AppendNumber(std::string& out, double value);
 
 private:
