@@ -36,6 +36,10 @@ EM_JS(void, bubbletea_page_ad, (const char* ad), {
     if (window.bubbletea && window.bubbletea.onAd) window.bubbletea.onAd(JSON.parse(UTF8ToString(ad)));
 });
 
+EM_JS(void, bubbletea_page_overlay, (const char* overlay), {
+    if (window.bubbletea && window.bubbletea.onOverlay) window.bubbletea.onOverlay(JSON.parse(UTF8ToString(overlay)));
+});
+
 // Hands a PNG of the page's own file system to the browser as a download, and forgets it there.
 EM_JS(void, bubbletea_page_download, (const char* path), {
     const file = UTF8ToString(path);
@@ -146,6 +150,7 @@ void WebGame::Frame() {
     TellPageScreens();
     TellPageDrink();
     TellPageAd();
+    TellPageOverlay();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         bubbletea_page_first_frame();
@@ -206,6 +211,28 @@ void WebGame::TellPageAd() {
     if (ad == lastAd_) return;
     lastAd_ = std::move(ad);
     bubbletea_page_ad(lastAd_.c_str());
+}
+
+// Tells the page where the developer overlay stands, in the page's pixels, or null while it is
+// hidden, when that changes: its tests look at it there.
+void WebGame::TellPageOverlay() {
+    std::string overlay = "null";
+    if (developer_.shown()) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(&window_.sdlWindow(), &width, &height);
+        const SDL_FRect& area = developer_.windowArea();
+        char text[96];
+        std::snprintf(text, sizeof text, R"({"x":%.0f,"y":%.0f,"width":%.0f,"height":%.0f})",
+                      static_cast<double>(area.x * static_cast<float>(width)),
+                      static_cast<double>(area.y * static_cast<float>(height)),
+                      static_cast<double>(area.w * static_cast<float>(width)),
+                      static_cast<double>(area.h * static_cast<float>(height)));
+        overlay = text;
+    }
+    if (overlay == lastOverlay_) return;
+    lastOverlay_ = std::move(overlay);
+    bubbletea_page_overlay(lastOverlay_.c_str());
 }
 
 std::string WebGame::Button(std::string_view name, int index) {

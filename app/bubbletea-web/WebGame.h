@@ -64,6 +64,7 @@ private:
     void TellPageScreens();
     void TellPageDrink();
     void TellPageAd();
+    void TellPageOverlay();
 
     sdl2::GameWindow& window_;
     // Read from memory, written on to the browser's storage; the platform bundle plays on it.
@@ -80,6 +81,7 @@ private:
     std::uint32_t shownScreens_ = 0;
     std::string lastDrink_;
     std::string lastAd_;
+    std::string lastOverlay_;
     bool firstFrameDrawn_ = false;
     bool motionInverted_ = false;
 };

@@ -56,6 +56,8 @@ public:
     bool TakeScreenshotRequest();
 
     bool shown() const { return shown_; }
+    // Where the overlay's window stood at the last frame it was drawn, across the window from 0 to 1.
+    const SDL_FRect& windowArea() const { return windowArea_; }
 
 private:
     struct DestroyContext {
