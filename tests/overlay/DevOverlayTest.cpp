@@ -114,6 +114,24 @@ TEST_F(OverlayWindow, EditingAPreferenceWritesTheStore) {
     EXPECT_EQ(game.platform.preferences.GetInt("AAA_FIRST", 0), 42);
 }
 
+// A browser hands a page a quick key's press and its release together, between two frames: the
+// overlay still sees each key.
+TEST_F(OverlayWindow, AKeyPressedAndLetGoBetweenTwoFramesCounts) {
+    game.platform.preferences.SetInt("AAA_FIRST", 5);
+    Press(SDL_SCANCODE_F1);
+    Click(kOnOverlay, 14);
+    const auto quickly = [this](SDL_Scancode key) {
+        Key(key);
+        Key(key, false);
+        Frames(2);
+    };
+    quickly(SDL_SCANCODE_TAB);
+    quickly(SDL_SCANCODE_BACKSPACE);
+    Type("42");
+    quickly(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(game.platform.preferences.GetInt("AAA_FIRST", 0), 42);
+}
+
 // A three-finger tap shows the overlay and another hides it; none of their fingers reaches the
 // game. While it is shown, a finger landing on it is its own and one beside it the game's.
 TEST_F(OverlayWindow, AThreeFingerTapShowsAndHidesTheOverlay) {

@@ -225,8 +225,8 @@ async function compareArea(browser, png, reference, area) {
 
 // The developer overlay in a page of its own, on the menu: a three-finger tap on the Play button
 // shows it, drawn where it stands, and the game does not start a drink; a tap on the overlay over
-// the menu's music button stays the overlay's; a second three-finger tap hides it, and the game's
-// taps are the game's again.
+// the menu's music button stays the overlay's; a value typed into it is stored with its type; a
+// second three-finger tap hides it, and the game's taps are the game's again.
 async function checkOverlay(browser, url, out) {
   const page = await browser.newPage();
   const errors = [];
@@ -261,6 +261,24 @@ async function checkOverlay(browser, url, out) {
     await frames(page, 10);
     check(covered && (await music()) === musicBefore && (await untouched()),
           `a tap on the overlay stays out of the game (music ${musicBefore} to ${await music()})`);
+
+    // A stored value typed into the overlay goes to the browser's storage with the type it has:
+    // a tap on the overlay's title takes the keyboard, Tab the first field (the first key's, an
+    // int), Backspace clears what Tab selected.
+    const firstTea = () => page.evaluate(() => localStorage.getItem("bubbletea:INDEX_FIRST_TEA"));
+    const teaBefore = await firstTea();
+    await page.touchscreen.tap(area.x + area.width / 2, area.y + 10);
+    for (const key of ["Tab", "Backspace"]) {
+      await frames(page, 3);
+      await page.keyboard.press(key);
+    }
+    await frames(page, 3);
+    await page.keyboard.type("3");
+    await frames(page, 3);
+    await page.keyboard.press("Enter");
+    await frames(page, 3);
+    check((await firstTea()) === "i:3" && (await untouched()),
+          `a value edited in the overlay is stored with its type (INDEX_FIRST_TEA ${teaBefore} to ${await firstTea()})`);
 
     await threeFingerTap(page, play.x, play.y);
     await page.waitForFunction(() => window.bubbletea.overlay === null, kPatience);
