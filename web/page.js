@@ -94,4 +94,9 @@ window.bubbletea = {
 };
 
 document.getElementById("start").addEventListener("click", () => bubbletea.begin());
+// F1 and F2 are the developer overlay's: the browser's own (Chrome's help on F1) stays shut. The
+// game still hears them.
+document.addEventListener("keydown", (event) => {
+  if (event.key === "F1" || event.key === "F2") event.preventDefault();
+});
 document.addEventListener("visibilitychange", () => bubbletea.keepAwake());

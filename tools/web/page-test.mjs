@@ -226,7 +226,8 @@ async function compareArea(browser, png, reference, area) {
 // The developer overlay in a page of its own, on the menu: a three-finger tap on the Play button
 // shows it, drawn where it stands, and the game does not start a drink; a tap on the overlay over
 // the menu's music button stays the overlay's; a value typed into it is stored with its type; a
-// second three-finger tap hides it, and the game's taps are the game's again.
+// second three-finger tap hides it, and the game's taps are the game's again; F2 downloads a
+// screenshot.
 async function checkOverlay(browser, url, out) {
   const page = await browser.newPage();
   const errors = [];
@@ -287,6 +288,21 @@ async function checkOverlay(browser, url, out) {
     const hidden = await compareArea(browser, hiddenShot, menuShot, area);
     check(hidden.changed < 0.1 && (await untouched()),
           `a second three-finger tap hides it, the game untouched (${hidden.changed.toFixed(2)} of its place differs from the menu)`);
+
+    // F2 hands the browser a PNG of the game to download; the page's links are watched for it.
+    await page.evaluate(() => {
+      window.downloaded = null;
+      HTMLAnchorElement.prototype.click = async function () {
+        const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+        window.downloaded = { name: this.download, signature: Array.from(bytes.slice(1, 4)), size: bytes.length };
+      };
+    });
+    await page.keyboard.press("F2");
+    await page.waitForFunction(() => window.downloaded !== null, kPatience);
+    const download = await page.evaluate(() => window.downloaded);
+    check(/^screenshot-\d{8}-\d{6}\.png$/.test(download.name) && String.fromCharCode(...download.signature) === "PNG" &&
+          download.size > 10000 && !(await page.evaluate(() => window.bubbletea.overlay)),
+          `F2 downloads a screenshot (${download.name}, ${download.size} bytes) and opens nothing`);
 
     await tap(page, "ButtonPlay");
     await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("SelectDrinkPanel"), kPatience);
