@@ -15,36 +15,31 @@ namespace {
 constexpr int kOnOverlay = 60;
 constexpr int kBelowOverlayFromBottom = 4;
 
-// Fingers reach the overlay as the game hands SDL's queue over: a touch that lands three fingers
-// at once queues them in a row, with the mouse SDL makes of the first in front of them.
-void LandFingers(std::initializer_list<SDL_FingerID> fingers, float x, float y) {
-    bool first = true;
-    for (SDL_FingerID finger : fingers) {
-        if (first) {
-            SDL_Event mouse{};
-            mouse.type = SDL_MOUSEBUTTONDOWN;
-            mouse.button.which = SDL_TOUCH_MOUSEID;
-            mouse.button.button = SDL_BUTTON_LEFT;
-            SDL_PushEvent(&mouse);
-            first = false;
-        }
-        SDL_Event e{};
-        e.type = SDL_FINGERDOWN;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = finger;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        SDL_PushEvent(&e);
-    }
-}
-SDL_Event Lifting(SDL_FingerID finger, float x, float y) {
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_Event e{};
-    e.type = SDL_FINGERUP;
+    e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = finger;
     e.tfinger.x = x;
     e.tfinger.y = y;
     return e;
+}
+SDL_Event Lifting(SDL_FingerID finger, float x, float y) {
+    return Finger(SDL_FINGERUP, finger, x, y);
+}
+
+// Fingers reach the overlay as the game hands SDL's queue over: a touch that lands three fingers
+// at once queues them in a row, with the mouse SDL makes of the first in front of them.
+void LandFingers(std::initializer_list<SDL_FingerID> fingers, float x, float y) {
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.which = SDL_TOUCH_MOUSEID;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&mouse);
+    for (SDL_FingerID finger : fingers) {
+        SDL_Event down = Finger(SDL_FINGERDOWN, finger, x, y);
+        SDL_PushEvent(&down);
+    }
 }
 
 // F1 opens the overlay over the game's picture and closes it again; closed, it leaves the
