@@ -90,17 +90,25 @@ bubbletea_fetch_source() {
 }
 
 # Builds Debian's PACKAGE with emcmake and installs it into the prefix, unless its stamp is there.
+# `--project DIR` builds it with our CMake project in DIR instead of the package's own build,
+# handing that the unpacked source as the cache variable SOURCE_VARIABLE:
+#   bubbletea_library PACKAGE [--project DIR SOURCE_VARIABLE] [CMAKE_ARGUMENTS...]
 bubbletea_library() {
     local package="$1"
     shift
     if [[ -e "${stamps}/${package}" ]]; then
         return 0
     fi
-    local source_dir
+    local source_dir project
     source_dir="$(bubbletea_fetch_source "${package}")"
+    project="${source_dir}"
+    if [[ "${1:-}" == --project ]]; then
+        project="$2"
+        set -- "-D$3=${source_dir}" "${@:4}"
+    fi
     echo "web.sh: building ${package} from ${source_dir#"${web}/"}" >&2
     rm -rf "${web}/lib-build/${package}"
-    emcmake cmake -S "${source_dir}" -B "${web}/lib-build/${package}" \
+    emcmake cmake -S "${project}" -B "${web}/lib-build/${package}" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="${prefix}" \
         -DCMAKE_PREFIX_PATH="${prefix}" \
@@ -134,6 +142,9 @@ bubbletea_libraries() {
         -DSDL2MIXER_FLAC_LIBFLAC=OFF -DSDL2MIXER_FLAC_DRFLAC=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
         -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
     bubbletea_library box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+    # The developer overlay's Dear ImGui: Debian builds it with a Makefile of its own, which also
+    # compiles backends the page has no use for; ours takes only the core.
+    bubbletea_library imgui --project "${root}/tools/web/imgui" IMGUI_SOURCE
 }
 
 # The game itself, from the same CMake project as the desktop's (see cmake/WebPage.cmake).

@@ -1,6 +1,6 @@
 // The page around the game: starts it, asks for what a phone gives only after a tap (sound, and on
 // iOS the motion sensor), keeps the screen awake while playing, and follows the game's screens.
-// The game calls onFirstFrame, onScreens, onDrink and onAd (app/bubbletea-web/WebGame.cpp), and in a
+// The game calls onFirstFrame, onScreens, onDrink, onAd and onOverlay (app/bubbletea-web/WebGame.cpp), and in a
 // scenario run (index.html?scenario=NAME) onTrace (app/bubbletea-web/PageScenario.cpp).
 "use strict";
 
@@ -11,6 +11,7 @@ window.bubbletea = {
   started: false,   // whether the player has tapped to start
   drink: null,      // the liquid in the cup and the carousel's tea, as the game last told
   ad: null,         // the test ad's card over the game, if one is up
+  overlay: null,    // where the developer overlay stands, in the page's pixels, while it is shown
   trace: null,      // a scenario run's trace, JSON Lines, once it has ended
   traceError: null, // why the run stopped or could not start, or "" when it played through
   module: null,
@@ -41,6 +42,10 @@ window.bubbletea = {
 
   onAd(ad) {
     this.ad = ad;
+  },
+
+  onOverlay(overlay) {
+    this.overlay = overlay;
   },
 
   onTrace(trace, error) {
@@ -89,4 +94,9 @@ window.bubbletea = {
 };
 
 document.getElementById("start").addEventListener("click", () => bubbletea.begin());
+// F1 and F2 are the developer overlay's: the browser's own (Chrome's help on F1) stays shut. The
+// game still hears them.
+document.addEventListener("keydown", (event) => {
+  if (event.key === "F1" || event.key === "F2") event.preventDefault();
+});
 document.addEventListener("visibilitychange", () => bubbletea.keepAwake());

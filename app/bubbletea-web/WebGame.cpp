@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/bubbletea-web/PageProbe.h"
+#include "app/overlay/ScreenshotFolder.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/web/DeviceMotion.h"
 #include "backends/web/browser/LocalStoragePreferenceStore.h"
@@ -33,6 +34,21 @@ EM_JS(void, bubbletea_page_drink, (const char* drink), {
 
 EM_JS(void, bubbletea_page_ad, (const char* ad), {
     if (window.bubbletea && window.bubbletea.onAd) window.bubbletea.onAd(JSON.parse(UTF8ToString(ad)));
+});
+
+EM_JS(void, bubbletea_page_overlay, (const char* overlay), {
+    if (window.bubbletea && window.bubbletea.onOverlay) window.bubbletea.onOverlay(JSON.parse(UTF8ToString(overlay)));
+});
+
+// Hands a PNG of the page's own file system to the browser as a download, and forgets it there.
+EM_JS(void, bubbletea_page_download, (const char* path), {
+    const file = UTF8ToString(path);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([FS.readFile(file)], {type : "image/png"}));
+    link.download = file.substring(file.lastIndexOf("/") + 1);
+    FS.unlink(file);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
 });
 
 // WebKit on iOS (iPads ask for the desktop's pages, so also a touch "Mac") reports device motion
@@ -63,7 +79,8 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
       engine_(platform_.backends(), std::random_device{}()),
       ads_(window.renderer(), window.fontFile(), platform_.services.adCards, platform_.services.adNetwork),
       // The time the game stood still in the background or under an ad is no frame's time.
-      pause_(engine_, [this] { platform_.clock.Restart(); }) {
+      pause_(engine_, [this] { platform_.clock.Restart(); }),
+      developer_(window.sdlWindow(), window.renderer(), window.fontFile()) {
     KeepPreferencesInBrowser();
     // Browsers hold a page's sound until a gesture: SDL resumes it on the first one, the start tap.
     platform_.audio.Open("/resources/sounds", ".ogg");
@@ -80,8 +97,10 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
             screens_[i] = screen->ref();
     if (auto* reminders = engine_.scene().FindFirstActive<services::LocalNotifications>())
         reminders->SetSink(&log_);
-    engine_.SetRenderHook(
-        [this](platform::Scene& scene) { window_.Draw(scene, platform_.input.turn(), platform_.view); });
+    engine_.SetRenderHook([this](platform::Scene& scene) { Draw(scene); });
+    // What the browser's storage holds, with the types the values were written with, as the
+    // overlay's edits leave it.
+    developer_.Watch({platform_.services, [] { return web::LocalStoragePreferenceStore().ReadAll(); }});
 }
 
 // The game reads its preferences from memory, and every write goes on to the browser's storage
@@ -111,7 +130,7 @@ void WebGame::OnFrame(void* game) {
 void WebGame::Frame() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (ads_.Takes(event, platform_.view)) continue;
+        if (developer_.HandleEvent(event) || ads_.Takes(event, platform_.view)) continue;
         platform_.HandleEvent(event);
         // Going to the background and back is the page's visibility here (OnVisibility); a page
         // is never closed from inside, and the focus is the window's.
@@ -123,7 +142,7 @@ void WebGame::Frame() {
     FollowAds();
     // Under a full-screen ad the game stands still, and only the ad's card moves.
     if (pause_.covered())
-        window_.Draw(engine_.scene(), platform_.input.turn(), platform_.view);
+        Draw(engine_.scene());
     else
         engine_.Frame();
     window_.Present();
@@ -131,10 +150,23 @@ void WebGame::Frame() {
     TellPageScreens();
     TellPageDrink();
     TellPageAd();
+    TellPageOverlay();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         bubbletea_page_first_frame();
     }
+}
+
+void WebGame::Draw(platform::Scene& scene) {
+    window_.Draw(scene, platform_.input.turn(), platform_.view);
+    // The game as the player sees it, without the overlay.
+    if (developer_.TakeScreenshotRequest()) DownloadScreenshot();
+    developer_.Draw(scene);
+}
+
+void WebGame::DownloadScreenshot() const {
+    if (const auto shot = overlay::ScreenshotFolder("/screenshots").SaveNow(window_))
+        bubbletea_page_download(shot->c_str());
 }
 
 // Tells the page which screens are shown, when that changes: its tests follow the game by them.
@@ -179,6 +211,28 @@ void WebGame::TellPageAd() {
     if (ad == lastAd_) return;
     lastAd_ = std::move(ad);
     bubbletea_page_ad(lastAd_.c_str());
+}
+
+// Tells the page where the developer overlay stands, in the page's pixels, or null while it is
+// hidden, when that changes: its tests look at it there.
+void WebGame::TellPageOverlay() {
+    std::string overlay = "null";
+    if (developer_.shown()) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(&window_.sdlWindow(), &width, &height);
+        const SDL_FRect& area = developer_.windowArea();
+        char text[96];
+        std::snprintf(text, sizeof text, R"({"x":%.0f,"y":%.0f,"width":%.0f,"height":%.0f})",
+                      static_cast<double>(area.x * static_cast<float>(width)),
+                      static_cast<double>(area.y * static_cast<float>(height)),
+                      static_cast<double>(area.w * static_cast<float>(width)),
+                      static_cast<double>(area.h * static_cast<float>(height)));
+        overlay = text;
+    }
+    if (overlay == lastOverlay_) return;
+    lastOverlay_ = std::move(overlay);
+    bubbletea_page_overlay(lastOverlay_.c_str());
 }
 
 std::string WebGame::Button(std::string_view name, int index) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/overlay/DevOverlay.h"
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
@@ -25,8 +26,10 @@ class GameWindow;
 // browser draws one, the preferences in the browser's storage, the phone's device motion as its
 // tilt, and the page's visibility as the app going to the background and back. The test ads are
 // cards over the picture, the game paused behind a full-screen one until the player closes it;
-// what the services receive goes to the page's log. The page around it (web/index.html) hears
-// which screens are shown and when the first frame is drawn.
+// what the services receive goes to the page's log. The developer overlay opens over it with a
+// three-finger tap (or F1), listing the preferences as the browser's storage holds them; its F2
+// hands the page a screenshot to download. The page around it (web/index.html) hears which
+// screens are shown and when the first frame is drawn.
 class WebGame {
 public:
     // Plays on `window`, which outlives the game: both live for the whole page.
@@ -52,12 +55,16 @@ private:
 
     void KeepPreferencesInBrowser();
     void Frame();
+    // The game's picture, the ads' cards over it and the overlay over them, before presenting.
+    void Draw(platform::Scene& scene);
+    void DownloadScreenshot() const;
     // Pauses the game while a full-screen ad's card covers it, and the sound with the game.
     void FollowAds();
     void FollowPause();
     void TellPageScreens();
     void TellPageDrink();
     void TellPageAd();
+    void TellPageOverlay();
 
     sdl2::GameWindow& window_;
     // Read from memory, written on to the browser's storage; the platform bundle plays on it.
@@ -68,11 +75,13 @@ private:
     engine::Engine engine_;
     sdl2::AdOverlay ads_;
     sdl2::AppPause pause_;
+    overlay::DevOverlay developer_;
     bool soundPaused_ = false;
     std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
     std::uint32_t shownScreens_ = 0;
     std::string lastDrink_;
     std::string lastAd_;
+    std::string lastOverlay_;
     bool firstFrameDrawn_ = false;
     bool motionInverted_ = false;
 };

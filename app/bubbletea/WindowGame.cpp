@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
+#include "app/bubbletea/DataFolderScreenshots.h"
 #include "app/desktop/DesktopSession.h"
 #include "app/overlay/DevOverlay.h"
-#include "app/overlay/ScreenshotFolder.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
@@ -86,7 +86,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
         window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
         // The game as the player sees it, without the overlay.
-        if (developer.TakeScreenshotRequest()) overlay::ScreenshotFolder::SaveInDataFolder(window);
+        if (developer.TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
         developer.Draw(scene);
         const double underAds = covered + (pause.covered() ? SteadySeconds() - coveredSince : 0.0);
         if (!shot || scene.time().time + underAds < shot->after) return;

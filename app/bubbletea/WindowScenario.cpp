@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "app/bubbletea/DataFolderScreenshots.h"
 #include "app/overlay/DevOverlay.h"
-#include "app/overlay/ScreenshotFolder.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl2/GameWindow.h"
@@ -82,7 +82,7 @@ int WindowScenario::Play(const GameContent& content, const Scenario& scenario, T
         }
         turn = TurnOf(scene.input().acceleration(), turn);
         window.Draw(scene, turn, view);
-        if (developer.TakeScreenshotRequest()) overlay::ScreenshotFolder::SaveInDataFolder(window);
+        if (developer.TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
         developer.Draw(scene);
         if (shot && scene.time().time >= shot->after) {
             std::string error;

@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -113,6 +114,8 @@ bool DevOverlay::HandleEvent(const SDL_Event& event) {
             return true;
         }
     }
+    if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP)
+        return HandleFinger(event);
     if (!shown_) return false;
     ImGui::SetCurrentContext(context_.get());
     // What ImGui wanted at its last frame decides: it hears the event either way, so that it
@@ -122,6 +125,34 @@ bool DevOverlay::HandleEvent(const SDL_Event& event) {
     return captured;
 }
 
+// ImGui hears a touch screen through the mouse SDL makes of its first finger; the fingers
+// themselves decide what the game gets.
+bool DevOverlay::HandleFinger(const SDL_Event& event) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    // Fingers SDL makes up from the mouse are the mouse, heard as such.
+    if (finger.touchId == SDL_MOUSE_TOUCHID) return false;
+    if (event.type == SDL_FINGERMOTION) return fingers_.Owns(finger.fingerId);
+    if (event.type == SDL_FINGERUP) return fingers_.Lift(finger.fingerId);
+    // A touch that lands several fingers at once comes as as many events in a row: count those
+    // behind this one, so that the tap is known before the game gets any of its fingers.
+    std::array<SDL_Event, OverlayFingers::kTapFingers> queued{};
+    const int peeked = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_PEEKEVENT,
+                                      SDL_FINGERDOWN, SDL_FINGERDOWN);
+    const int landingWithIt = static_cast<int>(
+        std::count_if(queued.begin(), queued.begin() + std::max(peeked, 0),
+                      [](const SDL_Event& e) { return e.tfinger.touchId != SDL_MOUSE_TOUCHID; }));
+    const OverlayFingers::Landing landing =
+        fingers_.Land(finger.fingerId, landingWithIt, shown_ && OnWindow(finger));
+    if (landing == OverlayFingers::Landing::Toggle) Toggle();
+    return landing != OverlayFingers::Landing::Game;
+}
+
+bool DevOverlay::OnWindow(const SDL_TouchFingerEvent& finger) const {
+    const SDL_FRect& area = windowArea_;
+    return finger.x >= area.x && finger.x < area.x + area.w && finger.y >= area.y &&
+           finger.y < area.y + area.h;
+}
+
 bool DevOverlay::Captures(const SDL_Event& event) const {
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
@@ -129,9 +160,6 @@ bool DevOverlay::Captures(const SDL_Event& event) const {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
             return io.WantCaptureMouse;
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT:
@@ -176,7 +204,11 @@ void DevOverlay::DrawWindow(const OverlayReadout& readout, platform::PreferenceS
         ImVec2(std::min(display.x - 2.0f * kMargin, 560.0f), std::max(display.y * 0.7f, 200.0f)),
         ImGuiCond_FirstUseEver);
     bool open = true;
-    if (ImGui::Begin(kTitle, &open)) {
+    const bool expanded = ImGui::Begin(kTitle, &open);
+    const ImVec2 at = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    windowArea_ = {at.x / display.x, at.y / display.y, size.x / display.x, size.y / display.y};
+    if (expanded) {
         DrawFrameTime(readout);
         DrawEvents(readout);
         if (ImGui::CollapsingHeader("User properties", ImGuiTreeNodeFlags_DefaultOpen))
@@ -208,7 +240,7 @@ void DevOverlay::DrawFrameTime(const OverlayReadout& readout) const {
                 average > 0.0f ? static_cast<double>(1000.0f / average) : 0.0);
     ImGui::PlotHistogram("##frames", frameTimes_.data(), kFrameHistory, nextFrameTime_, nullptr, 0.0f,
                          kSlowestFrameMs, ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
-    ImGui::TextDisabled("F1 closes, F2 takes a screenshot");
+    ImGui::TextDisabled("F1 or a three-finger tap closes it, F2 takes a screenshot");
 }
 
 void DevOverlay::DrawEvents(const OverlayReadout& readout) const {

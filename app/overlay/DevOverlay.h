@@ -9,6 +9,7 @@
 
 #include "app/overlay/ImGuiSdlInput.h"
 #include "app/overlay/ImGuiSdlRenderer.h"
+#include "app/overlay/OverlayFingers.h"
 #include "app/overlay/OverlayReadout.h"
 
 struct ImGuiContext;
@@ -20,7 +21,8 @@ class PreferenceStore;
 
 namespace overlay {
 
-// The developer's window over the game, opened and closed with F1: the last analytics events,
+// The developer's window over the game, opened and closed with F1 or a three-finger tap on a
+// touch screen (three fingers down at once; OverlayFingers): the last analytics events,
 // the user properties, the stored preferences (editable), the remote values, the ad pacing and
 // which ads are loaded, the scheduled reminders and the frame time. F2 asks for a screenshot.
 // The game knows nothing of it: it reads the services and the scene, and takes the events it
@@ -42,8 +44,10 @@ public:
     // alive while frames are drawn. A game restarted on new services is watched again.
     void Watch(OverlayReadout::Sources sources) { sources_.emplace(std::move(sources)); }
 
-    // True when the event is the overlay's and the game must not get it: F1 and F2, and while
-    // the overlay is open, the mouse over it and the keys pressed while it edits a value.
+    // True when the event is the overlay's and the game must not get it: F1 and F2, the fingers
+    // of a three-finger tap, and while the overlay is open, the mouse over it, the fingers that
+    // land on it and the keys pressed while it edits a value. Call it for each event as it is
+    // taken from SDL's queue: a finger looks at those queued behind it for the tap's others.
     bool HandleEvent(const SDL_Event& event);
     // Draws over what the renderer holds, when open; call it after the game's picture and
     // before presenting. Every frame, open or not, so the frame times are there when it opens.
@@ -52,6 +56,8 @@ public:
     bool TakeScreenshotRequest();
 
     bool shown() const { return shown_; }
+    // Where the overlay's window stood at the last frame it was drawn, across the window from 0 to 1.
+    const SDL_FRect& windowArea() const { return windowArea_; }
 
 private:
     struct DestroyContext {
@@ -61,6 +67,8 @@ private:
     static constexpr int kFrameHistory = 180;
 
     void Toggle();
+    bool HandleFinger(const SDL_Event& event);
+    bool OnWindow(const SDL_TouchFingerEvent& finger) const;
     bool Captures(const SDL_Event& event) const;
     void DrawWindow(const OverlayReadout& readout, platform::PreferenceStore& store);
     void DrawEvents(const OverlayReadout& readout) const;
@@ -77,6 +85,10 @@ private:
     std::unique_ptr<ImGuiSdlRenderer> painter_;
     bool shown_ = false;
     bool screenshotAsked_ = false;
+    OverlayFingers fingers_;
+    // Where the overlay's window was at the last frame, across the window from 0 to 1 as
+    // fingers are reported: a finger lands before ImGui has seen where it is.
+    SDL_FRect windowArea_{};
     // The stored value being typed, kept while its field has the keyboard; the others show the
     // store's current values.
     std::string editedKey_;

@@ -32,7 +32,7 @@ void MapKeys(ImGuiIO& io) {
         ImGuiKey_ key;
         SDL_Scancode scancode;
     };
-    static constexpr Mapping kKeys[] = {
+    static constexpr Mapping kMappings[] = {
         {ImGuiKey_Tab, SDL_SCANCODE_TAB},
         {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
         {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT},
@@ -56,7 +56,7 @@ void MapKeys(ImGuiIO& io) {
         {ImGuiKey_Y, SDL_SCANCODE_Y},
         {ImGuiKey_Z, SDL_SCANCODE_Z},
     };
-    for (const Mapping& m : kKeys) io.KeyMap[m.key] = m.scancode;
+    for (const Mapping& m : kMappings) io.KeyMap[m.key] = m.scancode;
 }
 
 void Modifiers(ImGuiIO& io, Uint16 mod) {
@@ -67,6 +67,8 @@ void Modifiers(ImGuiIO& io, Uint16 mod) {
 }
 
 }  // namespace
+
+static_assert(sizeof(ImGuiIO::KeysDown) / sizeof(bool) == ImGuiSdlInput::kKeys);
 
 ImGuiSdlInput::ImGuiSdlInput() {
     ImGuiIO& io = ImGui::GetIO();
@@ -107,7 +109,10 @@ void ImGuiSdlInput::Feed(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const auto scancode = static_cast<std::size_t>(event.key.keysym.scancode);
-            if (scancode < std::size(io.KeysDown)) io.KeysDown[scancode] = event.type == SDL_KEYDOWN;
+            if (scancode < kKeys) {
+                keysHeld_[scancode] = event.type == SDL_KEYDOWN;
+                if (event.type == SDL_KEYDOWN) keysPressed_[scancode] = true;
+            }
             Modifiers(io, event.key.keysym.mod);
             break;
         }
@@ -140,12 +145,16 @@ void ImGuiSdlInput::NewFrame(SDL_Window& window, SDL_Renderer& renderer, float s
         io.MouseDown[b] = pressed_[b] || held_[b];
         pressed_[b] = false;
     }
+    for (std::size_t k = 0; k < kKeys; ++k) io.KeysDown[k] = keysPressed_[k] || keysHeld_[k];
+    keysPressed_.reset();
 }
 
 void ImGuiSdlInput::Reset() {
     ImGuiIO& io = ImGui::GetIO();
     pressed_.fill(false);
     held_.fill(false);
+    keysPressed_.reset();
+    keysHeld_.reset();
     for (bool& key : io.KeysDown) key = false;
     Modifiers(io, 0);
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);

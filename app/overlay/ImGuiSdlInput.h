@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <string>
 
 namespace overlay {
@@ -19,10 +21,14 @@ public:
 
     void Feed(const SDL_Event& event);
     // Before ImGui's frame: the window's size in points and pixels, the frame's seconds, and
-    // the clicks since the last frame, even one pressed and let go in between.
+    // the clicks and keys since the last frame, even one pressed and let go in between (a
+    // browser hands a page a quick key's press and release in one go).
     void NewFrame(SDL_Window& window, SDL_Renderer& renderer, float seconds);
     // Forgets the buttons and keys held: while the overlay was closed it heard nothing of them.
     void Reset();
+
+    // ImGui's key slots, indexed by SDL scancode.
+    static constexpr std::size_t kKeys = 512;
 
 private:
     static const char* ClipboardText(void* self);
@@ -30,6 +36,8 @@ private:
 
     std::array<bool, 5> pressed_{};
     std::array<bool, 5> held_{};
+    std::bitset<kKeys> keysPressed_;
+    std::bitset<kKeys> keysHeld_;
     std::string clipboard_;  // what ImGui last read, kept until it reads again
 };
 

@@ -6,7 +6,6 @@
 #include <optional>
 #include <system_error>
 
-#include "backends/desktop/DataFolder.h"
 #include "backends/sdl2/GameWindow.h"
 
 namespace overlay {
@@ -27,30 +26,26 @@ std::filesystem::path ScreenshotFolder::NextFile(platform::LocalTime now) const 
     return file;
 }
 
-bool ScreenshotFolder::Save(const sdl2::GameWindow& window, platform::LocalTime now) const {
+std::optional<std::filesystem::path> ScreenshotFolder::Save(const sdl2::GameWindow& window,
+                                                            platform::LocalTime now) const {
     std::error_code made;
     std::filesystem::create_directories(folder_, made);
     if (made) {
         std::fprintf(stderr, "bubbletea: no screenshot: %s: %s\n", folder_.c_str(), made.message().c_str());
-        return false;
+        return std::nullopt;
     }
     const std::filesystem::path file = NextFile(now);
     std::string error;
     if (!window.SavePng(file.string(), error)) {
         std::fprintf(stderr, "bubbletea: no screenshot: %s\n", error.c_str());
-        return false;
+        return std::nullopt;
     }
     std::printf("bubbletea: screenshot saved to %s\n", file.c_str());
     std::fflush(stdout);
-    return true;
+    return file;
 }
 
-bool ScreenshotFolder::SaveInDataFolder(const sdl2::GameWindow& window) {
-    const std::optional<desktop::DataFolder> data = desktop::DataFolder::FromEnvironment();
-    if (!data) {
-        std::fprintf(stderr, "bubbletea: no screenshot: neither XDG_DATA_HOME nor HOME names a folder\n");
-        return false;
-    }
+std::optional<std::filesystem::path> ScreenshotFolder::SaveNow(const sdl2::GameWindow& window) const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -59,7 +54,7 @@ bool ScreenshotFolder::SaveInDataFolder(const sdl2::GameWindow& window) {
                                            std::chrono::day(static_cast<unsigned>(local.tm_mday))};
     const platform::LocalTime at = std::chrono::local_days(date) + std::chrono::hours(local.tm_hour) +
                                    std::chrono::minutes(local.tm_min) + std::chrono::seconds(local.tm_sec);
-    return ScreenshotFolder(data->path()).Save(window, at);
+    return Save(window, at);
 }
 
 }  // namespace overlay

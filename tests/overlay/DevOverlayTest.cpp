@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,33 @@ namespace {
 // Inside the overlay's window, which opens at the window's top left, and far below it.
 constexpr int kOnOverlay = 60;
 constexpr int kBelowOverlayFromBottom = 4;
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event Lifting(SDL_FingerID finger, float x, float y) {
+    return Finger(SDL_FINGERUP, finger, x, y);
+}
+
+// Fingers reach the overlay as the game hands SDL's queue over: a touch that lands three fingers
+// at once queues them in a row, with the mouse SDL makes of the first in front of them.
+void LandFingers(std::initializer_list<SDL_FingerID> fingers, float x, float y) {
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.which = SDL_TOUCH_MOUSEID;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&mouse);
+    for (SDL_FingerID finger : fingers) {
+        SDL_Event down = Finger(SDL_FINGERDOWN, finger, x, y);
+        SDL_PushEvent(&down);
+    }
+}
 
 // F1 opens the overlay over the game's picture and closes it again; closed, it leaves the
 // picture exactly as the game drew it. Neither F1 nor F2 reaches the game.
@@ -78,6 +107,66 @@ TEST_F(OverlayWindow, EditingAPreferenceWritesTheStore) {
     EXPECT_EQ(game.platform.preferences.GetInt("AAA_FIRST", 0), 5);
     Press(SDL_SCANCODE_RETURN);
     EXPECT_EQ(game.platform.preferences.GetInt("AAA_FIRST", 0), 42);
+}
+
+// A browser hands a page a quick key's press and its release together, between two frames: the
+// overlay still sees each key.
+TEST_F(OverlayWindow, AKeyPressedAndLetGoBetweenTwoFramesCounts) {
+    game.platform.preferences.SetInt("AAA_FIRST", 5);
+    Press(SDL_SCANCODE_F1);
+    Click(kOnOverlay, 14);
+    const auto quickly = [this](SDL_Scancode key) {
+        Key(key);
+        Key(key, false);
+        Frames(2);
+    };
+    quickly(SDL_SCANCODE_TAB);
+    quickly(SDL_SCANCODE_BACKSPACE);
+    Type("42");
+    quickly(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(game.platform.preferences.GetInt("AAA_FIRST", 0), 42);
+}
+
+// A three-finger tap shows the overlay and another hides it; none of their fingers reaches the
+// game. While it is shown, a finger landing on it is its own and one beside it the game's.
+TEST_F(OverlayWindow, AThreeFingerTapShowsAndHidesTheOverlay) {
+    Frame();
+    const std::vector<std::uint8_t> drawnByTheGame = Pixels();
+    const auto handOver = [this] {
+        std::vector<bool> kept;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            if (event.type == SDL_FINGERDOWN) kept.push_back(Send(event));
+        return kept;
+    };
+    const std::vector<bool> allKept{true, true, true};
+
+    LandFingers({11, 12, 13}, 0.5f, 0.9f);
+    EXPECT_EQ(handOver(), allKept);
+    EXPECT_TRUE(developer->shown());
+    for (SDL_FingerID f : {11, 12, 13}) EXPECT_TRUE(Send(Lifting(f, 0.5f, 0.9f)));
+    Frames(2);
+    EXPECT_NE(Pixels(), drawnByTheGame);
+
+    // The overlay's window opens at the top left; the bottom of the picture is the game's.
+    LandFingers({21}, 0.05f, 0.05f);
+    EXPECT_EQ(handOver(), std::vector<bool>{true});
+    EXPECT_TRUE(Send(Lifting(21, 0.05f, 0.05f)));
+    LandFingers({22}, 0.5f, 0.99f);
+    EXPECT_EQ(handOver(), std::vector<bool>{false});
+    EXPECT_FALSE(Send(Lifting(22, 0.5f, 0.99f)));
+    EXPECT_TRUE(developer->shown());
+
+    LandFingers({31, 32, 33}, 0.5f, 0.9f);
+    EXPECT_EQ(handOver(), allKept);
+    EXPECT_FALSE(developer->shown());
+    for (SDL_FingerID f : {31, 32, 33}) EXPECT_TRUE(Send(Lifting(f, 0.5f, 0.9f)));
+    Frame();
+    EXPECT_EQ(Pixels(), drawnByTheGame);
+    // Hidden, a finger is the game's wherever it lands.
+    LandFingers({41}, 0.05f, 0.05f);
+    EXPECT_EQ(handOver(), std::vector<bool>{false});
+    EXPECT_FALSE(Send(Lifting(41, 0.05f, 0.05f)));
 }
 
 }  // namespace

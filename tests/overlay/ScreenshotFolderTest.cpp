@@ -3,10 +3,8 @@
 #include <SDL_image.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <string>
 
 #include "app/overlay/ScreenshotFolder.h"
 #include "tests/desktop/TempFolder.h"
@@ -34,33 +32,22 @@ TEST(ScreenshotFolderTest, NamesEachShotAfterItsMomentWithoutOverwriting) {
     EXPECT_EQ(shots.NextFile(At(2026, 12, 31, 23, 59, 59)), folder / "screenshot-20261231-235959.png");
 }
 
-// F2 in the window game: a PNG of the window, in the player's data folder.
-TEST_F(OverlayWindow, F2WritesAPngIntoTheDataFolder) {
-    TempFolder data;
-    const char* previous = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> kept =
-        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-
+// F2: a PNG of the window as it was drawn, in the folder the shots go to.
+TEST_F(OverlayWindow, F2WritesAPngOfTheWindow) {
+    TempFolder shots;
     Frame();
     Key(SDL_SCANCODE_F2);
     ASSERT_TRUE(developer->TakeScreenshotRequest());
-    EXPECT_TRUE(overlay::ScreenshotFolder::SaveInDataFolder(*window));
-
-    std::optional<std::filesystem::path> shot;
-    for (const auto& entry : std::filesystem::directory_iterator(data / "bubbletea")) shot = entry.path();
+    const std::optional<std::filesystem::path> shot =
+        overlay::ScreenshotFolder(shots / "shots").SaveNow(*window);
     ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->parent_path(), shots / "shots");
     EXPECT_EQ(shot->extension(), ".png");
     SDL_Surface* loaded = IMG_Load(shot->c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     EXPECT_EQ(loaded->w, window->drawableSize().width);
     EXPECT_EQ(loaded->h, window->drawableSize().height);
     SDL_FreeSurface(loaded);
-
-    if (kept)
-        setenv("XDG_DATA_HOME", kept->c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // something drawn in it; taps on the screen's buttons start a drink, whose tea shows below its
 // surface while it pours; the phone's motion, as the browser reports it, held on its side drinks
 // it and a shake remakes it; a topping unlocked by a video and the music switched off survive a
-// reload; on a desktop-shaped window the picture must stand between the bars. With --digest, the
+// reload; a three-finger tap shows the developer overlay over the game, which does not react to
+// it, and another hides it; on a desktop-shaped window the picture must stand between the bars. With --digest, the
 // demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
 // the headless game gives. Prints the time to the first frame. Exits 0 when every check passed,
 // 1 otherwise.
@@ -187,6 +188,134 @@ async function startToMenu(page) {
   await until(page, (b) => b.screens.split(" ").includes("MainPanel") && b.ad === null);
 }
 
+// Three fingers landing on the screen at once, as a phone reports a three-finger tap, and lifting
+// together: puppeteer's touchscreen has one finger, the DevTools protocol as many as asked for.
+async function threeFingerTap(page, x, y) {
+  const cdp = await page.createCDPSession();
+  try {
+    const touchPoints = [0, 1, 2].map((id) => ({ x: x + 30 * (id - 1), y, id }));
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Lets the page draw `count` frames.
+const frames = (page, count) => page.evaluate((count) => new Promise((done) => {
+  const next = () => (--count <= 0 ? done() : requestAnimationFrame(next));
+  requestAnimationFrame(next);
+}), count);
+
+// How a rectangle of the picture {x, y, width, height} (page pixels) compares with the same
+// rectangle of `reference`: the share of points that changed, and how many colours it holds.
+async function compareArea(browser, png, reference, area) {
+  const points = [];
+  for (let y = area.y + 2; y < area.y + area.height - 2; y += 6)
+    for (let x = area.x + 2; x < area.x + area.width - 2; x += 6) points.push([x, y]);
+  const size = await readPicture(browser, png, []);
+  const at = points.map(([x, y]) => [x / (size.width - 1), y / (size.height - 1)]);
+  const [seen, before] = [await readPicture(browser, png, at), await readPicture(browser, reference, at)];
+  const changed = seen.points.filter((p, i) => !near(p, before.points[i], 24)).length;
+  return {
+    changed: changed / Math.max(1, points.length),
+    colours: new Set(seen.points.map((p) => p.join(","))).size,
+  };
+}
+
+// The developer overlay in a page of its own, on the menu: a three-finger tap on the Play button
+// shows it, drawn where it stands, and the game does not start a drink; a tap on the overlay over
+// the menu's music button stays the overlay's; a value typed into it is stored with its type; a
+// second three-finger tap hides it, and the game's taps are the game's again; F2 downloads a
+// screenshot.
+async function checkOverlay(browser, url, out) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  try {
+    await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
+    await page.goto(url, { waitUntil: "load" });
+    await startToMenu(page);
+    await frames(page, 10);
+    const menuShot = await page.screenshot({ type: "png" });
+    const play = await page.evaluate(() => window.bubbletea.button("ButtonPlay"));
+    const untouched = async () => (await shown(page, "MainPanel")) && !(await shown(page, "SelectDrinkPanel"));
+
+    await threeFingerTap(page, play.x, play.y);
+    await page.waitForFunction(() => window.bubbletea.overlay !== null, kPatience);
+    await frames(page, 10);
+    const shot = await page.screenshot({ type: "png" });
+    await writeFile(join(out, "web-overlay.png"), shot);
+    const area = await page.evaluate(() => window.bubbletea.overlay);
+    const drawn = await compareArea(browser, shot, menuShot, area);
+    check(area.width > 100 && area.height > 100 && drawn.changed > 0.6 && drawn.colours > 12,
+          `a three-finger tap shows the overlay, drawn where it stands (${area.width}x${area.height} at ` +
+          `${area.x},${area.y}: ${drawn.changed.toFixed(2)} of it changed, ${drawn.colours} colours)`);
+    check(await untouched(), `the game under the tap did not react (shown: "${await page.evaluate(() => window.bubbletea.screens)}")`);
+
+    const music = () => page.evaluate(() => localStorage.getItem("bubbletea:MUSIC"));
+    const musicBefore = await music();
+    const [mx, my] = [63, 67]; // the menu's music button, under the overlay
+    const covered = mx > area.x && mx < area.x + area.width && my > area.y && my < area.y + area.height;
+    await page.touchscreen.tap(mx, my);
+    await frames(page, 10);
+    check(covered && (await music()) === musicBefore && (await untouched()),
+          `a tap on the overlay stays out of the game (music ${musicBefore} to ${await music()})`);
+
+    // A stored value typed into the overlay goes to the browser's storage with the type it has:
+    // a tap on the overlay's title takes the keyboard, Tab the first field (the first key's, an
+    // int), Backspace clears what Tab selected.
+    const firstTea = () => page.evaluate(() => localStorage.getItem("bubbletea:INDEX_FIRST_TEA"));
+    const teaBefore = await firstTea();
+    await page.touchscreen.tap(area.x + area.width / 2, area.y + 10);
+    for (const key of ["Tab", "Backspace"]) {
+      await frames(page, 3);
+      await page.keyboard.press(key);
+    }
+    await frames(page, 3);
+    await page.keyboard.type("3");
+    await frames(page, 3);
+    await page.keyboard.press("Enter");
+    await frames(page, 3);
+    check((await firstTea()) === "i:3" && (await untouched()),
+          `a value edited in the overlay is stored with its type (INDEX_FIRST_TEA ${teaBefore} to ${await firstTea()})`);
+
+    await threeFingerTap(page, play.x, play.y);
+    await page.waitForFunction(() => window.bubbletea.overlay === null, kPatience);
+    await frames(page, 10);
+    const hiddenShot = await page.screenshot({ type: "png" });
+    const hidden = await compareArea(browser, hiddenShot, menuShot, area);
+    check(hidden.changed < 0.1 && (await untouched()),
+          `a second three-finger tap hides it, the game untouched (${hidden.changed.toFixed(2)} of its place differs from the menu)`);
+
+    // F2 hands the browser a PNG of the game to download; the page's links are watched for it.
+    await page.evaluate(() => {
+      window.downloaded = null;
+      HTMLAnchorElement.prototype.click = async function () {
+        const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+        window.downloaded = { name: this.download, signature: Array.from(bytes.slice(1, 4)), size: bytes.length };
+      };
+    });
+    await page.keyboard.press("F2");
+    await page.waitForFunction(() => window.downloaded !== null, kPatience);
+    const download = await page.evaluate(() => window.downloaded);
+    check(/^screenshot-\d{8}-\d{6}\.png$/.test(download.name) && String.fromCharCode(...download.signature) === "PNG" &&
+          download.size > 10000 && !(await page.evaluate(() => window.bubbletea.overlay)),
+          `F2 downloads a screenshot (${download.name}, ${download.size} bytes) and opens nothing`);
+
+    await tap(page, "ButtonPlay");
+    await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("SelectDrinkPanel"), kPatience);
+    check(true, "hidden, the overlay leaves the game its taps");
+    check(errors.length === 0, `the overlay's page reported no errors${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+  } catch (error) {
+    check(false, `the overlay's checks played through (${error.message})`);
+    await page.screenshot({ type: "png" }).then((s) => writeFile(join(out, "web-overlay-failed.png"), s)).catch(() => {});
+  } finally {
+    await page.close();
+  }
+}
+
 const { server, url } = await startServer({ root });
 const browser = await puppeteer.launch({
   executablePath: option(args, "--browser", "/usr/bin/chromium"),
@@ -318,6 +447,8 @@ try {
   await untilDrink(page, (d) => d.toppings === 1);
   check(!(await shown(page, "PopupUnlockToppings")) && (await toppings()).includes(",2,"),
         `a reload keeps topping 2 unlocked (${await toppings()})`);
+
+  await checkOverlay(browser, url, out);
 
   // A desktop browser's window, wider than tall: the picture stands in the middle, bars beside it.
   const wide = await browser.newPage();
