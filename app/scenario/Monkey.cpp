@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/EngineHost.h"
 #include "platform/Ui.h"
+#include "platform/host/FloatMath.h"
 
 namespace {
 
@@ -135,8 +136,9 @@ std::vector<std::string> Monkey::Tilt() {
     const float angle = random_.Range(-3.1416f, 3.1416f);
     const float lean = random_.Range(-0.6f, 0.6f);
     char vector[64];
-    std::snprintf(vector, sizeof vector, "%.2f %.2f %.2f", static_cast<double>(std::sin(angle)),
-                  static_cast<double>(-std::cos(angle)), static_cast<double>(lean));
+    std::snprintf(vector, sizeof vector, "%.2f %.2f %.2f",
+                  static_cast<double>(platform::FloatMath::Sin(angle)),
+                  static_cast<double>(-platform::FloatMath::Cos(angle)), static_cast<double>(lean));
     if (random_.Range(0, 4) == 0)
         return {"accel " + std::string(vector), "frames " + std::to_string(Between(1, 120))};
     return {"ramp " + std::string(vector) + " over " + Decimal(0.1f, 2.0f)};
