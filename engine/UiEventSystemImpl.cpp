@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/host/Camera.h"
+#include "platform/host/FloatMath.h"
 #include "platform/host/Scene.h"
 #include "platform/host/SceneObject.h"
 
@@ -186,7 +186,7 @@ void UiEventSystemImpl::Update() {
     }
     if (UiButton* held = pressed_.get(); held != nullptr && input.GetMouseButton(0) && InsideList(*held)) {
         const Vector2 moved = screen - pressedAt_;
-        if (std::hypot(moved.x, moved.y) > kDragThreshold) pressed_.reset();
+        if (platform::FloatMath::Hypot(moved.x, moved.y) > kDragThreshold) pressed_.reset();
     }
     if (!input.GetMouseButtonUp(0)) return;
     UiButton* pressed = pressed_.get();

@@ -22,6 +22,7 @@
 #include "platform/Device.h"
 #include "platform/Physics2D.h"
 #include "platform/Resources.h"
+#include "platform/host/FloatMath.h"
 #include "scene/GameResources.h"
 #include "scene/GameScreens.h"
 #include "screens/GameplayPanel.h"
@@ -200,7 +201,7 @@ float GameScene::DepthInGlass(platform::Vector2 p) {
     // the same on the left.
     const float rise = kCupRimY - kCupFloorY;
     const float spread = kCupRimHalfWidth - kCupFloorHalfWidth;
-    const float length = std::hypot(rise, spread);
+    const float length = platform::FloatMath::Hypot(rise, spread);
     const float fromSide =
         ((kCupFloorHalfWidth - std::abs(p.x)) * rise + (p.y - kCupFloorY) * spread) / length;
     return std::min(p.y - kCupFloorY, fromSide);
@@ -234,12 +235,12 @@ void GameScene::BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup
     const float lean = (kCupRimHalfWidth - kCupFloorHalfWidth) / (kCupRimY - kCupFloorY);
     const platform::Vector2 low{kCupFloorHalfWidth - lean * t, kCupFloorY - t};
     const platform::Vector2 high{kCupRimHalfWidth, kCupRimY};
-    const float length = std::hypot(high.x - low.x, high.y - low.y);
+    const float length = platform::FloatMath::Hypot(high.x - low.x, high.y - low.y);
     const platform::Vector2 along{(high.x - low.x) / length, (high.y - low.y) / length};
     const platform::Vector2 outward{along.y, -along.x};
     const platform::Vector2 centre{0.5f * (low.x + high.x) + 0.5f * t * outward.x,
                                    0.5f * (low.y + high.y) + 0.5f * t * outward.y};
-    const float degrees = -std::atan2(along.x, along.y) * 180.0f / std::numbers::pi_v<float>;
+    const float degrees = -platform::FloatMath::Atan2(along.x, along.y) * 180.0f / std::numbers::pi_v<float>;
     wall("LeftWall", {-centre.x, centre.y}, {t, length}, -degrees);
     wall("RightWall", centre, {t, length}, degrees);
     wall("Floor", {0.0f, kCupFloorY - 0.5f * t}, {2.0f * (kCupFloorHalfWidth + t), t}, 0.0f);

@@ -168,16 +168,34 @@ bubbletea_sizes() {
     printf 'web.sh: %-10s %9d bytes, %9d compressed\n' "in all" "${total}" "${packed}"
 }
 
+# Every shipped scenario played by the desktop's headless game, whose traces the page must give
+# byte for byte: the desktop's scenario runner, built in the everyday build folder (build/, as
+# scripts/build.sh makes it), writes them to build-web/page-test/headless/.
+bubbletea_headless_traces() {
+    local desktop="${root}/build" scenario
+    traces="${web}/page-test/headless"
+    bash scripts/deps.sh
+    cmake -S "${root}" -B "${desktop}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUBBLETEA_WERROR=ON >/dev/null
+    cmake --build "${desktop}" -j"${jobs}" --target bubbletea-scenario
+    rm -rf "${traces}"
+    mkdir -p "${traces}"
+    for scenario in "${root}"/assets/scenarios/*.txt; do
+        "${desktop}/bubbletea-scenario" "${scenario}" --trace "${traces}/$(basename "${scenario}" .txt).jsonl"
+    done
+}
+
 # The page in Debian's headless Chromium, driven by puppeteer-core from npm at the version the
 # lock file pins; no browser is downloaded.
 bubbletea_page_test() {
+    local traces
+    bubbletea_headless_traces
     local tools="${root}/tools/web"
     if [[ ! -e "${tools}/node_modules/.package-lock.json" \
           || "${tools}/package-lock.json" -nt "${tools}/node_modules/.package-lock.json" ]]; then
         (cd "${tools}" && npm ci --no-audit --no-fund --ignore-scripts)
     fi
     node "${tools}/page-test.mjs" --root "${page}" --out "${web}/page-test" --browser "$(command -v chromium)" \
-        --digest "${root}/tests/scenarios/demo-trace.digest"
+        --digest "${root}/tests/scenarios/demo-trace.digest" --traces "${traces}"
 }
 
 page="${web}/game/page"

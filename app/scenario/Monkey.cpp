@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/EngineHost.h"
 #include "platform/Ui.h"
+#include "platform/host/FloatMath.h"
 
 namespace {
 
@@ -135,8 +136,9 @@ std::vector<std::string> Monkey::Tilt() {
     const float angle = random_.Range(-3.1416f, 3.1416f);
     const float lean = random_.Range(-0.6f, 0.6f);
     char vector[64];
-    std::snprintf(vector, sizeof vector, "%.2f %.2f %.2f", static_cast<double>(std::sin(angle)),
-                  static_cast<double>(-std::cos(angle)), static_cast<double>(lean));
+    std::snprintf(vector, sizeof vector, "%.2f %.2f %.2f",
+                  static_cast<double>(platform::FloatMath::Sin(angle)),
+                  static_cast<double>(-platform::FloatMath::Cos(angle)), static_cast<double>(lean));
     if (random_.Range(0, 4) == 0)
         return {"accel " + std::string(vector), "frames " + std::to_string(Between(1, 120))};
     return {"ramp " + std::string(vector) + " over " + Decimal(0.1f, 2.0f)};
@@ -153,10 +155,18 @@ std::vector<std::string> Monkey::LeaveAndReturn() {
 }
 
 std::vector<std::string> Monkey::Date() {
+    // One draw after another: the arguments of a call are evaluated in an order the compiler
+    // picks (g++ from the last, clang from the first), and the page's build is clang's.
+    const int year = Between(2024, 2030);
+    const int month = Between(1, 12);
+    const int day = Between(1, 28);
+    const int hour = Between(0, 23);
+    const int minute = Between(0, 59);
+    const char sign = random_.Range(0, 2) ? '+' : '-';
+    const int offset = Between(0, 12);
     char text[64];
-    std::snprintf(text, sizeof text, "date %04d-%02d-%02d %02d:%02d UTC%c%02d:00", Between(2024, 2030),
-                  Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59),
-                  random_.Range(0, 2) ? '+' : '-', Between(0, 12));
+    std::snprintf(text, sizeof text, "date %04d-%02d-%02d %02d:%02d UTC%c%02d:00", year, month, day, hour,
+                  minute, sign, offset);
     return {text};
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/Ui.h"
+#include "platform/host/FloatMath.h"
 #include "scene/GameScene.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
@@ -280,7 +281,7 @@ void TraceRecorder::AddToppings(TraceWriter::Record& record) {
         lowest.Offer(p.y, *topping, p.y < lowest.value);
         highest.Offer(p.y, *topping, p.y > highest.value);
         if (const auto* body = topping->GetComponent<platform::Rigidbody2D>()) {
-            const float speed = std::hypot(body->velocity.x, body->velocity.y);
+            const float speed = platform::FloatMath::Hypot(body->velocity.x, body->velocity.y);
             fastest.Offer(speed, *topping, speed > fastest.value);
         }
     }

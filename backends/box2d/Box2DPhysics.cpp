@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/host/FloatMath.h"
 #include "platform/host/SceneObject.h"
 #include "platform/host/Transform.h"
 
@@ -29,7 +30,7 @@ Vector2 FromB2(b2Vec2 v) {
 
 // Every rotation in the game is about the view axis.
 float AngleOf(Quaternion q) {
-    return 2.0f * std::atan2(q.z, q.w);
+    return 2.0f * platform::FloatMath::Atan2(q.z, q.w);
 }
 
 b2BodyType ToB2(platform::BodyType type) {

@@ -1,10 +1,10 @@
 #include "backends/box2d/BubbleStream.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "backends/box2d/LiquidSurface.h"
+#include "platform/host/FloatMath.h"
 #include "platform/host/Transform.h"
 
 namespace box2d {
@@ -17,7 +17,7 @@ void BubbleStream::Step(platform::ParticleEmitter& emitter, const platform::Wate
         Motion& motion = motion_[i];
         motion.phase += motion.frequency * seconds;
         bubble.position.y += motion.rise * seconds;
-        bubble.position.x = motion.line + kSway * std::sin(motion.phase);
+        bubble.position.x = motion.line + kSway * platform::FloatMath::Sin(motion.phase);
         bubble.radius += kGrowth * seconds;
         if (bubble.position.y + bubble.radius >= LiquidSurface::SurfaceY(water, origin, bubble.position.x)) {
             Pop(emitter, i);
@@ -51,7 +51,8 @@ void BubbleStream::Spawn(platform::ParticleEmitter& emitter, const platform::Wat
     motion.frequency = random.Range(3.0f, 6.0f);
     motion.rise = random.Range(kSlowest, kFastest);
     platform::ParticleEmitter::Particle& bubble = emitter.particles[emitter.count];
-    bubble.position = {motion.line + kSway * std::sin(motion.phase), std::max(origin.y, bottom)};
+    bubble.position = {motion.line + kSway * platform::FloatMath::Sin(motion.phase),
+                       std::max(origin.y, bottom)};
     bubble.radius = random.Range(kSmallest, kLargest);
     ++emitter.count;
 }

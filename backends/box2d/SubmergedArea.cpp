@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/host/FloatMath.h"
+
 namespace box2d {
 
 namespace {
@@ -72,7 +74,7 @@ SubmergedArea SubmergedArea::OfCircle(b2Vec2 centre, float radius, std::span<con
         if (t >= radius) continue;
         if (t <= -radius) return {};
         const float half = std::sqrt(r2 - t * t);
-        const float cap = r2 * std::acos(t / radius) - t * half;
+        const float cap = r2 * platform::FloatMath::Acos(t / radius) - t * half;
         if (!(cap > 0.0f)) continue;  // a sliver rounding lost
         const float reach = 2.0f * half * half * half / (3.0f * cap);
         area -= cap;

@@ -1,6 +1,6 @@
 // Checks the game's page in Debian's headless Chromium, driven over the DevTools protocol:
 //   node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser /usr/bin/chromium]
-//                                [--digest FILE]
+//                                [--digest FILE] [--traces DIR]
 // The page is served from 127.0.0.1. On a phone-shaped screen the loading screen must hand over
 // to the menu after the start tap; the menu's screenshot must be the game's portrait picture with
 // something drawn in it; taps on the screen's buttons start a drink, whose tea shows below its
@@ -9,11 +9,13 @@
 // reload; a three-finger tap shows the developer overlay over the game, which does not react to
 // it, and another hides it; on a desktop-shaped window the picture must stand between the bars. With --digest, the
 // demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
-// the headless game gives. Prints the time to the first frame. Exits 0 when every check passed,
+// the headless game gives. With --traces, every scenario that folder holds a headless trace of
+// (NAME.jsonl, written by the desktop's bubbletea-scenario) must give that trace byte for byte
+// when the page plays it. Prints the time to the first frame. Exits 0 when every check passed,
 // 1 otherwise.
 import { createHash } from "node:crypto";
-import { mkdir, readFile, writeFile } from "node:fs/promises";
-import { join } from "node:path";
+import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
+import { basename, join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
 
@@ -33,8 +35,9 @@ const args = process.argv.slice(2);
 const root = option(args, "--root", null);
 const out = option(args, "--out", null);
 const digestFile = option(args, "--digest", null);
+const tracesDir = option(args, "--traces", null);
 if (root === null || out === null) {
-  console.error("usage: node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser PATH] [--digest FILE]");
+  console.error("usage: node tools/web/page-test.mjs --root PAGE_DIR --out DIR [--browser PATH] [--digest FILE] [--traces DIR]");
   process.exit(2);
 }
 await mkdir(out, { recursive: true });
@@ -178,6 +181,44 @@ async function playScenario(browser, url, name) {
     return await page.evaluate(() => ({ trace: window.bubbletea.trace, error: window.bubbletea.traceError }));
   } finally {
     await page.close();
+  }
+}
+
+// Where two traces first differ: the line's number and the first of its fields that differs.
+function firstDifference(expected, played) {
+  const [want, got] = [expected.split("\n"), played.split("\n")];
+  for (let i = 0; i < Math.max(want.length, got.length); ++i) {
+    if (want[i] === got[i]) continue;
+    if (want[i] === undefined || got[i] === undefined) return `line ${i + 1}: one trace ends there`;
+    let field = "";
+    try {
+      const [a, b] = [JSON.parse(want[i]), JSON.parse(got[i])];
+      const text = (v) => JSON.stringify(v);
+      const key = [...new Set([...Object.keys(a), ...Object.keys(b)])].find((k) => text(a[k]) !== text(b[k]));
+      field = `, frame ${a.frame}, "${key}": ${text(a[key])} headless, ${text(b[key])} in the page`;
+    } catch {
+      field = "";
+    }
+    return `line ${i + 1}${field}`;
+  }
+  return "none";
+}
+
+// Every scenario the headless game played into `dir` (NAME.jsonl) played again in the page: the
+// two builds must compute the game alike, so that a session recorded on one replays on the other.
+// A trace that differs is kept in `out` beside the headless one's name.
+async function checkScenarioTraces(browser, url, dir) {
+  const files = (await readdir(dir)).filter((file) => file.endsWith(".jsonl")).sort();
+  check(files.length > 0, `the headless game's traces are in ${dir} (${files.length})`);
+  for (const file of files) {
+    const name = basename(file, ".jsonl");
+    const expected = await readFile(join(dir, file), "utf8");
+    const played = await playScenario(browser, url, name);
+    const same = played.error === "" && played.trace === expected;
+    if (!same) await writeFile(join(out, `web-${name}-trace.jsonl`), played.trace);
+    check(same, `"${name}" played in the page gives the headless game's trace byte for byte` +
+          (same ? ` (${expected.split("\n").length - 1} lines)` :
+            ` (first difference: ${firstDifference(expected, played.trace)}${played.error})`));
   }
 }
 
@@ -477,6 +518,8 @@ try {
       check(refused.trace === "" && refused.error !== "", `"?scenario=${name}" plays nothing (${refused.error})`);
     }
   }
+
+  if (tracesDir !== null) await checkScenarioTraces(browser, url, tracesDir);
 
   check(silences.length === 0, `every clip had its sound${silences.length ? ": " + silences.join(" | ") : ""}`);
   const distinct = [...new Set(errors)];
