@@ -24,8 +24,9 @@ void BM_DrawGameplayScreen(benchmark::State& state) {
     BenchGame game;
     game.ShowBusiestGameplay();
 
+    // In the format of the window's picture, which the game draws into.
     const std::unique_ptr<SDL_Surface, SurfaceFree> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
     auto frame = [&] {

@@ -97,7 +97,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
     : renderer_(renderer),
       batch_(renderer),
       textures_(renderer, resourceDir),
-      texts_(renderer, resourceDir + kFontFile) {
+      texts_(renderer, resourceDir + kFontFile),
+      liquid_(renderer) {
     outline_.reserve(4 * (kCornerSteps + 1) + kCircleSteps);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(&renderer, &info) == 0 && std::string_view(info.name) == "software";
@@ -114,6 +115,7 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     FindCover(scene);
+    liquid_.BeginFrame();
     hidden_ = cover_ != nullptr;
     if (!hidden_) {
         CollectSprites(scene);
@@ -212,17 +214,20 @@ void SceneRenderer::DrawInsideLiquid(const platform::SpriteRenderer& renderer) {
     const platform::Sprite& sprite = *renderer.sprite;
     const LocalFrame frame = LocalFrame::Of(renderer.transform());
     const platform::Vector2 half{0.5f * sprite.size.x, 0.5f * sprite.size.y};
-    SDL_Texture* texture = nullptr;
+    const SDL_Surface* pixels = nullptr;
     if (!sprite.image.empty()) {
         const float toPixels = view_.pixelsPerUnit * pixelDensity_;
-        texture = textures_
-                      .Find(sprite.image, sprite.size.x * frame.xScale() * toPixels,
-                            sprite.size.y * frame.yScale() * toPixels)
-                      .texture;
+        pixels = textures_.FindPixels(sprite.image, sprite.size.x * frame.xScale() * toPixels,
+                                      sprite.size.y * frame.yScale() * toPixels);
     }
+    // The liquid's own sprite gives the shading laid over the picture with it.
+    SDL_Color body{0, 0, 0, 0};
+    const auto* own = water->gameObject().GetComponent<platform::SpriteRenderer>();
+    if (own != nullptr && own->sprite && !own->destroyed())
+        body = Multiply(Unpack(own->sprite->color), Unpack(own->color));
     const SDL_Color tint = Unpack(renderer.color);
-    liquid_.DrawPicture(batch_, view_, *water, texture, frame, half,
-                        texture != nullptr ? tint : Multiply(Unpack(sprite.color), tint));
+    liquid_.DrawPicture(batch_, view_, *water, pixels, frame, half,
+                        pixels != nullptr ? tint : Multiply(Unpack(sprite.color), tint), body);
 }
 
 void SceneRenderer::DrawUiTree(const platform::Transform& t) {

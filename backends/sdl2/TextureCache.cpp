@@ -98,6 +98,22 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
     return Rasterise(picture, stepW, stepH);
 }
 
+const SDL_Surface* TextureCache::FindPixels(std::string_view image, float width, float height) {
+    Picture& picture = Load(image);
+    if (picture.unreadable) return nullptr;
+    const int w = picture.vector ? ExactSize(width) : 0;
+    const int h = picture.vector ? ExactSize(height) : 0;
+    if (picture.pixels && (!picture.vector || (picture.pixels->w == w && picture.pixels->h == h)))
+        return picture.pixels.get();
+    Surface drawn = picture.vector ? RasterWorker::Rasterise(*picture.svg, w, h)
+                                   : Surface(IMG_Load(picture.path.c_str()));
+    if (drawn) drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // Tried once, as a texture would be.
+    if (!drawn) picture.unreadable = true;
+    picture.pixels = std::move(drawn);
+    return picture.pixels.get();
+}
+
 void TextureCache::Prepare(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
     if (picture.unreadable || !picture.vector) return;

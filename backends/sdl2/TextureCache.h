@@ -39,6 +39,9 @@ public:
     // The picture `image` (a path in the resource tree) for drawing over about `width` x `height`
     // pixels; no texture when there is none.
     Found Find(std::string_view image, float width, float height);
+    // The picture's pixels (ARGB8888) for about `width` x `height` pixels, for drawing it into
+    // something else; none when there is no readable art. Kept for the latest size asked.
+    const SDL_Surface* FindPixels(std::string_view image, float width, float height);
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
     // Called once a frame: takes what the worker finished and lets go of textures that have not
@@ -77,6 +80,7 @@ private:
         // The exact sizes it was asked for lately, and in which frame: a size asked for in two
         // frames running holds still. A few, for a picture shown at several sizes at once.
         std::array<Wanted, 4> wanted{};
+        Surface pixels;  // the copy FindPixels hands out
     };
     struct NameHash {
         using is_transparent = void;
