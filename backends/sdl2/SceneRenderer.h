@@ -88,6 +88,11 @@ private:
     static bool Upright(const LocalFrame& frame);
     SDL_FRect PixelRect(const LocalFrame& frame, Area area) const;
     bool Copy(const LocalFrame& frame, Area area, const TextureCache::Found& found, SDL_Color tint);
+    bool CopyTurned(const LocalFrame& frame, Area area, const std::string& image, SDL_Color tint);
+    // The turn of a picture that is only turned (neither sheared nor mirrored), clockwise on
+    // the target as SDL turns; false for any other.
+    static bool TurnOf(const LocalFrame& frame, double& degrees);
+    void CopyTexture(const TextureCache::Found& found, const SDL_FRect& where, SDL_Color tint, double angle);
     static void SetBlending(const TextureCache::Found& found, SDL_BlendMode wanted);
     bool SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const;
     void DrawShape(const LocalFrame& frame, Area area, SDL_Color colour, Shape shape);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <utility>
 
 namespace sdl2 {
@@ -20,6 +21,11 @@ constexpr std::uint64_t kSweepEvery = 120;
 // frames even.
 constexpr int kUploadsPerFrame = 2;
 constexpr int kSmallest = 4;
+// Turned rasters are made for small pictures (the toppings): a large one turning would make a
+// large raster at every step. A picture keeps this many turns at most, the least lately drawn
+// let go first: enough for every topping of a full cup to be of one kind at its own angle.
+constexpr int kLargestTurned = 256 * 256;
+constexpr std::size_t kTurnsPerPicture = 64;
 constexpr int kLargest = 4096;
 
 bool EndsWith(std::string_view s, std::string_view end) {
@@ -101,17 +107,106 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
 const SDL_Surface* TextureCache::FindPixels(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
     if (picture.unreadable) return nullptr;
-    const int w = picture.vector ? ExactSize(width) : 0;
-    const int h = picture.vector ? ExactSize(height) : 0;
-    if (picture.pixels && (!picture.vector || (picture.pixels->w == w && picture.pixels->h == h)))
+    return Pixels(picture, picture.vector ? ExactSize(width) : 0, picture.vector ? ExactSize(height) : 0);
+}
+
+const SDL_Surface* TextureCache::Pixels(Picture& picture, int width, int height) {
+    if (picture.pixels && (!picture.vector || (picture.pixels->w == width && picture.pixels->h == height)))
         return picture.pixels.get();
-    Surface drawn = picture.vector ? RasterWorker::Rasterise(*picture.svg, w, h)
+    Surface drawn = picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
                                    : Surface(IMG_Load(picture.path.c_str()));
     if (drawn) drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     // Tried once, as a texture would be.
     if (!drawn) picture.unreadable = true;
     picture.pixels = std::move(drawn);
     return picture.pixels.get();
+}
+
+TextureCache::Found TextureCache::FindTurned(std::string_view image, float width, float height,
+                                             float degrees) {
+    Picture& picture = Load(image);
+    if (picture.unreadable || !picture.vector) return {};
+    const int w = ExactSize(width);
+    const int h = ExactSize(height);
+    if (w * h > kLargestTurned) return {};
+    const int turn = static_cast<int>(std::lround(degrees / 360.0f * kTurnSteps)) % kTurnSteps;
+    const int step = turn < 0 ? turn + kTurnSteps : turn;
+    for (Raster& raster : picture.turned)
+        if (raster.width == w && raster.height == h && raster.turn == step) return Use(raster);
+    const SDL_Surface* upright = Pixels(picture, w, h);
+    if (upright == nullptr) return {};
+    bool opaque = false;
+    Texture texture = ToTexture(Turned(*upright, step), opaque);
+    if (!texture) return {};
+    if (picture.turned.size() >= kTurnsPerPicture)
+        picture.turned.erase(
+            std::min_element(picture.turned.begin(), picture.turned.end(),
+                             [](const Raster& a, const Raster& b) { return a.lastDrawn < b.lastDrawn; }));
+    Raster& raster = picture.turned.emplace_back();
+    raster.width = w;
+    raster.height = h;
+    raster.turn = step;
+    SDL_QueryTexture(texture.get(), nullptr, nullptr, &raster.pixelWidth, &raster.pixelHeight);
+    raster.texture = std::move(texture);
+    raster.opaque = opaque;
+    return Use(raster);
+}
+
+// Each pixel of the turned picture samples the upright one between its four nearest pixels, the
+// colours weighted by their opacity so that the see-through edges do not darken.
+Surface TextureCache::Turned(const SDL_Surface& upright, int turn) {
+    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(turn) / kTurnSteps;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float w = static_cast<float>(upright.w);
+    const float h = static_cast<float>(upright.h);
+    const int outW = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s))) + 2;
+    const int outH = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c))) + 2;
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    const auto at = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= upright.w || y >= upright.h) return 0;
+        return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * upright.pitch +
+                                                static_cast<std::ptrdiff_t>(x) * 4);
+    };
+    for (int y = 0; y < outH; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < outW; ++x) {
+            // Turned clockwise on rows that run down: the upright place is turned back.
+            const float dx = static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(outW);
+            const float dy = static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(outH);
+            const float sx = dx * c + dy * s + 0.5f * w - 0.5f;
+            const float sy = -dx * s + dy * c + 0.5f * h - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx));
+            const int y0 = static_cast<int>(std::floor(sy));
+            const float fx = sx - static_cast<float>(x0);
+            const float fy = sy - static_cast<float>(y0);
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            const auto add = [&](Uint32 p, float weight) {
+                const float a = static_cast<float>(p >> 24u) * weight;
+                sum[0] += a;
+                sum[1] += static_cast<float>((p >> 16u) & 0xffu) * a;
+                sum[2] += static_cast<float>((p >> 8u) & 0xffu) * a;
+                sum[3] += static_cast<float>(p & 0xffu) * a;
+            };
+            add(at(x0, y0), (1.0f - fx) * (1.0f - fy));
+            add(at(x0 + 1, y0), fx * (1.0f - fy));
+            add(at(x0, y0 + 1), (1.0f - fx) * fy);
+            add(at(x0 + 1, y0 + 1), fx * fy);
+            if (!(sum[0] > 0.0f)) {
+                row[x] = 0;
+                continue;
+            }
+            const auto channel = [&](float v) {
+                return static_cast<Uint32>(std::clamp(v / sum[0] + 0.5f, 0.0f, 255.0f));
+            };
+            row[x] = static_cast<Uint32>(std::clamp(sum[0] + 0.5f, 0.0f, 255.0f)) << 24u |
+                     channel(sum[1]) << 16u | channel(sum[2]) << 8u | channel(sum[3]);
+        }
+    }
+    return out;
 }
 
 void TextureCache::Prepare(std::string_view image, float width, float height) {
@@ -231,10 +326,13 @@ void TextureCache::EndFrame() {
     for (int i = 0; i < kUploadsPerFrame && worker_.TakeFinished(job); ++i) Upload(job);
     ++frame_;
     if (frame_ % kSweepEvery != 0) return;
-    for (auto& [name, picture] : pictures_)
-        std::erase_if(picture.rasters, [this](const Raster& r) {
-            return r.texture != nullptr && r.lastDrawn + kIdleFrames < frame_;
-        });
+    const auto idle = [this](const Raster& r) {
+        return r.texture != nullptr && r.lastDrawn + kIdleFrames < frame_;
+    };
+    for (auto& [name, picture] : pictures_) {
+        std::erase_if(picture.rasters, idle);
+        std::erase_if(picture.turned, idle);
+    }
 }
 
 void TextureCache::TakeAllPrepared() {

@@ -42,6 +42,13 @@ public:
     // The picture's pixels (ARGB8888) for about `width` x `height` pixels, for drawing it into
     // something else; none when there is no readable art. Kept for the latest size asked.
     const SDL_Surface* FindPixels(std::string_view image, float width, float height);
+    // The picture for `width` x `height` pixels turned clockwise by `degrees`, in steps of
+    // 360 / kTurnSteps: the texture holds the turned picture pixel for pixel, centred. A
+    // software renderer's own turned copy makes a new surface on every call; these are made
+    // once per step and kept while they are drawn. No texture for a picture that is no SVG, or
+    // larger than a topping.
+    Found FindTurned(std::string_view image, float width, float height, float degrees);
+    static constexpr int kTurnSteps = 256;
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
     // Called once a frame: takes what the worker finished and lets go of textures that have not
@@ -65,6 +72,7 @@ private:
         int pixelHeight = 0;  // none while the worker draws it
         bool opaque = false;
         std::uint64_t lastDrawn = 0;
+        int turn = 0;  // in steps, for a turned one
     };
     struct Wanted {
         int width = 0;
@@ -80,7 +88,8 @@ private:
         // The exact sizes it was asked for lately, and in which frame: a size asked for in two
         // frames running holds still. A few, for a picture shown at several sizes at once.
         std::array<Wanted, 4> wanted{};
-        Surface pixels;  // the copy FindPixels hands out
+        Surface pixels;  // the copy FindPixels hands out, and that turned ones are made from
+        std::vector<Raster> turned;
     };
     struct NameHash {
         using is_transparent = void;
@@ -88,6 +97,8 @@ private:
     };
 
     Picture& Load(std::string_view image);
+    const SDL_Surface* Pixels(Picture& picture, int width, int height);
+    static Surface Turned(const SDL_Surface& upright, int turn);
     // Notes that the picture is wanted at that size now; true when it was in the frame before.
     bool HoldsStill(Picture& picture, int width, int height) const;
     static Raster* Existing(Picture& picture, int width, int height);

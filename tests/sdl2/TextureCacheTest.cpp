@@ -32,6 +32,9 @@ struct Files {
         Write("square.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
               "viewBox=\"0 0 100 100\"><circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#336699\"/></svg>");
+        Write("block.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+              "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#336699\"/></svg>");
     }
     void Write(const char* name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
@@ -87,6 +90,40 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     cache.TakeAllPrepared();
     EXPECT_EQ(cache.Find("square.svg", 90.0f, 90.0f).width, 90) << "and not its step";
     EXPECT_EQ(cache.Find("missing.svg", 90.0f, 90.0f).texture, nullptr);
+}
+
+// A square turned 45 degrees is a diamond in a raster as wide as its diagonal: its tips and its
+// centre covered, the corners of the upright square clear. A turn within half a step finds the
+// same raster; a picture larger than a topping is left to the caller's triangles.
+TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
+    const Files files("texture-cache-turned");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    const sdl2::TextureCache::Found turned = cache.FindTurned("block.svg", 40.0f, 40.0f, 45.0f);
+    ASSERT_NE(turned.texture, nullptr);
+    EXPECT_NEAR(turned.width, 59, 1);
+    EXPECT_NEAR(turned.height, 59, 1);
+    EXPECT_EQ(cache.FindTurned("block.svg", 40.0f, 40.0f, 45.5f).texture, turned.texture);
+    EXPECT_NE(cache.FindTurned("block.svg", 40.0f, 40.0f, 50.0f).texture, turned.texture);
+    EXPECT_EQ(cache.FindTurned("block.svg", 400.0f, 400.0f, 45.0f).texture, nullptr);
+
+    SDL_Renderer& r = *target.renderer;
+    SDL_SetRenderDrawColor(&r, 0, 0, 0, 255);
+    SDL_RenderClear(&r);
+    const SDL_Rect where{0, 0, turned.width, turned.height};
+    SDL_RenderCopy(&r, turned.texture, nullptr, &where);
+    const auto at = [&](int x, int y) {
+        Uint32 pixel = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(&r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel & 0xffffffu;
+    };
+    const int middle = turned.width / 2;
+    for (const SDL_Point p : {SDL_Point{middle, middle}, SDL_Point{middle, 3}, SDL_Point{3, middle},
+                              SDL_Point{middle, turned.height - 4}})
+        EXPECT_EQ(at(p.x, p.y), 0x336699u) << "covered at " << p.x << "," << p.y;
+    for (const SDL_Point p : {SDL_Point{4, 4}, SDL_Point{turned.width - 5, turned.height - 5}})
+        EXPECT_EQ(at(p.x, p.y), 0u) << "clear at " << p.x << "," << p.y;
 }
 
 }  // namespace
