@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     // Waits for the pictures drawn on the side and takes them, for measurements that must not
     // see them arrive.
     void WaitForPictures() { textures_.TakeAllPrepared(); }
+    // Keeps the large pictures of the first frame in `folder` for the next launch.
+    void KeepFirstRastersIn(std::filesystem::path folder) { textures_.KeepFirstRastersIn(std::move(folder)); }
 
 private:
     // A rectangle in an object's local plane, in world units.

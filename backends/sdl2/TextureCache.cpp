@@ -26,6 +26,8 @@ constexpr int kSmallest = 4;
 // let go first: enough for every topping of a full cup to be of one kind at its own angle.
 constexpr int kLargestTurned = 256 * 256;
 constexpr std::size_t kTurnsPerPicture = 64;
+// Smaller pictures draw in a few milliseconds: not worth a file.
+constexpr int kSmallestKept = 256 * 256;
 constexpr int kLargest = 4096;
 
 bool EndsWith(std::string_view s, std::string_view end) {
@@ -262,8 +264,8 @@ TextureCache::Found TextureCache::Use(Raster& raster) {
 }
 
 TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int height) {
-    Surface surface = picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
-                                     : Surface(IMG_Load(picture.path.c_str()));
+    Surface surface =
+        picture.vector ? RasteriseVector(picture, width, height) : Surface(IMG_Load(picture.path.c_str()));
     const int pixelWidth = surface ? surface->w : 0;
     const int pixelHeight = surface ? surface->h : 0;
     bool opaque = false;
@@ -283,6 +285,15 @@ TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int hei
     raster->pixelHeight = pixelHeight;
     raster->opaque = opaque;
     return Use(*raster);
+}
+
+Surface TextureCache::RasteriseVector(const Picture& picture, int width, int height) const {
+    const bool kept = folder_ && frame_ == 1 && width * height >= kSmallestKept;
+    if (kept)
+        if (Surface read = folder_->Read(*picture.svg, width, height)) return read;
+    Surface surface = RasterWorker::Rasterise(*picture.svg, width, height);
+    if (kept && surface) folder_->Write(*picture.svg, *surface);
+    return surface;
 }
 
 void TextureCache::QueueOnWorker(std::string_view image, Picture& picture, int width, int height) {

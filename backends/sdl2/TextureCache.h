@@ -5,13 +5,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl2/RasterFolder.h"
 #include "backends/sdl2/RasterWorker.h"
 #include "backends/sdl2/SdlHandles.h"
 
@@ -51,6 +54,10 @@ public:
     static constexpr int kTurnSteps = 256;
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
+    // The large pictures the first frame draws are kept in `folder` and read back from there at
+    // the next launch (the loading screen's backdrop takes longer to draw than the rest of the
+    // launch); set before the first frame.
+    void KeepFirstRastersIn(std::filesystem::path folder) { folder_.emplace(std::move(folder)); }
     // Called once a frame: takes what the worker finished and lets go of textures that have not
     // been drawn for a while.
     void EndFrame();
@@ -105,6 +112,7 @@ private:
     static bool HasReady(const Picture& picture);
     Found Use(Raster& raster);
     Found Rasterise(Picture& picture, int width, int height);
+    Surface RasteriseVector(const Picture& picture, int width, int height) const;
     void QueueOnWorker(std::string_view image, Picture& picture, int width, int height);
     void Upload(RasterWorker::Job& job);
     Texture ToTexture(Surface surface, bool& opaque);
@@ -113,6 +121,7 @@ private:
     std::string resourceDir_;
     std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
     std::uint64_t frame_ = 1;
+    std::optional<RasterFolder> folder_;
     RasterWorker worker_;  // last: it stops before the pictures it reads go
 };
 

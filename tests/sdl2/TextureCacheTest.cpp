@@ -92,6 +92,40 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     EXPECT_EQ(cache.Find("missing.svg", 90.0f, 90.0f).texture, nullptr);
 }
 
+// The first frame's large pictures are read back from the folder at the next launch, with what
+// the folder holds for them; later frames' pictures are not kept.
+TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
+    const Files files("texture-cache-folder");
+    const std::filesystem::path folder = files.root / "rasters";
+    std::filesystem::remove_all(folder);
+    const SoftwareTarget target;
+    {
+        sdl2::TextureCache first(*target.renderer, files.root.string());
+        first.KeepFirstRastersIn(folder);
+        ASSERT_NE(first.Find("opaque.svg", 300.0f, 300.0f).texture, nullptr);
+        first.EndFrame();
+        first.Find("corner.svg", 300.0f, 300.0f);
+    }
+    ASSERT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    // What the folder holds stands for the picture: a red square in its place shows it is read.
+    std::ifstream in(files.root / "opaque.svg", std::ios::binary);
+    const std::vector<char> svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    sdl2::Surface red(SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    sdl2::RasterFolder(folder).Write(svg, *red);
+
+    sdl2::TextureCache next(*target.renderer, files.root.string());
+    next.KeepFirstRastersIn(folder);
+    const sdl2::TextureCache::Found found = next.Find("opaque.svg", 300.0f, 300.0f);
+    ASSERT_NE(found.texture, nullptr);
+    SDL_RenderCopy(target.renderer.get(), found.texture, nullptr, nullptr);
+    Uint32 pixel = 0;
+    const SDL_Rect one{32, 32, 1, 1};
+    SDL_RenderReadPixels(target.renderer.get(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    EXPECT_EQ(pixel, 0xffff0000u);
+}
+
 // A square turned 45 degrees is a diamond in a raster as wide as its diagonal: its tips and its
 // centre covered, the corners of the upright square clear. A turn within half a step finds the
 // same raster; a picture larger than a topping is left to the caller's triangles.
