@@ -40,7 +40,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
     double audioSeconds = 0.0, buildSeconds = 0.0, frameSeconds = 0.0, drawSeconds = 0.0;
     const std::filesystem::path rasters =
-        std::filesystem::temp_directory_path() / ("bubbletea-bench-start-" + std::to_string(SDL_GetPerformanceCounter()));
+        std::filesystem::temp_directory_path() /
+        ("bubbletea-bench-start-" + std::to_string(SDL_GetPerformanceCounter()));
     for (auto _ : state) {
         const auto launch = std::chrono::steady_clock::now();
         sdl2::SdlAudio audio;

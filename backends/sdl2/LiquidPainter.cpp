@@ -244,6 +244,7 @@ void LiquidPainter::MeasurePixels(const View& view) {
     shape_.Begin(first, last - first);
     shadeTop_.resize(columns);
     shadeBottom_.resize(columns);
+    reach_.resize(columns);
     for (std::size_t i = 0; i < columns; ++i) {
         const float x = view.eye.x + (static_cast<float>(first + static_cast<int>(i)) + 0.5f - 0.5f * width) /
                                          view.pixelsPerUnit;
@@ -259,6 +260,10 @@ void LiquidPainter::MeasurePixels(const View& view) {
         }
         shadeTop_[i] = row(std::min(level_, high));
         shadeBottom_[i] = row(low);
+        // However high the waves run, the tea stays inside the glass.
+        reach_[i] = low < high
+                        ? SDL_Point{std::max(clampRow(row(high)), top), std::min(clampRow(row(low)), bottom)}
+                        : SDL_Point{0, 0};
     }
 }
 
@@ -316,8 +321,10 @@ bool LiquidPainter::LayerKey::operator==(const LayerKey& o) const {
            area.h == o.area.h;
 }
 
-// The picture under the body's shading, for every pixel of the layer: the shading runs from the
-// surface at rest to the glass's inside below, a little more opaque toward the bottom.
+// The picture under the body's shading, for every pixel of the layer the tea can reach: the
+// shading runs from the surface at rest to the glass's inside below, a little more opaque toward
+// the bottom. While the glass turns or the level moves this runs every frame, so the common case,
+// an upright picture under the tint that leaves it opaque, goes by whole numbers.
 void LiquidPainter::MakeLayer(const View& view, const LayerKey& key, const Packing& packing) {
     bool made = false;
     layerKey_ = {};
@@ -327,77 +334,119 @@ void LiquidPainter::MakeLayer(const View& view, const LayerKey& key, const Packi
     const SDL_Rect whole{0, 0, layerArea_.w, layerArea_.h};
     if (SDL_LockTexture(layer_.get(), &whole, &pixels, &pitch) != 0) return;
 
-    // Where a pixel's centre falls on the picture, in its texels: affine in the pixel's place.
-    float u0 = 0.0f, ux = 0.0f, uy = 0.0f, v0 = 0.0f, vx = 0.0f, vy = 0.0f;
+    const Mapping map = MapPicture(view, key);
     const SDL_Surface* picture = key.picture;
-    if (picture != nullptr) {
-        const auto texel = [&](float px, float py, float& u, float& v) {
-            const platform::Vector2 world{view.eye.x + (px - 0.5f * view.targetSize.x) / view.pixelsPerUnit,
-                                          view.eye.y + (0.5f * view.targetSize.y - py) / view.pixelsPerUnit};
-            const platform::Vector2 d = world - key.frame.origin;
-            const float x = (d.x * key.frame.xAxis.x + d.y * key.frame.xAxis.y) /
-                            (key.frame.xScale() * key.frame.xScale());
-            const float y = (d.x * key.frame.yAxis.x + d.y * key.frame.yAxis.y) /
-                            (key.frame.yScale() * key.frame.yScale());
-            u = (0.5f + 0.5f * x / key.half.x) * static_cast<float>(picture->w);
-            v = (0.5f - 0.5f * y / key.half.y) * static_cast<float>(picture->h);
-        };
-        texel(0.0f, 0.0f, u0, v0);
-        float u1 = 0.0f, v1 = 0.0f, u2 = 0.0f, v2 = 0.0f;
-        texel(1.0f, 0.0f, u1, v1);
-        texel(0.0f, 1.0f, u2, v2);
-        ux = u1 - u0;
-        vx = v1 - v0;
-        uy = u2 - u0;
-        vy = v2 - v0;
+    const bool upright = picture != nullptr && std::abs(map.uy) < 1e-6f && std::abs(map.vx) < 1e-6f;
+    if (upright) {
+        // Truncation toward zero is the floor wherever the clamp does not decide.
+        columnTexel_.resize(static_cast<std::size_t>(layerArea_.w));
+        for (int c = 0; c < layerArea_.w; ++c)
+            columnTexel_[static_cast<std::size_t>(c)] =
+                std::clamp(static_cast<int>(map.u0 + map.ux * (static_cast<float>(layerArea_.x + c) + 0.5f)),
+                           0, picture->w - 1);
     }
-    const float tintR = key.colour.r / 255.0f, tintG = key.colour.g / 255.0f, tintB = key.colour.b / 255.0f,
-                tintA = key.colour.a / 255.0f;
-    const float bodyA = key.body.a / 255.0f;
+    const bool plainTint =
+        key.colour.r == 255 && key.colour.g == 255 && key.colour.b == 255 && key.colour.a == 255;
     bool opaque = true;
     for (int r = 0; r < layerArea_.h; ++r) {
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(r) * pitch);
-        const float py = static_cast<float>(layerArea_.y + r) + 0.5f;
+        const int y = layerArea_.y + r;
+        const float py = static_cast<float>(y) + 0.5f;
+        const Uint32* pictureRow = nullptr;
+        if (upright) {
+            const int v = std::clamp(static_cast<int>(map.v0 + map.vy * py), 0, picture->h - 1);
+            pictureRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                         static_cast<std::ptrdiff_t>(v) * picture->pitch);
+        }
         for (int c = 0; c < layerArea_.w; ++c) {
-            const float px = static_cast<float>(layerArea_.x + c) + 0.5f;
-            float baseR = key.colour.r, baseG = key.colour.g, baseB = key.colour.b, baseA = tintA;
-            if (picture != nullptr) {
-                // A liquid wider than its picture goes on in the picture's edge colour.
-                const int u =
-                    std::clamp(static_cast<int>(std::floor(u0 + ux * px + uy * py)), 0, picture->w - 1);
-                const int v =
-                    std::clamp(static_cast<int>(std::floor(v0 + vx * px + vy * py)), 0, picture->h - 1);
-                const Uint32 p = *reinterpret_cast<const Uint32*>(
-                    static_cast<const Uint8*>(picture->pixels) +
-                    static_cast<std::ptrdiff_t>(v) * picture->pitch + static_cast<std::ptrdiff_t>(u) * 4);
-                baseR = static_cast<float>((p >> 16u) & 0xffu) * tintR;
-                baseG = static_cast<float>((p >> 8u) & 0xffu) * tintG;
-                baseB = static_cast<float>(p & 0xffu) * tintB;
-                baseA = static_cast<float>(p >> 24u) / 255.0f * tintA;
-            }
             const auto i = static_cast<std::size_t>(c);
+            // Never copied: left as it is.
+            if (y < reach_[i].x || y >= reach_[i].y) continue;
             const float span = shadeBottom_[i] - shadeTop_[i];
             const float t = span > 0.0f ? std::clamp((py - shadeTop_[i]) / span, 0.0f, 1.0f) : 0.0f;
-            const float shade = bodyA * Lerp(kSurfaceOpacity, kBottomOpacity, t);
-            const float under = baseA * (1.0f - shade);
-            const float alpha = shade + under;
-            if (!(alpha > 0.0f)) {
-                out[c] = 0;
-                opaque = false;
+            const float shade =
+                static_cast<float>(key.body.a) / 255.0f * Lerp(kSurfaceOpacity, kBottomOpacity, t);
+            Uint32 p = 0;
+            if (upright) {
+                p = pictureRow[columnTexel_[i]];
+            } else if (picture != nullptr) {
+                const float px = static_cast<float>(layerArea_.x + c) + 0.5f;
+                const int u =
+                    std::clamp(static_cast<int>(map.u0 + map.ux * px + map.uy * py), 0, picture->w - 1);
+                const int v =
+                    std::clamp(static_cast<int>(map.v0 + map.vx * px + map.vy * py), 0, picture->h - 1);
+                p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                     static_cast<std::ptrdiff_t>(v) * picture->pitch +
+                                                     static_cast<std::ptrdiff_t>(u) * 4);
+            }
+            if (picture != nullptr && plainTint && (p >> 24u) == 255u) {
+                const auto s = static_cast<Uint32>(shade * 256.0f + 0.5f);
+                const auto mix = [s](Uint32 top, Uint32 base) {
+                    return static_cast<int>((top * s + base * (256u - s)) >> 8u);
+                };
+                out[c] = packing.Pack(mix(key.body.r, (p >> 16u) & 0xffu), mix(key.body.g, (p >> 8u) & 0xffu),
+                                      mix(key.body.b, p & 0xffu), 255);
                 continue;
             }
-            const auto mix = [&](Uint8 top, float base) {
-                return static_cast<int>((static_cast<float>(top) * shade + base * under) / alpha + 0.5f);
-            };
-            const int a = static_cast<int>(alpha * 255.0f + 0.5f);
-            opaque = opaque && a == 255;
-            out[c] = packing.Pack(mix(key.body.r, baseR), mix(key.body.g, baseG), mix(key.body.b, baseB), a);
+            out[c] = Blend(packing, key, picture != nullptr, p, shade, opaque);
         }
     }
     SDL_UnlockTexture(layer_.get());
     SDL_SetTextureBlendMode(layer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     layerKey_ = key;
+}
+
+// Where a pixel's centre falls on the picture, in its texels: affine in the pixel's place.
+LiquidPainter::Mapping LiquidPainter::MapPicture(const View& view, const LayerKey& key) {
+    Mapping map;
+    if (key.picture == nullptr) return map;
+    const auto texel = [&](float px, float py, float& u, float& v) {
+        const platform::Vector2 world{view.eye.x + (px - 0.5f * view.targetSize.x) / view.pixelsPerUnit,
+                                      view.eye.y + (0.5f * view.targetSize.y - py) / view.pixelsPerUnit};
+        const platform::Vector2 d = world - key.frame.origin;
+        const float x =
+            (d.x * key.frame.xAxis.x + d.y * key.frame.xAxis.y) / (key.frame.xScale() * key.frame.xScale());
+        const float y =
+            (d.x * key.frame.yAxis.x + d.y * key.frame.yAxis.y) / (key.frame.yScale() * key.frame.yScale());
+        u = (0.5f + 0.5f * x / key.half.x) * static_cast<float>(key.picture->w);
+        v = (0.5f - 0.5f * y / key.half.y) * static_cast<float>(key.picture->h);
+    };
+    texel(0.0f, 0.0f, map.u0, map.v0);
+    float u1 = 0.0f, v1 = 0.0f, u2 = 0.0f, v2 = 0.0f;
+    texel(1.0f, 0.0f, u1, v1);
+    texel(0.0f, 1.0f, u2, v2);
+    map.ux = u1 - map.u0;
+    map.vx = v1 - map.v0;
+    map.uy = u2 - map.u0;
+    map.vy = v2 - map.v0;
+    return map;
+}
+
+// The shading over a base that may let light through (a see-through picture or tint, or the
+// liquid's flat colour), by the full over operator.
+Uint32 LiquidPainter::Blend(const Packing& packing, const LayerKey& key, bool hasPicture, Uint32 p,
+                            float shade, bool& opaque) {
+    float baseR = key.colour.r, baseG = key.colour.g, baseB = key.colour.b;
+    float baseA = key.colour.a / 255.0f;
+    if (hasPicture) {
+        baseR = static_cast<float>((p >> 16u) & 0xffu) * key.colour.r / 255.0f;
+        baseG = static_cast<float>((p >> 8u) & 0xffu) * key.colour.g / 255.0f;
+        baseB = static_cast<float>(p & 0xffu) * key.colour.b / 255.0f;
+        baseA = static_cast<float>(p >> 24u) / 255.0f * key.colour.a / 255.0f;
+    }
+    const float under = baseA * (1.0f - shade);
+    const float alpha = shade + under;
+    if (!(alpha > 0.0f)) {
+        opaque = false;
+        return 0;
+    }
+    const auto mix = [&](Uint8 top, float base) {
+        return static_cast<int>((static_cast<float>(top) * shade + base * under) / alpha + 0.5f);
+    };
+    const int a = static_cast<int>(alpha * 255.0f + 0.5f);
+    opaque = opaque && a == 255;
+    return packing.Pack(mix(key.body.r, baseR), mix(key.body.g, baseG), mix(key.body.b, baseB), a);
 }
 
 bool LiquidPainter::Fit(SDL_Renderer& renderer, Texture& texture, Uint32 format, int w, int h, bool& made) {

@@ -81,6 +81,12 @@ private:
         }
     };
 
+    // Where a target pixel falls on the picture: u = u0 + ux x + uy y, and so v, in texels.
+    struct Mapping {
+        float u0 = 0.0f, ux = 0.0f, uy = 0.0f;
+        float v0 = 0.0f, vx = 0.0f, vy = 0.0f;
+    };
+
     // Reads the surface and the glass and where to cut; false when there is nothing to draw.
     bool Measure(const View& view, const platform::WaterBody2D& water);
     float SurfaceAt(float x) const;
@@ -102,6 +108,9 @@ private:
     void DrawShaded(const View& view, const SDL_Surface* picture, const LocalFrame& frame,
                     platform::Vector2 half, SDL_Color colour, SDL_Color body);
     void MakeLayer(const View& view, const LayerKey& key, const Packing& packing);
+    static Mapping MapPicture(const View& view, const LayerKey& key);
+    static Uint32 Blend(const Packing& packing, const LayerKey& key, bool hasPicture, Uint32 p, float shade,
+                        bool& opaque);
     // A streaming texture of at least `w` x `h` pixels in `format`, kept while it is big enough.
     // `made` tells that it is new (its pixels are unset).
     static bool Fit(SDL_Renderer& renderer, Texture& texture, Uint32 format, int w, int h, bool& made);
@@ -123,6 +132,9 @@ private:
     // The shading's top and bottom in each of the layer's columns, in pixel rows.
     std::vector<float> shadeTop_;
     std::vector<float> shadeBottom_;
+    // The rows [x, y) the tea can take in each column, whatever the waves do.
+    std::vector<SDL_Point> reach_;
+    std::vector<int> columnTexel_;  // the picture's column under each of the layer's
     Texture layer_;
     LayerKey layerKey_{};
     Texture veil_;

@@ -131,10 +131,16 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     const int w = ExactSize(width);
     const int h = ExactSize(height);
     if (w * h > kLargestTurned) return {};
-    const int turn = static_cast<int>(std::lround(degrees / 360.0f * kTurnSteps)) % kTurnSteps;
+    const float steps = degrees / 360.0f * kTurnSteps;
+    const int turn = static_cast<int>(std::lround(steps)) % kTurnSteps;
     const int step = turn < 0 ? turn + kTurnSteps : turn;
-    for (Raster& raster : picture.turned)
-        if (raster.width == w && raster.height == h && raster.turn == step) return Use(raster);
+    // A turn made for a step beside it serves too: a topping rocking across a step's edge would
+    // otherwise make a raster each time it crosses.
+    for (Raster& raster : picture.turned) {
+        const float off =
+            std::remainder(steps - static_cast<float>(raster.turn), static_cast<float>(kTurnSteps));
+        if (raster.width == w && raster.height == h && std::abs(off) <= 1.0f) return Use(raster);
+    }
     const SDL_Surface* upright = Pixels(picture, w, h);
     if (upright == nullptr) return {};
     bool opaque = false;
