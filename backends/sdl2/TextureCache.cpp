@@ -21,11 +21,12 @@ constexpr std::uint64_t kSweepEvery = 120;
 // frames even.
 constexpr int kUploadsPerFrame = 2;
 constexpr int kSmallest = 4;
-// Turned rasters are made for small pictures (the toppings): a large one turning would make a
-// large raster at every step. A picture keeps this many turns at most, the least lately drawn
-// let go first: enough for every topping of a full cup to be of one kind at its own angle.
+// Small pictures (the toppings) are turned in steps; a picture keeps this many turns at most, the
+// least lately drawn let go first: enough for every topping of a full cup to be of one kind at
+// its own angle.
 constexpr int kLargestTurned = 256 * 256;
 constexpr std::size_t kTurnsPerPicture = 64;
+constexpr std::size_t kLargeTurnsPerPicture = 2;
 // Smaller pictures draw in a few milliseconds: not worth a file.
 constexpr int kSmallestKept = 256 * 256;
 constexpr int kLargest = 4096;
@@ -130,7 +131,7 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     if (picture.unreadable || !picture.vector) return {};
     const int w = ExactSize(width);
     const int h = ExactSize(height);
-    if (w * h > kLargestTurned) return {};
+    if (w * h > kLargestTurned) return FindLargeTurned(picture, w, h, degrees);
     const float steps = degrees / 360.0f * kTurnSteps;
     const int turn = static_cast<int>(std::lround(steps)) % kTurnSteps;
     const int step = turn < 0 ? turn + kTurnSteps : turn;
@@ -144,7 +145,8 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     const SDL_Surface* upright = Pixels(picture, w, h);
     if (upright == nullptr) return {};
     bool opaque = false;
-    Texture texture = ToTexture(Turned(*upright, step), opaque);
+    Texture texture = ToTexture(
+        Turned(*upright, 2.0f * std::numbers::pi_v<float> * static_cast<float>(step) / kTurnSteps), opaque);
     if (!texture) return {};
     if (picture.turned.size() >= kTurnsPerPicture)
         picture.turned.erase(
@@ -160,10 +162,44 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     return Use(raster);
 }
 
+// A large picture (the cup) is turned at its exact angle, for it must meet what is drawn beside
+// it, and only once it holds that angle: while it turns, a raster of its size for every frame's
+// angle would cost more than its triangles. Two are kept, for a phone held still and then tipped
+// back.
+TextureCache::Found TextureCache::FindLargeTurned(Picture& picture, int w, int h, float degrees) {
+    for (Raster& raster : picture.turned)
+        if (raster.width == w && raster.height == h && raster.degrees == degrees) return Use(raster);
+    const bool held = picture.lastLargeTurn == degrees && picture.lastLargeTurnFrame + 1 >= frame_;
+    picture.lastLargeTurn = degrees;
+    picture.lastLargeTurnFrame = frame_;
+    if (!held) return {};
+    const SDL_Surface* upright = Pixels(picture, w, h);
+    if (upright == nullptr) return {};
+    bool opaque = false;
+    Texture texture = ToTexture(Turned(*upright, degrees * std::numbers::pi_v<float> / 180.0f), opaque);
+    if (!texture) return {};
+    const auto isLarge = [](const Raster& r) { return r.width * r.height > kLargestTurned; };
+    if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), isLarge)) >=
+        kLargeTurnsPerPicture) {
+        auto oldest = picture.turned.end();
+        for (auto r = picture.turned.begin(); r != picture.turned.end(); ++r)
+            if (isLarge(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn))
+                oldest = r;
+        picture.turned.erase(oldest);
+    }
+    Raster& raster = picture.turned.emplace_back();
+    raster.width = w;
+    raster.height = h;
+    raster.degrees = degrees;
+    SDL_QueryTexture(texture.get(), nullptr, nullptr, &raster.pixelWidth, &raster.pixelHeight);
+    raster.texture = std::move(texture);
+    raster.opaque = opaque;
+    return Use(raster);
+}
+
 // Each pixel of the turned picture samples the upright one between its four nearest pixels, the
 // colours weighted by their opacity so that the see-through edges do not darken.
-Surface TextureCache::Turned(const SDL_Surface& upright, int turn) {
-    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(turn) / kTurnSteps;
+Surface TextureCache::Turned(const SDL_Surface& upright, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const float w = static_cast<float>(upright.w);

@@ -48,8 +48,9 @@ public:
     // The picture for `width` x `height` pixels turned clockwise by `degrees`, in steps of
     // 360 / kTurnSteps: the texture holds the turned picture pixel for pixel, centred. A
     // software renderer's own turned copy makes a new surface on every call; these are made
-    // once per step and kept while they are drawn. No texture for a picture that is no SVG, or
-    // larger than a topping.
+    // once per step and kept while they are drawn; a picture larger than a topping is turned at
+    // its exact angle, once it holds it. No texture for a picture that is no SVG, nor for a large
+    // one that is turning.
     Found FindTurned(std::string_view image, float width, float height, float degrees);
     static constexpr int kTurnSteps = 256;
     // Has the picture drawn for that size on the worker, ready for a later frame.
@@ -79,7 +80,8 @@ private:
         int pixelHeight = 0;  // none while the worker draws it
         bool opaque = false;
         std::uint64_t lastDrawn = 0;
-        int turn = 0;  // in steps, for a turned one
+        int turn = 0;          // in steps, for a small turned one
+        float degrees = 0.0f;  // exactly, for a large one
     };
     struct Wanted {
         int width = 0;
@@ -97,6 +99,9 @@ private:
         std::array<Wanted, 4> wanted{};
         Surface pixels;  // the copy FindPixels hands out, and that turned ones are made from
         std::vector<Raster> turned;
+        // The turn a large picture was last asked for, and in which frame.
+        float lastLargeTurn = 0.0f;
+        std::uint64_t lastLargeTurnFrame = 0;
     };
     struct NameHash {
         using is_transparent = void;
@@ -105,7 +110,8 @@ private:
 
     Picture& Load(std::string_view image);
     const SDL_Surface* Pixels(Picture& picture, int width, int height);
-    static Surface Turned(const SDL_Surface& upright, int turn);
+    Found FindLargeTurned(Picture& picture, int w, int h, float degrees);
+    static Surface Turned(const SDL_Surface& upright, float angle);
     // Notes that the picture is wanted at that size now; true when it was in the frame before.
     bool HoldsStill(Picture& picture, int width, int height) const;
     static Raster* Existing(Picture& picture, int width, int height);

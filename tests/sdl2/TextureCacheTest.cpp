@@ -128,7 +128,7 @@ TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
 
 // A square turned 45 degrees is a diamond in a raster as wide as its diagonal: its tips and its
 // centre covered, the corners of the upright square clear. A turn within half a step finds the
-// same raster; a picture larger than a topping is left to the caller's triangles.
+// same raster.
 TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
     const Files files("texture-cache-turned");
     const SoftwareTarget target;
@@ -139,7 +139,18 @@ TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
     EXPECT_NEAR(turned.height, 59, 1);
     EXPECT_EQ(cache.FindTurned("block.svg", 40.0f, 40.0f, 45.5f).texture, turned.texture);
     EXPECT_NE(cache.FindTurned("block.svg", 40.0f, 40.0f, 50.0f).texture, turned.texture);
-    EXPECT_EQ(cache.FindTurned("block.svg", 400.0f, 400.0f, 45.0f).texture, nullptr);
+
+    // A large picture is left to triangles while it turns, and turned once it holds its angle.
+    const auto large = [&](float degrees) {
+        SDL_Texture* found = cache.FindTurned("block.svg", 400.0f, 400.0f, degrees).texture;
+        cache.EndFrame();
+        return found;
+    };
+    EXPECT_EQ(large(30.0f), nullptr) << "first asked";
+    SDL_Texture* held = large(30.0f);
+    EXPECT_NE(held, nullptr) << "held";
+    EXPECT_EQ(large(31.0f), nullptr) << "turning again";
+    EXPECT_EQ(large(30.0f), held) << "back at the angle it held";
 
     SDL_Renderer& r = *target.renderer;
     SDL_SetRenderDrawColor(&r, 0, 0, 0, 255);
