@@ -22,10 +22,11 @@ struct RendererFree {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-void BM_DrawGameplayScreen(benchmark::State& state) {
-    BenchGame game;
-    game.ShowBusiestGameplay();
-
+// Draws the busiest gameplay screen a frame at a time, each frame after `step` has set it up, and
+// measures the frames once every picture and label has been drawn and those drawn on the side
+// (the other screens', the exact sizes of what holds still) are taken.
+template <typename Step>
+void MeasureFrames(benchmark::State& state, BenchGame& game, Step step) {
     // In the format of the window's picture, which the game draws into.
     const std::unique_ptr<SDL_Surface, SurfaceFree> target(
         SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -33,13 +34,12 @@ void BM_DrawGameplayScreen(benchmark::State& state) {
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
     auto frame = [&] {
         BenchGame::KeepControlsShown();
+        step();
         game.engine->Frame();
         SDL_RenderClear(renderer.get());
         scene->Draw(game.engine->scene());
         SDL_RenderFlush(renderer.get());
     };
-    // Every picture and label of the screen drawn, and those drawn on the side (the other
-    // screens', the exact sizes of what holds still) taken.
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 30; ++i) frame();
         scene->WaitForPictures();
@@ -48,6 +48,12 @@ void BM_DrawGameplayScreen(benchmark::State& state) {
     for (auto _ : state) frame();
     allocations.Report();
     scene.reset();
+}
+
+void BM_DrawGameplayScreen(benchmark::State& state) {
+    BenchGame game;
+    game.ShowBusiestGameplay();
+    MeasureFrames(state, game, [] {});
 }
 BENCHMARK(BM_DrawGameplayScreen)->Unit(benchmark::kMillisecond);
 
@@ -59,27 +65,10 @@ void BM_DrawDrinkingFrame(benchmark::State& state) {
     BenchGame game;
     game.ShowBusiestGameplay();
     game.platform.input.SetAcceleration({0.45f, 0.0f, 0.0f});
-    const std::unique_ptr<SDL_Surface, SurfaceFree> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-    const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
-    auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
-    auto frame = [&] {
-        BenchGame::KeepControlsShown();
+    MeasureFrames(state, game, [] {
         platform::WaterBody2D& body = *WaterController::Instance()->zippyWater;
         if (body.height < 8.0f) body.height = WaterController::MAX_HEIGHT_WATER;
-        game.engine->Frame();
-        SDL_RenderClear(renderer.get());
-        scene->Draw(game.engine->scene());
-        SDL_RenderFlush(renderer.get());
-    };
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 30; ++i) frame();
-        scene->WaitForPictures();
-    }
-    AllocationCounter allocations(state);
-    for (auto _ : state) frame();
-    allocations.Report();
-    scene.reset();
+    });
 }
 BENCHMARK(BM_DrawDrinkingFrame)->Unit(benchmark::kMillisecond);
 

@@ -148,17 +148,8 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     Texture texture = ToTexture(
         Turned(*upright, 2.0f * std::numbers::pi_v<float> * static_cast<float>(step) / kTurnSteps), opaque);
     if (!texture) return {};
-    if (picture.turned.size() >= kTurnsPerPicture)
-        picture.turned.erase(
-            std::min_element(picture.turned.begin(), picture.turned.end(),
-                             [](const Raster& a, const Raster& b) { return a.lastDrawn < b.lastDrawn; }));
-    Raster& raster = picture.turned.emplace_back();
-    raster.width = w;
-    raster.height = h;
+    Raster& raster = KeepTurned(picture, w, h, std::move(texture), opaque);
     raster.turn = step;
-    SDL_QueryTexture(texture.get(), nullptr, nullptr, &raster.pixelWidth, &raster.pixelHeight);
-    raster.texture = std::move(texture);
-    raster.opaque = opaque;
     return Use(raster);
 }
 
@@ -178,23 +169,33 @@ TextureCache::Found TextureCache::FindLargeTurned(Picture& picture, int w, int h
     bool opaque = false;
     Texture texture = ToTexture(Turned(*upright, degrees * std::numbers::pi_v<float> / 180.0f), opaque);
     if (!texture) return {};
-    const auto isLarge = [](const Raster& r) { return r.width * r.height > kLargestTurned; };
-    if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), isLarge)) >=
-        kLargeTurnsPerPicture) {
+    Raster& raster = KeepTurned(picture, w, h, std::move(texture), opaque);
+    raster.degrees = degrees;
+    return Use(raster);
+}
+
+// Keeps a turned raster, letting go first of the least lately drawn of the picture's turns of its
+// kind (small or large) when it has as many as it may keep.
+TextureCache::Raster& TextureCache::KeepTurned(Picture& picture, int w, int h, Texture texture, bool opaque) {
+    const auto large = [](int width, int height) { return width * height > kLargestTurned; };
+    const bool isLarge = large(w, h);
+    const std::size_t most = isLarge ? kLargeTurnsPerPicture : kTurnsPerPicture;
+    const auto sameKind = [&](const Raster& r) { return large(r.width, r.height) == isLarge; };
+    if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), sameKind)) >=
+        most) {
         auto oldest = picture.turned.end();
         for (auto r = picture.turned.begin(); r != picture.turned.end(); ++r)
-            if (isLarge(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn))
+            if (sameKind(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn))
                 oldest = r;
         picture.turned.erase(oldest);
     }
     Raster& raster = picture.turned.emplace_back();
     raster.width = w;
     raster.height = h;
-    raster.degrees = degrees;
     SDL_QueryTexture(texture.get(), nullptr, nullptr, &raster.pixelWidth, &raster.pixelHeight);
     raster.texture = std::move(texture);
     raster.opaque = opaque;
-    return Use(raster);
+    return raster;
 }
 
 // Each pixel of the turned picture samples the upright one between its four nearest pixels, the

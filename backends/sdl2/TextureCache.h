@@ -111,6 +111,7 @@ private:
     Picture& Load(std::string_view image);
     const SDL_Surface* Pixels(Picture& picture, int width, int height);
     Found FindLargeTurned(Picture& picture, int w, int h, float degrees);
+    static Raster& KeepTurned(Picture& picture, int w, int h, Texture texture, bool opaque);
     static Surface Turned(const SDL_Surface& upright, float angle);
     // Notes that the picture is wanted at that size now; true when it was in the frame before.
     bool HoldsStill(Picture& picture, int width, int height) const;
