@@ -26,6 +26,13 @@ constexpr int kBubbleSides = 12;
 // turning by a few pixels does not make a new one every frame.
 constexpr int kTextureSlack = 64;
 
+// The texel at `at` along a picture side of `size` texels, held to its edges: truncation is the
+// floor wherever the hold does not decide, and nothing out of an int's range is converted.
+int Texel(float at, int size) {
+    if (!(at > 0.0f)) return 0;
+    return static_cast<int>(std::min(at, static_cast<float>(size - 1)));
+}
+
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -338,12 +345,10 @@ void LiquidPainter::MakeLayer(const View& view, const LayerKey& key, const Packi
     const SDL_Surface* picture = key.picture;
     const bool upright = picture != nullptr && std::abs(map.uy) < 1e-6f && std::abs(map.vx) < 1e-6f;
     if (upright) {
-        // Truncation toward zero is the floor wherever the clamp does not decide.
         columnTexel_.resize(static_cast<std::size_t>(layerArea_.w));
         for (int c = 0; c < layerArea_.w; ++c)
             columnTexel_[static_cast<std::size_t>(c)] =
-                std::clamp(static_cast<int>(map.u0 + map.ux * (static_cast<float>(layerArea_.x + c) + 0.5f)),
-                           0, picture->w - 1);
+                Texel(map.u0 + map.ux * (static_cast<float>(layerArea_.x + c) + 0.5f), picture->w);
     }
     const bool plainTint =
         key.colour.r == 255 && key.colour.g == 255 && key.colour.b == 255 && key.colour.a == 255;
@@ -355,7 +360,7 @@ void LiquidPainter::MakeLayer(const View& view, const LayerKey& key, const Packi
         const float py = static_cast<float>(y) + 0.5f;
         const Uint32* pictureRow = nullptr;
         if (upright) {
-            const int v = std::clamp(static_cast<int>(map.v0 + map.vy * py), 0, picture->h - 1);
+            const int v = Texel(map.v0 + map.vy * py, picture->h);
             pictureRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
                                                          static_cast<std::ptrdiff_t>(v) * picture->pitch);
         }
@@ -372,10 +377,8 @@ void LiquidPainter::MakeLayer(const View& view, const LayerKey& key, const Packi
                 p = pictureRow[columnTexel_[i]];
             } else if (picture != nullptr) {
                 const float px = static_cast<float>(layerArea_.x + c) + 0.5f;
-                const int u =
-                    std::clamp(static_cast<int>(map.u0 + map.ux * px + map.uy * py), 0, picture->w - 1);
-                const int v =
-                    std::clamp(static_cast<int>(map.v0 + map.vx * px + map.vy * py), 0, picture->h - 1);
+                const int u = Texel(map.u0 + map.ux * px + map.uy * py, picture->w);
+                const int v = Texel(map.v0 + map.vx * px + map.vy * py, picture->h);
                 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
                                                      static_cast<std::ptrdiff_t>(v) * picture->pitch +
                                                      static_cast<std::ptrdiff_t>(u) * 4);
