@@ -9,6 +9,8 @@
 #include "backends/sdl2/SceneRenderer.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
+#include "gameplay/WaterController.h"
+#include "platform/WaterBody.h"
 #include "platform/host/Scene.h"
 
 namespace {
@@ -20,23 +22,24 @@ struct RendererFree {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-void BM_DrawGameplayScreen(benchmark::State& state) {
-    BenchGame game;
-    game.ShowBusiestGameplay();
-
+// Draws the busiest gameplay screen a frame at a time, each frame after `step` has set it up, and
+// measures the frames once every picture and label has been drawn and those drawn on the side
+// (the other screens', the exact sizes of what holds still) are taken.
+template <typename Step>
+void MeasureFrames(benchmark::State& state, BenchGame& game, Step step) {
+    // In the format of the window's picture, which the game draws into.
     const std::unique_ptr<SDL_Surface, SurfaceFree> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
     auto frame = [&] {
         BenchGame::KeepControlsShown();
+        step();
         game.engine->Frame();
         SDL_RenderClear(renderer.get());
         scene->Draw(game.engine->scene());
         SDL_RenderFlush(renderer.get());
     };
-    // Every picture and label of the screen drawn, and those drawn on the side (the other
-    // screens', the exact sizes of what holds still) taken.
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 30; ++i) frame();
         scene->WaitForPictures();
@@ -46,6 +49,27 @@ void BM_DrawGameplayScreen(benchmark::State& state) {
     allocations.Report();
     scene.reset();
 }
+
+void BM_DrawGameplayScreen(benchmark::State& state) {
+    BenchGame game;
+    game.ShowBusiestGameplay();
+    MeasureFrames(state, game, [] {});
+}
 BENCHMARK(BM_DrawGameplayScreen)->Unit(benchmark::kMillisecond);
+
+// The same screen while the phone is held some 40 degrees over and the tea is drunk (topped up
+// before the drink would end): the cup, the tea's shape and the toppings turn and the level
+// falls, so the tea's picture and shading are made anew each frame and toppings turn to angles
+// not drawn before.
+void BM_DrawDrinkingFrame(benchmark::State& state) {
+    BenchGame game;
+    game.ShowBusiestGameplay();
+    game.platform.input.SetAcceleration({0.45f, 0.0f, 0.0f});
+    MeasureFrames(state, game, [] {
+        platform::WaterBody2D& body = *WaterController::Instance()->zippyWater;
+        if (body.height < 8.0f) body.height = WaterController::MAX_HEIGHT_WATER;
+    });
+}
+BENCHMARK(BM_DrawDrinkingFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

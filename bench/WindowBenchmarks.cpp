@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -62,22 +63,34 @@ BENCHMARK(BM_WindowGameplayFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond
 
 // What the game does from its start to its first frame on screen: read its content, open SDL and
 // the window, build the scene on the desktop's backends and draw and show the loading screen.
-// Each phase's share is reported beside the total, in milliseconds of wall time per launch.
+// Each phase's share is reported beside the total, in milliseconds of wall time per launch. As
+// the game does, the launches keep the first frame's large pictures in a folder (a fresh one
+// here) and read them back: the first launch, which draws them, and the later ones, which read
+// them, are reported on their own too.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
     // The first frame builds the scene, then draws it, then shows it.
     enum Phase { Content, Window, Scene, Draw, Show, Phases };
     constexpr std::array<const char*, Phases> kNames{"content_ms", "window_ms", "scene_ms", "draw_ms",
                                                      "show_ms"};
     std::array<double, Phases> spent{};
+    const std::filesystem::path rasters =
+        std::filesystem::temp_directory_path() /
+        ("bubbletea-bench-rasters-" + std::to_string(SDL_GetPerformanceCounter()));
+    double firstLaunch = 0.0;
+    double laterLaunches = 0.0;
+    double launch = 0.0;
     Uint64 mark = 0;
     const auto lap = [&](Phase phase) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        spent[phase] +=
+        const double ms =
             static_cast<double>(now - mark) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        spent[phase] += ms;
+        launch += ms;
         mark = now;
     };
     for (auto _ : state) {
         mark = SDL_GetPerformanceCounter();
+        launch = 0.0;
         std::string error;
         const auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
         lap(Content);
@@ -88,6 +101,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
             state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
             return;
         }
+        window->KeepFirstRastersIn(rasters);
         lap(Window);
         headless::MemoryPreferenceStore preferences;
         auto platform = std::make_unique<sdl2::SdlPlatform>(preferences);
@@ -102,6 +116,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         engine->Frame();
         window->PresentUnpaced();
         lap(Show);
+        (firstLaunch == 0.0 ? firstLaunch : laterLaunches) += launch;
         state.PauseTiming();
         engine.reset();
         platform.reset();
@@ -110,6 +125,11 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     }
     for (std::size_t phase = 0; phase < Phases; ++phase)
         state.counters[kNames[phase]] = spent[phase] / static_cast<double>(state.iterations());
+    state.counters["first_launch_ms"] = firstLaunch;
+    if (state.iterations() > 1)
+        state.counters["later_launch_ms"] = laterLaunches / static_cast<double>(state.iterations() - 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(rasters, ignored);
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

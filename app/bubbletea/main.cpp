@@ -128,7 +128,11 @@ int PlayGame(const GameContent& content, const std::string& resources, const Opt
              sdl2::GameWindow& window) {
     std::string error;
     const std::optional<std::string> remoteDefaults = ReadTextFile(resources + "/remote-config.txt", error);
-    DesktopSession session(desktop::DataFolder::FromEnvironment(), content, remoteDefaults.value_or(""),
+    const std::optional<desktop::DataFolder> folder = desktop::DataFolder::FromEnvironment();
+    // The loading screen's backdrop, drawn once for the window's size, is read back at the next
+    // launch.
+    if (folder) window.KeepFirstRastersIn(folder->File("rasters"));
+    DesktopSession session(folder, content, remoteDefaults.value_or(""),
                            resources + "/art/cup/loading-cup.svg");
     return WindowGame::Play(content, session, window, options.screenshot, options.adFailures);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ public:
 
     // Waits for the pictures the scene's renderer draws on the side.
     void WaitForPictures() { scene_.WaitForPictures(); }
+    // Keeps the large pictures of the first frame in `folder`, so the next launch reads them
+    // back rather than drawing them; call it before the first Draw.
+    void KeepFirstRastersIn(std::filesystem::path folder) { scene_.KeepFirstRastersIn(std::move(folder)); }
 
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;

@@ -1,6 +1,7 @@
 #include "backends/sdl2/LiquidPainter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -21,6 +22,20 @@ constexpr float kBandLightening = 0.45f;
 constexpr float kBubbleLightening = 0.7f;
 constexpr float kBubbleOpacity = 0.45f;
 constexpr int kBubbleSides = 12;
+// A texture for the layer or the veil is made a little larger than asked, so that a glass
+// turning by a few pixels does not make a new one every frame.
+constexpr int kTextureSlack = 64;
+
+// The texel at `at` along a picture side of `size` texels, held to its edges: truncation is the
+// floor wherever the hold does not decide, and nothing out of an int's range is converted.
+int Texel(float at, int size) {
+    if (!(at > 0.0f)) return 0;
+    return static_cast<int>(std::min(at, static_cast<float>(size - 1)));
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 SDL_Color Scaled(SDL_Color c, float opacity) {
     c.a = static_cast<Uint8>(static_cast<float>(c.a) * opacity + 0.5f);
@@ -39,16 +54,6 @@ float Cross(platform::Vector2 a, platform::Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-// Where a world point falls on a picture spanning `half` either side of `frame`'s origin, held to
-// the picture's edges: a liquid wider than its picture goes on in the picture's edge colour.
-SDL_FPoint PictureAt(const LocalFrame& frame, platform::Vector2 half, platform::Vector2 world) {
-    const platform::Vector2 d = world - frame.origin;
-    const float x = (d.x * frame.xAxis.x + d.y * frame.xAxis.y) / (frame.xScale() * frame.xScale());
-    const float y = (d.x * frame.yAxis.x + d.y * frame.yAxis.y) / (frame.yScale() * frame.yScale());
-    return {std::clamp(0.5f + 0.5f * x / half.x, 0.0f, 1.0f),
-            std::clamp(0.5f - 0.5f * y / half.y, 0.0f, 1.0f)};
-}
-
 }  // namespace
 
 bool LiquidPainter::Measure(const View& view, const platform::WaterBody2D& water) {
@@ -58,6 +63,7 @@ bool LiquidPainter::Measure(const View& view, const platform::WaterBody2D& water
     for (std::size_t i = 0; i < kColumns; ++i)
         surface_[i] = {at.x + step * static_cast<float>(i), at.y + water.surface[i]};
     floor_ = view.bottom();
+    level_ = at.y;
 
     const platform::Transform* vessel = water.vessel.get();
     hasGlass_ = vessel != nullptr;
@@ -153,46 +159,320 @@ void LiquidPainter::Strip(TriangleBatch& batch, const View& view, float depth, S
 }
 
 void LiquidPainter::DrawPicture(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
-                                SDL_Texture* texture, const LocalFrame& frame, platform::Vector2 half,
-                                SDL_Color colour) {
+                                const SDL_Surface* picture, const LocalFrame& frame, platform::Vector2 half,
+                                SDL_Color colour, SDL_Color body) {
     if (!Measure(view, water) || colour.a == 0) return;
-    if (texture == nullptr || !(half.x > 0.0f) || !(half.y > 0.0f)) {
-        batch.Use(nullptr);
-        Strip(batch, view, -1.0f, colour, colour);
-        return;
-    }
-    batch.Use(texture);
-    for (std::size_t i = 0; i < cutCount_; ++i) {
-        float low = 0.0f;
-        float high = 0.0f;
-        Slice(i, -1.0f, low, high);
-        const platform::Vector2 upperPoint{cuts_[i], high};
-        const platform::Vector2 lowerPoint{cuts_[i], low};
-        const int upper =
-            batch.AddVertex(view.ToPixels(upperPoint), colour, PictureAt(frame, half, upperPoint));
-        batch.AddVertex(view.ToPixels(lowerPoint), colour, PictureAt(frame, half, lowerPoint));
-        if (i > 0) {
-            batch.AddTriangle(upper - 2, upper, upper + 1);
-            batch.AddTriangle(upper - 2, upper + 1, upper - 1);
-        }
-    }
+    if (!(half.x > 0.0f) || !(half.y > 0.0f)) picture = nullptr;
+    batch.Flush();
+    MeasurePixels(view);
+    DrawShaded(view, picture, frame, half, colour, body);
+    shaded_ = &water;
 }
 
 void LiquidPainter::DrawBody(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
                              SDL_Color colour) {
     if (!Measure(view, water)) return;
+    if (shaded_ != &water) {
+        batch.Flush();
+        MeasurePixels(view);
+        DrawShaded(view, nullptr, {}, {}, {0, 0, 0, 0}, colour);
+    }
     batch.Use(nullptr);
-    Strip(batch, view, -1.0f, Scaled(colour, kSurfaceOpacity), Scaled(colour, kBottomOpacity));
     const SDL_Color band = Lighter(colour, kBandLightening);
     Strip(batch, view, kBandDepth, band, Scaled(band, 0.0f));
     DrawBubbles(batch, view, water, colour);
 }
 
+// The veil is the plain colour in a texture without alpha, laid on at the colour's opacity: the
+// software renderer's cheapest blend.
 void LiquidPainter::DrawFront(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
                               SDL_Color colour) {
-    if (!Measure(view, water)) return;
-    batch.Use(nullptr);
-    Strip(batch, view, -1.0f, colour, colour);
+    if (!Measure(view, water) || colour.a == 0) return;
+    batch.Flush();
+    MeasurePixels(view);
+    if (layerArea_.w <= 0 || layerArea_.h <= 0) return;
+    Packing packing = TargetPacking();
+    packing.format = SDL_MasksToPixelFormatEnum(32, 0xffu << packing.red, 0xffu << packing.green,
+                                                0xffu << packing.blue, 0);
+    bool made = false;
+    if (!Fit(renderer_, veil_, packing.format, layerArea_.w, layerArea_.h, made)) return;
+    const Uint32 pixel = packing.Pack(colour.r, colour.g, colour.b, 0);
+    if (made || pixel != veilColour_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(veil_.get(), nullptr, nullptr, &w, &h);
+        if (SDL_LockTexture(veil_.get(), nullptr, &pixels, &pitch) != 0) return;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * pitch);
+            std::fill(row, row + w, pixel);
+        }
+        SDL_UnlockTexture(veil_.get());
+        SDL_SetTextureBlendMode(veil_.get(), SDL_BLENDMODE_BLEND);
+        veilColour_ = pixel;
+    }
+    // A changed opacity has the software renderer prepare its blit again: set only when it moves.
+    Uint8 alpha = 0;
+    SDL_GetTextureAlphaMod(veil_.get(), &alpha);
+    if (alpha != colour.a) SDL_SetTextureAlphaMod(veil_.get(), colour.a);
+    CopyThroughShape(*veil_, false);
+}
+
+void LiquidPainter::MeasurePixels(const View& view) {
+    const float width = view.targetSize.x;
+    const float height = view.targetSize.y;
+    const auto row = [&](float y) { return view.ToPixels({0.0f, y}).y; };
+    const auto clampRow = [&](float pixels) {
+        return static_cast<int>(std::clamp(std::ceil(pixels - 0.5f), 0.0f, height));
+    };
+    const auto column = [&](float x) {
+        return static_cast<int>(std::clamp(std::ceil(view.ToPixels({x, 0.0f}).x - 0.5f), 0.0f, width));
+    };
+    const int first = column(cuts_[0]);
+    const int last = std::max(first, column(cuts_[cutCount_ - 1]));
+    // The layer spans the glass's height, whatever the waves do, so that they never make it anew.
+    int top = 0;
+    int bottom = static_cast<int>(height);
+    if (hasGlass_) {
+        float highest = std::numeric_limits<float>::lowest();
+        float lowest = std::numeric_limits<float>::max();
+        for (const platform::Vector2& corner : glass_) {
+            highest = std::max(highest, corner.y);
+            lowest = std::min(lowest, corner.y);
+        }
+        top = static_cast<int>(std::clamp(std::floor(row(highest)), 0.0f, height));
+        bottom = static_cast<int>(std::clamp(std::ceil(row(lowest)), 0.0f, height));
+    }
+    layerArea_ = {first, top, last - first, std::max(0, bottom - top)};
+
+    const auto columns = static_cast<std::size_t>(last - first);
+    shape_.Begin(first, last - first);
+    shadeTop_.resize(columns);
+    shadeBottom_.resize(columns);
+    reach_.resize(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+        const float x = view.eye.x + (static_cast<float>(first + static_cast<int>(i)) + 0.5f - 0.5f * width) /
+                                         view.pixelsPerUnit;
+        float low = floor_;
+        float high = std::numeric_limits<float>::max();
+        if (hasGlass_) GlassAt(x, low, high);
+        const float surface = std::min(SurfaceAt(x), high);
+        // Where the glass stands above the surface there is no tea.
+        if (!(low < surface)) {
+            shape_.Add(0, 0);
+        } else {
+            shape_.Add(std::max(clampRow(row(surface)), top), std::min(clampRow(row(low)), bottom));
+        }
+        shadeTop_[i] = row(std::min(level_, high));
+        shadeBottom_[i] = row(low);
+        // However high the waves run, the tea stays inside the glass.
+        reach_[i] = low < high
+                        ? SDL_Point{std::max(clampRow(row(high)), top), std::min(clampRow(row(low)), bottom)}
+                        : SDL_Point{0, 0};
+    }
+}
+
+LiquidPainter::Packing LiquidPainter::TargetPacking() const {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Texture* target = SDL_GetRenderTarget(&renderer_))
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(&renderer_))
+        format = SDL_GetWindowPixelFormat(window);
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) == SDL_FALSE || bits != 32 ||
+        std::popcount(r) != 8 || std::popcount(g) != 8 || std::popcount(b) != 8)
+        return {};
+    // A target without alpha keeps its fourth byte for it.
+    if (a == 0) a = ~(r | g | b);
+    Packing packing{SDL_MasksToPixelFormatEnum(32, r, g, b, a), std::countr_zero(r), std::countr_zero(g),
+                    std::countr_zero(b), std::countr_zero(a)};
+    if (packing.format == SDL_PIXELFORMAT_UNKNOWN) return {};
+    return packing;
+}
+
+void LiquidPainter::DrawShaded(const View& view, const SDL_Surface* picture, const LocalFrame& frame,
+                               platform::Vector2 half, SDL_Color colour, SDL_Color body) {
+    if (layerArea_.w <= 0 || layerArea_.h <= 0) return;
+    const Packing packing = TargetPacking();
+    const LayerKey key{picture,
+                       frame,
+                       half,
+                       colour,
+                       body,
+                       level_,
+                       glass_,
+                       hasGlass_,
+                       view.eye,
+                       view.targetSize,
+                       view.pixelsPerUnit,
+                       packing.format,
+                       layerArea_};
+    if (!layer_ || !(key == layerKey_)) MakeLayer(view, key, packing);
+    if (layer_) CopyThroughShape(*layer_, true);
+}
+
+bool LiquidPainter::LayerKey::operator==(const LayerKey& o) const {
+    const auto same = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const auto samePoint = [](platform::Vector2 a, platform::Vector2 b) { return a.x == b.x && a.y == b.y; };
+    return picture == o.picture && samePoint(frame.origin, o.frame.origin) &&
+           samePoint(frame.xAxis, o.frame.xAxis) && samePoint(frame.yAxis, o.frame.yAxis) &&
+           samePoint(half, o.half) && same(colour, o.colour) && same(body, o.body) && level == o.level &&
+           hasGlass == o.hasGlass && std::equal(glass.begin(), glass.end(), o.glass.begin(), samePoint) &&
+           samePoint(eye, o.eye) && samePoint(targetSize, o.targetSize) && pixelsPerUnit == o.pixelsPerUnit &&
+           format == o.format && area.x == o.area.x && area.y == o.area.y && area.w == o.area.w &&
+           area.h == o.area.h;
+}
+
+// The picture under the body's shading, for every pixel of the layer the tea can reach: the
+// shading runs from the surface at rest to the glass's inside below, a little more opaque toward
+// the bottom. While the glass turns or the level moves this runs every frame, so the common case,
+// an upright picture under the tint that leaves it opaque, goes by whole numbers.
+void LiquidPainter::MakeLayer(const View& view, const LayerKey& key, const Packing& packing) {
+    bool made = false;
+    layerKey_ = {};
+    if (!Fit(renderer_, layer_, packing.format, layerArea_.w, layerArea_.h, made)) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect whole{0, 0, layerArea_.w, layerArea_.h};
+    if (SDL_LockTexture(layer_.get(), &whole, &pixels, &pitch) != 0) return;
+
+    const Mapping map = MapPicture(view, key);
+    const SDL_Surface* picture = key.picture;
+    const bool upright = picture != nullptr && std::abs(map.uy) < 1e-6f && std::abs(map.vx) < 1e-6f;
+    if (upright) {
+        columnTexel_.resize(static_cast<std::size_t>(layerArea_.w));
+        for (int c = 0; c < layerArea_.w; ++c)
+            columnTexel_[static_cast<std::size_t>(c)] =
+                Texel(map.u0 + map.ux * (static_cast<float>(layerArea_.x + c) + 0.5f), picture->w);
+    }
+    const bool plainTint =
+        key.colour.r == 255 && key.colour.g == 255 && key.colour.b == 255 && key.colour.a == 255;
+    bool opaque = true;
+    for (int r = 0; r < layerArea_.h; ++r) {
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(r) * pitch);
+        const int y = layerArea_.y + r;
+        const float py = static_cast<float>(y) + 0.5f;
+        const Uint32* pictureRow = nullptr;
+        if (upright) {
+            const int v = Texel(map.v0 + map.vy * py, picture->h);
+            pictureRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                         static_cast<std::ptrdiff_t>(v) * picture->pitch);
+        }
+        for (int c = 0; c < layerArea_.w; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            // Never copied: left as it is.
+            if (y < reach_[i].x || y >= reach_[i].y) continue;
+            const float span = shadeBottom_[i] - shadeTop_[i];
+            const float t = span > 0.0f ? std::clamp((py - shadeTop_[i]) / span, 0.0f, 1.0f) : 0.0f;
+            const float shade =
+                static_cast<float>(key.body.a) / 255.0f * Lerp(kSurfaceOpacity, kBottomOpacity, t);
+            Uint32 p = 0;
+            if (upright) {
+                p = pictureRow[columnTexel_[i]];
+            } else if (picture != nullptr) {
+                const float px = static_cast<float>(layerArea_.x + c) + 0.5f;
+                const int u = Texel(map.u0 + map.ux * px + map.uy * py, picture->w);
+                const int v = Texel(map.v0 + map.vx * px + map.vy * py, picture->h);
+                p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                     static_cast<std::ptrdiff_t>(v) * picture->pitch +
+                                                     static_cast<std::ptrdiff_t>(u) * 4);
+            }
+            if (picture != nullptr && plainTint && (p >> 24u) == 255u) {
+                const auto s = static_cast<Uint32>(shade * 256.0f + 0.5f);
+                const auto mix = [s](Uint32 top, Uint32 base) {
+                    return static_cast<int>((top * s + base * (256u - s)) >> 8u);
+                };
+                out[c] = packing.Pack(mix(key.body.r, (p >> 16u) & 0xffu), mix(key.body.g, (p >> 8u) & 0xffu),
+                                      mix(key.body.b, p & 0xffu), 255);
+                continue;
+            }
+            out[c] = Blend(packing, key, picture != nullptr, p, shade, opaque);
+        }
+    }
+    SDL_UnlockTexture(layer_.get());
+    SDL_SetTextureBlendMode(layer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    layerKey_ = key;
+}
+
+// Where a pixel's centre falls on the picture, in its texels: affine in the pixel's place.
+LiquidPainter::Mapping LiquidPainter::MapPicture(const View& view, const LayerKey& key) {
+    Mapping map;
+    if (key.picture == nullptr) return map;
+    const auto texel = [&](float px, float py, float& u, float& v) {
+        const platform::Vector2 world{view.eye.x + (px - 0.5f * view.targetSize.x) / view.pixelsPerUnit,
+                                      view.eye.y + (0.5f * view.targetSize.y - py) / view.pixelsPerUnit};
+        const platform::Vector2 d = world - key.frame.origin;
+        const float x =
+            (d.x * key.frame.xAxis.x + d.y * key.frame.xAxis.y) / (key.frame.xScale() * key.frame.xScale());
+        const float y =
+            (d.x * key.frame.yAxis.x + d.y * key.frame.yAxis.y) / (key.frame.yScale() * key.frame.yScale());
+        u = (0.5f + 0.5f * x / key.half.x) * static_cast<float>(key.picture->w);
+        v = (0.5f - 0.5f * y / key.half.y) * static_cast<float>(key.picture->h);
+    };
+    texel(0.0f, 0.0f, map.u0, map.v0);
+    float u1 = 0.0f, v1 = 0.0f, u2 = 0.0f, v2 = 0.0f;
+    texel(1.0f, 0.0f, u1, v1);
+    texel(0.0f, 1.0f, u2, v2);
+    map.ux = u1 - map.u0;
+    map.vx = v1 - map.v0;
+    map.uy = u2 - map.u0;
+    map.vy = v2 - map.v0;
+    return map;
+}
+
+// The shading over a base that may let light through (a see-through picture or tint, or the
+// liquid's flat colour), by the full over operator.
+Uint32 LiquidPainter::Blend(const Packing& packing, const LayerKey& key, bool hasPicture, Uint32 p,
+                            float shade, bool& opaque) {
+    float baseR = key.colour.r, baseG = key.colour.g, baseB = key.colour.b;
+    float baseA = key.colour.a / 255.0f;
+    if (hasPicture) {
+        baseR = static_cast<float>((p >> 16u) & 0xffu) * key.colour.r / 255.0f;
+        baseG = static_cast<float>((p >> 8u) & 0xffu) * key.colour.g / 255.0f;
+        baseB = static_cast<float>(p & 0xffu) * key.colour.b / 255.0f;
+        baseA = static_cast<float>(p >> 24u) / 255.0f * key.colour.a / 255.0f;
+    }
+    const float under = baseA * (1.0f - shade);
+    const float alpha = shade + under;
+    if (!(alpha > 0.0f)) {
+        opaque = false;
+        return 0;
+    }
+    const auto mix = [&](Uint8 top, float base) {
+        return static_cast<int>((static_cast<float>(top) * shade + base * under) / alpha + 0.5f);
+    };
+    const int a = static_cast<int>(alpha * 255.0f + 0.5f);
+    opaque = opaque && a == 255;
+    return packing.Pack(mix(key.body.r, baseR), mix(key.body.g, baseG), mix(key.body.b, baseB), a);
+}
+
+bool LiquidPainter::Fit(SDL_Renderer& renderer, Texture& texture, Uint32 format, int w, int h, bool& made) {
+    made = false;
+    if (texture) {
+        Uint32 has = 0;
+        int hasW = 0;
+        int hasH = 0;
+        SDL_QueryTexture(texture.get(), &has, nullptr, &hasW, &hasH);
+        if (has == format && hasW >= w && hasH >= h) return true;
+    }
+    texture.reset(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_STREAMING, w + kTextureSlack,
+                                    h + kTextureSlack));
+    made = texture != nullptr;
+    return made;
+}
+
+void LiquidPainter::CopyThroughShape(SDL_Texture& texture, bool offset) {
+    for (const SDL_Rect& rect : shape_.Rects()) {
+        const SDL_Rect from = offset ? SDL_Rect{rect.x - layerArea_.x, rect.y - layerArea_.y, rect.w, rect.h}
+                                     : SDL_Rect{0, 0, rect.w, rect.h};
+        SDL_RenderCopy(&renderer_, &texture, &from, &rect);
+    }
 }
 
 void LiquidPainter::DrawBubbles(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,

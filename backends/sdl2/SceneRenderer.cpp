@@ -97,7 +97,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
     : renderer_(renderer),
       batch_(renderer),
       textures_(renderer, resourceDir),
-      texts_(renderer, resourceDir + kFontFile) {
+      texts_(renderer, resourceDir + kFontFile),
+      liquid_(renderer) {
     outline_.reserve(4 * (kCornerSteps + 1) + kCircleSteps);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(&renderer, &info) == 0 && std::string_view(info.name) == "software";
@@ -114,6 +115,7 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     FindCover(scene);
+    liquid_.BeginFrame();
     hidden_ = cover_ != nullptr;
     if (!hidden_) {
         CollectSprites(scene);
@@ -212,17 +214,20 @@ void SceneRenderer::DrawInsideLiquid(const platform::SpriteRenderer& renderer) {
     const platform::Sprite& sprite = *renderer.sprite;
     const LocalFrame frame = LocalFrame::Of(renderer.transform());
     const platform::Vector2 half{0.5f * sprite.size.x, 0.5f * sprite.size.y};
-    SDL_Texture* texture = nullptr;
+    const SDL_Surface* pixels = nullptr;
     if (!sprite.image.empty()) {
         const float toPixels = view_.pixelsPerUnit * pixelDensity_;
-        texture = textures_
-                      .Find(sprite.image, sprite.size.x * frame.xScale() * toPixels,
-                            sprite.size.y * frame.yScale() * toPixels)
-                      .texture;
+        pixels = textures_.FindPixels(sprite.image, sprite.size.x * frame.xScale() * toPixels,
+                                      sprite.size.y * frame.yScale() * toPixels);
     }
+    // The liquid's own sprite gives the shading laid over the picture with it.
+    SDL_Color body{0, 0, 0, 0};
+    const auto* own = water->gameObject().GetComponent<platform::SpriteRenderer>();
+    if (own != nullptr && own->sprite && !own->destroyed())
+        body = Multiply(Unpack(own->sprite->color), Unpack(own->color));
     const SDL_Color tint = Unpack(renderer.color);
-    liquid_.DrawPicture(batch_, view_, *water, texture, frame, half,
-                        texture != nullptr ? tint : Multiply(Unpack(sprite.color), tint));
+    liquid_.DrawPicture(batch_, view_, *water, pixels, frame, half,
+                        pixels != nullptr ? tint : Multiply(Unpack(sprite.color), tint), body);
 }
 
 void SceneRenderer::DrawUiTree(const platform::Transform& t) {
@@ -321,6 +326,7 @@ void SceneRenderer::DrawPicture(const LocalFrame& frame, Area area, const std::s
         return;
     }
     if (tint.a == 0) return;
+    if (fill >= 1.0f && software_ && !Upright(frame) && CopyTurned(frame, area, image, tint)) return;
     if (fill >= 1.0f && Copy(frame, area, found, tint)) return;
     batch_.Use(found.texture);
     SetBlending(found, SDL_BLENDMODE_BLEND);
@@ -369,18 +375,48 @@ bool SceneRenderer::Copy(const LocalFrame& frame, Area area, const TextureCache:
         // pixel (a list closing) may hold none.
         if (!SnapToPixels(where, found)) return true;
     } else {
-        const float cross = frame.xAxis.x * frame.yAxis.y - frame.xAxis.y * frame.yAxis.x;
-        const float dot = frame.xAxis.x * frame.yAxis.x + frame.xAxis.y * frame.yAxis.y;
-        // Sheared or mirrored pictures keep their triangles.
-        if (software_ || cross <= 0.0f || std::abs(dot) > 1e-4f * cross) return false;
+        // The software renderer's turned copy makes a turned surface on every call.
+        if (software_ || !TurnOf(frame, angle)) return false;
         const float w = (area.right - area.left) * frame.xScale() * view_.pixelsPerUnit;
         const float h = (area.top - area.bottom) * frame.yScale() * view_.pixelsPerUnit;
         const SDL_FPoint centre =
             view_.ToPixels(frame.ToWorld(0.5f * (area.left + area.right), 0.5f * (area.bottom + area.top)));
         where = {centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
-        // The world turns counter-clockwise, SDL clockwise on rows that run down.
-        angle = -static_cast<double>(std::atan2(frame.xAxis.y, frame.xAxis.x)) * 180.0 / std::numbers::pi;
     }
+    CopyTexture(found, where, tint, angle);
+    return true;
+}
+
+// On a software renderer a turned picture is copied from a raster turned ahead of time, pixel
+// for pixel, around the picture's centre.
+bool SceneRenderer::CopyTurned(const LocalFrame& frame, Area area, const std::string& image, SDL_Color tint) {
+    double angle = 0.0;
+    if (!TurnOf(frame, angle)) return false;
+    const platform::Vector2 size = RasterPixels(frame, area);
+    const TextureCache::Found found = textures_.FindTurned(image, size.x, size.y, static_cast<float>(angle));
+    if (found.texture == nullptr) return false;
+    const SDL_FPoint centre =
+        view_.ToPixels(frame.ToWorld(0.5f * (area.left + area.right), 0.5f * (area.bottom + area.top)));
+    const float w = static_cast<float>(found.width);
+    const float h = static_cast<float>(found.height);
+    const SDL_FRect where{std::round(centre.x * pixelDensity_ - 0.5f * w) / pixelDensity_,
+                          std::round(centre.y * pixelDensity_ - 0.5f * h) / pixelDensity_, w / pixelDensity_,
+                          h / pixelDensity_};
+    CopyTexture(found, where, tint, 0.0);
+    return true;
+}
+
+bool SceneRenderer::TurnOf(const LocalFrame& frame, double& degrees) {
+    const float cross = frame.xAxis.x * frame.yAxis.y - frame.xAxis.y * frame.yAxis.x;
+    const float dot = frame.xAxis.x * frame.yAxis.x + frame.xAxis.y * frame.yAxis.y;
+    if (cross <= 0.0f || std::abs(dot) > 1e-4f * cross) return false;
+    // The world turns counter-clockwise, SDL clockwise on rows that run down.
+    degrees = -static_cast<double>(std::atan2(frame.xAxis.y, frame.xAxis.x)) * 180.0 / std::numbers::pi;
+    return true;
+}
+
+void SceneRenderer::CopyTexture(const TextureCache::Found& found, const SDL_FRect& where, SDL_Color tint,
+                                double angle) {
     batch_.Flush();
     SDL_Texture* texture = found.texture;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
@@ -398,7 +434,6 @@ bool SceneRenderer::Copy(const LocalFrame& frame, Area area, const TextureCache:
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
-    return true;
 }
 
 // An opaque picture keeps the mode it was last drawn with, so that a steady frame changes none:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     // Waits for the pictures drawn on the side and takes them, for measurements that must not
     // see them arrive.
     void WaitForPictures() { textures_.TakeAllPrepared(); }
+    // Keeps the large pictures of the first frame in `folder` for the next launch.
+    void KeepFirstRastersIn(std::filesystem::path folder) { textures_.KeepFirstRastersIn(std::move(folder)); }
 
 private:
     // A rectangle in an object's local plane, in world units.
@@ -88,6 +91,11 @@ private:
     static bool Upright(const LocalFrame& frame);
     SDL_FRect PixelRect(const LocalFrame& frame, Area area) const;
     bool Copy(const LocalFrame& frame, Area area, const TextureCache::Found& found, SDL_Color tint);
+    bool CopyTurned(const LocalFrame& frame, Area area, const std::string& image, SDL_Color tint);
+    // The turn of a picture that is only turned (neither sheared nor mirrored), clockwise on
+    // the target as SDL turns; false for any other.
+    static bool TurnOf(const LocalFrame& frame, double& degrees);
+    void CopyTexture(const TextureCache::Found& found, const SDL_FRect& where, SDL_Color tint, double angle);
     static void SetBlending(const TextureCache::Found& found, SDL_BlendMode wanted);
     bool SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const;
     void DrawShape(const LocalFrame& frame, Area area, SDL_Color colour, Shape shape);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <utility>
 
 namespace sdl2 {
@@ -20,6 +21,14 @@ constexpr std::uint64_t kSweepEvery = 120;
 // frames even.
 constexpr int kUploadsPerFrame = 2;
 constexpr int kSmallest = 4;
+// Small pictures (the toppings) are turned in steps; a picture keeps this many turns at most, the
+// least lately drawn let go first: enough for every topping of a full cup to be of one kind at
+// its own angle.
+constexpr int kLargestTurned = 256 * 256;
+constexpr std::size_t kTurnsPerPicture = 64;
+constexpr std::size_t kLargeTurnsPerPicture = 2;
+// Smaller pictures draw in a few milliseconds: not worth a file.
+constexpr int kSmallestKept = 256 * 256;
 constexpr int kLargest = 4096;
 
 bool EndsWith(std::string_view s, std::string_view end) {
@@ -98,6 +107,153 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
     return Rasterise(picture, stepW, stepH);
 }
 
+const SDL_Surface* TextureCache::FindPixels(std::string_view image, float width, float height) {
+    Picture& picture = Load(image);
+    if (picture.unreadable) return nullptr;
+    return Pixels(picture, picture.vector ? ExactSize(width) : 0, picture.vector ? ExactSize(height) : 0);
+}
+
+const SDL_Surface* TextureCache::Pixels(Picture& picture, int width, int height) {
+    if (picture.pixels && (!picture.vector || (picture.pixels->w == width && picture.pixels->h == height)))
+        return picture.pixels.get();
+    Surface drawn = picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
+                                   : Surface(IMG_Load(picture.path.c_str()));
+    if (drawn) drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // Tried once, as a texture would be.
+    if (!drawn) picture.unreadable = true;
+    picture.pixels = std::move(drawn);
+    return picture.pixels.get();
+}
+
+TextureCache::Found TextureCache::FindTurned(std::string_view image, float width, float height,
+                                             float degrees) {
+    Picture& picture = Load(image);
+    if (picture.unreadable || !picture.vector) return {};
+    const int w = ExactSize(width);
+    const int h = ExactSize(height);
+    if (w * h > kLargestTurned) return FindLargeTurned(picture, w, h, degrees);
+    const float steps = degrees / 360.0f * kTurnSteps;
+    const int turn = static_cast<int>(std::lround(steps)) % kTurnSteps;
+    const int step = turn < 0 ? turn + kTurnSteps : turn;
+    // A turn made for a step beside it serves too: a topping rocking across a step's edge would
+    // otherwise make a raster each time it crosses.
+    for (Raster& raster : picture.turned) {
+        const float off =
+            std::remainder(steps - static_cast<float>(raster.turn), static_cast<float>(kTurnSteps));
+        if (raster.width == w && raster.height == h && std::abs(off) <= 1.0f) return Use(raster);
+    }
+    const SDL_Surface* upright = Pixels(picture, w, h);
+    if (upright == nullptr) return {};
+    bool opaque = false;
+    Texture texture = ToTexture(
+        Turned(*upright, 2.0f * std::numbers::pi_v<float> * static_cast<float>(step) / kTurnSteps), opaque);
+    if (!texture) return {};
+    Raster& raster = KeepTurned(picture, w, h, std::move(texture), opaque);
+    raster.turn = step;
+    return Use(raster);
+}
+
+// A large picture (the cup) is turned at its exact angle, for it must meet what is drawn beside
+// it, and only once it holds that angle: while it turns, a raster of its size for every frame's
+// angle would cost more than its triangles. Two are kept, for a phone held still and then tipped
+// back.
+TextureCache::Found TextureCache::FindLargeTurned(Picture& picture, int w, int h, float degrees) {
+    for (Raster& raster : picture.turned)
+        if (raster.width == w && raster.height == h && raster.degrees == degrees) return Use(raster);
+    const bool held = picture.lastLargeTurn == degrees && picture.lastLargeTurnFrame + 1 >= frame_;
+    picture.lastLargeTurn = degrees;
+    picture.lastLargeTurnFrame = frame_;
+    if (!held) return {};
+    const SDL_Surface* upright = Pixels(picture, w, h);
+    if (upright == nullptr) return {};
+    bool opaque = false;
+    Texture texture = ToTexture(Turned(*upright, degrees * std::numbers::pi_v<float> / 180.0f), opaque);
+    if (!texture) return {};
+    Raster& raster = KeepTurned(picture, w, h, std::move(texture), opaque);
+    raster.degrees = degrees;
+    return Use(raster);
+}
+
+// Keeps a turned raster, letting go first of the least lately drawn of the picture's turns of its
+// kind (small or large) when it has as many as it may keep.
+TextureCache::Raster& TextureCache::KeepTurned(Picture& picture, int w, int h, Texture texture, bool opaque) {
+    const auto large = [](int width, int height) { return width * height > kLargestTurned; };
+    const bool isLarge = large(w, h);
+    const std::size_t most = isLarge ? kLargeTurnsPerPicture : kTurnsPerPicture;
+    const auto sameKind = [&](const Raster& r) { return large(r.width, r.height) == isLarge; };
+    if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), sameKind)) >=
+        most) {
+        auto oldest = picture.turned.end();
+        for (auto r = picture.turned.begin(); r != picture.turned.end(); ++r)
+            if (sameKind(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn))
+                oldest = r;
+        picture.turned.erase(oldest);
+    }
+    Raster& raster = picture.turned.emplace_back();
+    raster.width = w;
+    raster.height = h;
+    SDL_QueryTexture(texture.get(), nullptr, nullptr, &raster.pixelWidth, &raster.pixelHeight);
+    raster.texture = std::move(texture);
+    raster.opaque = opaque;
+    return raster;
+}
+
+// Each pixel of the turned picture samples the upright one between its four nearest pixels, the
+// colours weighted by their opacity so that the see-through edges do not darken.
+Surface TextureCache::Turned(const SDL_Surface& upright, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float w = static_cast<float>(upright.w);
+    const float h = static_cast<float>(upright.h);
+    const int outW = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s))) + 2;
+    const int outH = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c))) + 2;
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    const auto at = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= upright.w || y >= upright.h) return 0;
+        return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * upright.pitch +
+                                                static_cast<std::ptrdiff_t>(x) * 4);
+    };
+    for (int y = 0; y < outH; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < outW; ++x) {
+            // Turned clockwise on rows that run down: the upright place is turned back.
+            const float dx = static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(outW);
+            const float dy = static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(outH);
+            const float sx = dx * c + dy * s + 0.5f * w - 0.5f;
+            const float sy = -dx * s + dy * c + 0.5f * h - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx));
+            const int y0 = static_cast<int>(std::floor(sy));
+            const float fx = sx - static_cast<float>(x0);
+            const float fy = sy - static_cast<float>(y0);
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            const auto add = [&](Uint32 p, float weight) {
+                const float a = static_cast<float>(p >> 24u) * weight;
+                sum[0] += a;
+                sum[1] += static_cast<float>((p >> 16u) & 0xffu) * a;
+                sum[2] += static_cast<float>((p >> 8u) & 0xffu) * a;
+                sum[3] += static_cast<float>(p & 0xffu) * a;
+            };
+            add(at(x0, y0), (1.0f - fx) * (1.0f - fy));
+            add(at(x0 + 1, y0), fx * (1.0f - fy));
+            add(at(x0, y0 + 1), (1.0f - fx) * fy);
+            add(at(x0 + 1, y0 + 1), fx * fy);
+            if (!(sum[0] > 0.0f)) {
+                row[x] = 0;
+                continue;
+            }
+            const auto channel = [&](float v) {
+                return static_cast<Uint32>(std::clamp(v / sum[0] + 0.5f, 0.0f, 255.0f));
+            };
+            row[x] = static_cast<Uint32>(std::clamp(sum[0] + 0.5f, 0.0f, 255.0f)) << 24u |
+                     channel(sum[1]) << 16u | channel(sum[2]) << 8u | channel(sum[3]);
+        }
+    }
+    return out;
+}
+
 void TextureCache::Prepare(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
     if (picture.unreadable || !picture.vector) return;
@@ -151,8 +307,8 @@ TextureCache::Found TextureCache::Use(Raster& raster) {
 }
 
 TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int height) {
-    Surface surface = picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
-                                     : Surface(IMG_Load(picture.path.c_str()));
+    Surface surface =
+        picture.vector ? RasteriseVector(picture, width, height) : Surface(IMG_Load(picture.path.c_str()));
     const int pixelWidth = surface ? surface->w : 0;
     const int pixelHeight = surface ? surface->h : 0;
     bool opaque = false;
@@ -172,6 +328,15 @@ TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int hei
     raster->pixelHeight = pixelHeight;
     raster->opaque = opaque;
     return Use(*raster);
+}
+
+Surface TextureCache::RasteriseVector(const Picture& picture, int width, int height) const {
+    const bool kept = folder_ && frame_ == 1 && width * height >= kSmallestKept;
+    if (kept)
+        if (Surface read = folder_->Read(*picture.svg, width, height)) return read;
+    Surface surface = RasterWorker::Rasterise(*picture.svg, width, height);
+    if (kept && surface) folder_->Write(*picture.svg, *surface);
+    return surface;
 }
 
 void TextureCache::QueueOnWorker(std::string_view image, Picture& picture, int width, int height) {
@@ -215,10 +380,13 @@ void TextureCache::EndFrame() {
     for (int i = 0; i < kUploadsPerFrame && worker_.TakeFinished(job); ++i) Upload(job);
     ++frame_;
     if (frame_ % kSweepEvery != 0) return;
-    for (auto& [name, picture] : pictures_)
-        std::erase_if(picture.rasters, [this](const Raster& r) {
-            return r.texture != nullptr && r.lastDrawn + kIdleFrames < frame_;
-        });
+    const auto idle = [this](const Raster& r) {
+        return r.texture != nullptr && r.lastDrawn + kIdleFrames < frame_;
+    };
+    for (auto& [name, picture] : pictures_) {
+        std::erase_if(picture.rasters, idle);
+        std::erase_if(picture.turned, idle);
+    }
 }
 
 void TextureCache::TakeAllPrepared() {

@@ -5,13 +5,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl2/RasterFolder.h"
 #include "backends/sdl2/RasterWorker.h"
 #include "backends/sdl2/SdlHandles.h"
 
@@ -39,8 +42,23 @@ public:
     // The picture `image` (a path in the resource tree) for drawing over about `width` x `height`
     // pixels; no texture when there is none.
     Found Find(std::string_view image, float width, float height);
+    // The picture's pixels (ARGB8888) for about `width` x `height` pixels, for drawing it into
+    // something else; none when there is no readable art. Kept for the latest size asked.
+    const SDL_Surface* FindPixels(std::string_view image, float width, float height);
+    // The picture for `width` x `height` pixels turned clockwise by `degrees`, in steps of
+    // 360 / kTurnSteps: the texture holds the turned picture pixel for pixel, centred. A
+    // software renderer's own turned copy makes a new surface on every call; these are made
+    // once per step and kept while they are drawn; a picture larger than a topping is turned at
+    // its exact angle, once it holds it. No texture for a picture that is no SVG, nor for a large
+    // one that is turning.
+    Found FindTurned(std::string_view image, float width, float height, float degrees);
+    static constexpr int kTurnSteps = 256;
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
+    // The large pictures the first frame draws are kept in `folder` and read back from there at
+    // the next launch (the loading screen's backdrop takes longer to draw than the rest of the
+    // launch); set before the first frame.
+    void KeepFirstRastersIn(std::filesystem::path folder) { folder_.emplace(std::move(folder)); }
     // Called once a frame: takes what the worker finished and lets go of textures that have not
     // been drawn for a while.
     void EndFrame();
@@ -62,6 +80,8 @@ private:
         int pixelHeight = 0;  // none while the worker draws it
         bool opaque = false;
         std::uint64_t lastDrawn = 0;
+        int turn = 0;          // in steps, for a small turned one
+        float degrees = 0.0f;  // exactly, for a large one
     };
     struct Wanted {
         int width = 0;
@@ -77,6 +97,11 @@ private:
         // The exact sizes it was asked for lately, and in which frame: a size asked for in two
         // frames running holds still. A few, for a picture shown at several sizes at once.
         std::array<Wanted, 4> wanted{};
+        Surface pixels;  // the copy FindPixels hands out, and that turned ones are made from
+        std::vector<Raster> turned;
+        // The turn a large picture was last asked for, and in which frame.
+        float lastLargeTurn = 0.0f;
+        std::uint64_t lastLargeTurnFrame = 0;
     };
     struct NameHash {
         using is_transparent = void;
@@ -84,12 +109,17 @@ private:
     };
 
     Picture& Load(std::string_view image);
+    const SDL_Surface* Pixels(Picture& picture, int width, int height);
+    Found FindLargeTurned(Picture& picture, int w, int h, float degrees);
+    static Raster& KeepTurned(Picture& picture, int w, int h, Texture texture, bool opaque);
+    static Surface Turned(const SDL_Surface& upright, float angle);
     // Notes that the picture is wanted at that size now; true when it was in the frame before.
     bool HoldsStill(Picture& picture, int width, int height) const;
     static Raster* Existing(Picture& picture, int width, int height);
     static bool HasReady(const Picture& picture);
     Found Use(Raster& raster);
     Found Rasterise(Picture& picture, int width, int height);
+    Surface RasteriseVector(const Picture& picture, int width, int height) const;
     void QueueOnWorker(std::string_view image, Picture& picture, int width, int height);
     void Upload(RasterWorker::Job& job);
     Texture ToTexture(Surface surface, bool& opaque);
@@ -98,6 +128,7 @@ private:
     std::string resourceDir_;
     std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
     std::uint64_t frame_ = 1;
+    std::optional<RasterFolder> folder_;
     RasterWorker worker_;  // last: it stops before the pictures it reads go
 };
 

@@ -194,6 +194,29 @@ TEST(SceneRendererTest, TheTeaShowsOnlyInsideTheGlassBelowItsLevel) {
     EXPECT_EQ(r.Pixels(), dry) << "tea drawn in an empty cup";
 }
 
+// The cup held at a turn is copied from a raster turned once it holds still, and looks as it did
+// while it turned (as triangles): only pixels along its edges, placed on whole pixels, differ.
+TEST(SceneRendererTest, ATurnedCupHeldStillLooksAsItDidWhileTurning) {
+    RenderedGame r;
+    r.Build({}, BUBBLETEA_RESOURCE_DIR);
+    r.game.Frames(1);
+    r.game.built.cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(30.0f));
+    r.Draw();
+    const std::vector<std::uint8_t> turning = r.Pixels();
+    r.Draw();
+    r.Draw();
+    const std::vector<std::uint8_t> held = r.Pixels();
+    ASSERT_EQ(turning.size(), held.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 3 < held.size(); i += 4) {
+        int most = 0;
+        for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(held[i + k] - turning[i + k]));
+        if (most > 48) ++differing;
+    }
+    EXPECT_LT(differing, held.size() / 4 / 200) << "of " << held.size() / 4 << " pixels";
+    EXPECT_NE(turning, held) << "the held cup is its turned raster";
+}
+
 // Each screen, shown and then hidden again, leaves the frame as it was before it was shown.
 class HiddenScreen : public ::testing::TestWithParam<const char*> {};
 

@@ -32,6 +32,9 @@ struct Files {
         Write("square.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
               "viewBox=\"0 0 100 100\"><circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#336699\"/></svg>");
+        Write("block.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+              "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#336699\"/></svg>");
     }
     void Write(const char* name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
@@ -87,6 +90,85 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     cache.TakeAllPrepared();
     EXPECT_EQ(cache.Find("square.svg", 90.0f, 90.0f).width, 90) << "and not its step";
     EXPECT_EQ(cache.Find("missing.svg", 90.0f, 90.0f).texture, nullptr);
+}
+
+// The first frame's large pictures are read back from the folder at the next launch, with what
+// the folder holds for them; later frames' pictures are not kept.
+TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
+    const Files files("texture-cache-folder");
+    const std::filesystem::path folder = files.root / "rasters";
+    std::filesystem::remove_all(folder);
+    const SoftwareTarget target;
+    {
+        sdl2::TextureCache first(*target.renderer, files.root.string());
+        first.KeepFirstRastersIn(folder);
+        ASSERT_NE(first.Find("opaque.svg", 300.0f, 300.0f).texture, nullptr);
+        first.EndFrame();
+        first.Find("corner.svg", 300.0f, 300.0f);
+    }
+    ASSERT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    // What the folder holds stands for the picture: a red square in its place shows it is read.
+    std::ifstream in(files.root / "opaque.svg", std::ios::binary);
+    const std::vector<char> svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    sdl2::Surface red(SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    sdl2::RasterFolder(folder).Write(svg, *red);
+
+    sdl2::TextureCache next(*target.renderer, files.root.string());
+    next.KeepFirstRastersIn(folder);
+    const sdl2::TextureCache::Found found = next.Find("opaque.svg", 300.0f, 300.0f);
+    ASSERT_NE(found.texture, nullptr);
+    SDL_RenderCopy(target.renderer.get(), found.texture, nullptr, nullptr);
+    Uint32 pixel = 0;
+    const SDL_Rect one{32, 32, 1, 1};
+    SDL_RenderReadPixels(target.renderer.get(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    EXPECT_EQ(pixel, 0xffff0000u);
+}
+
+// A square turned 45 degrees is a diamond in a raster as wide as its diagonal: its tips and its
+// centre covered, the corners of the upright square clear. A turn within half a step finds the
+// same raster.
+TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
+    const Files files("texture-cache-turned");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    const sdl2::TextureCache::Found turned = cache.FindTurned("block.svg", 40.0f, 40.0f, 45.0f);
+    ASSERT_NE(turned.texture, nullptr);
+    EXPECT_NEAR(turned.width, 59, 1);
+    EXPECT_NEAR(turned.height, 59, 1);
+    EXPECT_EQ(cache.FindTurned("block.svg", 40.0f, 40.0f, 45.5f).texture, turned.texture);
+    EXPECT_NE(cache.FindTurned("block.svg", 40.0f, 40.0f, 50.0f).texture, turned.texture);
+
+    // A large picture is left to triangles while it turns, and turned once it holds its angle.
+    const auto large = [&](float degrees) {
+        SDL_Texture* found = cache.FindTurned("block.svg", 400.0f, 400.0f, degrees).texture;
+        cache.EndFrame();
+        return found;
+    };
+    EXPECT_EQ(large(30.0f), nullptr) << "first asked";
+    SDL_Texture* held = large(30.0f);
+    EXPECT_NE(held, nullptr) << "held";
+    EXPECT_EQ(large(31.0f), nullptr) << "turning again";
+    EXPECT_EQ(large(30.0f), held) << "back at the angle it held";
+
+    SDL_Renderer& r = *target.renderer;
+    SDL_SetRenderDrawColor(&r, 0, 0, 0, 255);
+    SDL_RenderClear(&r);
+    const SDL_Rect where{0, 0, turned.width, turned.height};
+    SDL_RenderCopy(&r, turned.texture, nullptr, &where);
+    const auto at = [&](int x, int y) {
+        Uint32 pixel = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(&r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel & 0xffffffu;
+    };
+    const int middle = turned.width / 2;
+    for (const SDL_Point p : {SDL_Point{middle, middle}, SDL_Point{middle, 3}, SDL_Point{3, middle},
+                              SDL_Point{middle, turned.height - 4}})
+        EXPECT_EQ(at(p.x, p.y), 0x336699u) << "covered at " << p.x << "," << p.y;
+    for (const SDL_Point p : {SDL_Point{4, 4}, SDL_Point{turned.width - 5, turned.height - 5}})
+        EXPECT_EQ(at(p.x, p.y), 0u) << "clear at " << p.x << "," << p.y;
 }
 
 }  // namespace
