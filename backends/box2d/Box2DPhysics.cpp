@@ -58,6 +58,20 @@ float NonNegative(float value) {
     return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
 }
 
+// Box2D wakes the bodies on either side of a contact that begins or ends, but not those resting on
+// a body the game moved: they would hang in the air where it was.
+void WakeTouching(b2Body& body) {
+    for (b2ContactEdge* edge = body.GetContactList(); edge != nullptr; edge = edge->next)
+        if (edge->contact->IsTouching()) edge->other->SetAwake(true);
+}
+
+// Moves a body the game placed, waking it and what rests on it.
+void Place(b2Body& body, b2Vec2 position, float angle) {
+    body.SetTransform(position, angle);
+    body.SetAwake(true);
+    WakeTouching(body);
+}
+
 }  // namespace
 
 Box2DPhysics::Box2DPhysics() : world_(std::make_unique<b2World>(ToB2(gravity_))) {}
@@ -310,6 +324,8 @@ void Box2DPhysics::ApplyMass(Body& body) {
     platform::Rigidbody2D& c = *body.component;
     body.useAutoMass = c.useAutoMass;
     MeasureShapes(body);
+    // A heavier or lighter body floats at another depth; one at rest would not notice.
+    body.body->SetAwake(true);
     body.body->ResetMassData();
     if (c.useAutoMass && body.body->GetType() == b2_dynamicBody) c.mass = body.body->GetMass();
     body.mass = c.mass;
@@ -414,7 +430,10 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
         ApplyMass(body);
     }
     if (c.mass != body.mass || c.useAutoMass != body.useAutoMass) ApplyMass(body);
-    b.SetGravityScale(c.gravityScale);
+    if (b.GetGravityScale() != c.gravityScale) {
+        b.SetGravityScale(c.gravityScale);
+        b.SetAwake(true);
+    }
     b.SetLinearDamping(c.linearDrag);
     b.SetAngularDamping(c.angularDrag);
 
@@ -428,7 +447,7 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
             // A pose the game set (a pooled topping placed at the drop point) moves the body; a
             // parent that turned does not, or the toppings would ride the cup through its walls.
             if (t.localPosition() != body.localPosition || t.localRotation() != body.localRotation)
-                b.SetTransform(position(), angle());
+                Place(b, position(), angle());
             if (c.velocity != body.velocity) b.SetLinearVelocity(ToB2(c.velocity));
             if (c.angularVelocity != body.angularVelocity)
                 b.SetAngularVelocity(c.angularVelocity / kDegreesPerRadian);
@@ -441,7 +460,7 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
         case platform::BodyType::Static: {
             const b2Vec2 p = position();
             const float a = angle();
-            if (p != b.GetPosition() || a != b.GetAngle()) b.SetTransform(p, a);
+            if (p != b.GetPosition() || a != b.GetAngle()) Place(b, p, a);
             break;
         }
     }
@@ -466,7 +485,7 @@ void Box2DPhysics::ReadCollider(Collider& collider) {
     const b2Vec2 position = ToB2(t.position().xy());
     const float angle = AngleOf(t.rotation());
     if (position != collider.standing->GetPosition() || angle != collider.standing->GetAngle())
-        collider.standing->SetTransform(position, angle);
+        Place(*collider.standing, position, angle);
 }
 
 void Box2DPhysics::WriteComponents() {

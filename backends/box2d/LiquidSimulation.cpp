@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "backends/box2d/SubmergedArea.h"
 #include "platform/host/SceneObject.h"
@@ -66,6 +67,7 @@ void LiquidSimulation::Add(platform::WaterBody2D& water) {
     liquid.water = &water;
     liquid.surface.Reset(water);
     if (platform::ParticleEmitter* emitter = water.bubbleParticles.get()) liquid.bubbles.Clear(*emitter);
+    changed_ = true;
 }
 
 void LiquidSimulation::Remove(platform::WaterBody2D& water) {
@@ -74,26 +76,51 @@ void LiquidSimulation::Remove(platform::WaterBody2D& water) {
     if (it == liquids_.end()) return;
     if (platform::ParticleEmitter* emitter = water.bubbleParticles.get()) it->bubbles.Clear(*emitter);
     liquids_.erase(it);
+    changed_ = true;
 }
 
+// A body at rest sleeps, and Box2D leaves it be until something touches it. Floating, it rests on
+// the liquid, which Box2D does not see: when the liquid rises, falls, tips or comes and goes, every
+// body wakes to find its new place.
 void LiquidSimulation::Step(b2World& world, platform::Vector2 gravity, float seconds) {
+    bool moved = std::exchange(changed_, false);
     for (Liquid& liquid : liquids_) {
-        const platform::WaterBody2D& water = *liquid.water;
-        if (Holds(water)) {
-            Region region;
-            region.origin = water.transform().position();
-            region.bottom = region.origin.y - Depth(water);
-            region.end = region.origin.x + water.width;
+        const Region region = RegionOf(*liquid.water);
+        moved = moved || !(region == liquid.last);
+        liquid.last = region;
+    }
+    if (moved)
+        for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+            if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    for (Liquid& liquid : liquids_) {
+        const Region& region = liquid.last;
+        if (region.holds)
             for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
                 if (body->GetType() != b2_staticBody) Buoy(liquid, region, *body, gravity, seconds);
-        }
         liquid.surface.Step(*liquid.water, seconds);
         StepBubbles(liquid, seconds);
     }
 }
 
+LiquidSimulation::Region LiquidSimulation::RegionOf(const platform::WaterBody2D& water) {
+    Region region;
+    if (!Holds(water)) return region;
+    region.holds = true;
+    region.origin = water.transform().position();
+    region.bottom = region.origin.y - Depth(water);
+    region.end = region.origin.x + water.width;
+    region.brim = water.BrimHeight();
+    region.density = water.density;
+    return region;
+}
+
 void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, platform::Vector2 gravity,
                             float seconds) {
+    // A sleeping body lies where the liquid holds it, until waves come by.
+    if (!body.IsAwake()) {
+        if (!Disturbed(liquid, region, body)) return;
+        body.SetAwake(true);
+    }
     const b2Vec2 weight = body.GetGravityScale() * b2Vec2(gravity.x, gravity.y);
     float submerged = 0.0f;
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
@@ -108,37 +135,60 @@ void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, 
     body.ApplyTorque(-water.damping * water.density * submerged * gyration * body.GetAngularVelocity(), true);
 }
 
+// Whether the surface moves where one of the body's shapes crosses it, faster than Box2D lets a
+// body move and still call it at rest.
+bool LiquidSimulation::Disturbed(const Liquid& liquid, const Region& region, const b2Body& body) {
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor()) continue;
+        const Waterline line = Meet(liquid, region, body, *fixture->GetShape());
+        if (line.crossing && liquid.surface.FastestUnder(*liquid.water, region.origin, line.left,
+                                                         line.right) > b2_linearSleepTolerance)
+            return true;
+    }
+    return false;
+}
+
+LiquidSimulation::Waterline LiquidSimulation::Meet(const Liquid& liquid, const Region& region,
+                                                   const b2Body& body, const b2Shape& shape) {
+    const platform::WaterBody2D& water = *liquid.water;
+    const platform::Vector3 origin = region.origin;
+    Waterline line;
+    shape.ComputeAABB(&line.box, body.GetTransform(), 0);
+    const b2AABB& box = line.box;
+    line.left = std::max(box.lowerBound.x, origin.x);
+    line.right = std::min(box.upperBound.x, region.end);
+    if (!(line.left < line.right) || box.upperBound.y <= region.bottom) return line;
+    // A tipped glass holds its liquid no higher than its rim: the level is the game's, but what
+    // floats in it rides no higher than the rim, so a full cup laid on its side does not float
+    // its toppings out over the edge.
+    line.surfaceLeft.Set(line.left, std::min(LiquidSurface::SurfaceY(water, origin, line.left), region.brim));
+    line.surfaceRight.Set(line.right,
+                          std::min(LiquidSurface::SurfaceY(water, origin, line.right), region.brim));
+    line.wet = box.lowerBound.y < std::max(line.surfaceLeft.y, line.surfaceRight.y);
+    line.crossing = line.wet && box.upperBound.y > std::min(line.surfaceLeft.y, line.surfaceRight.y);
+    return line;
+}
+
 // Archimedes, shape by shape: the lift is the weight of the liquid the submerged part pushes
 // aside, acting at that part's centre, so a body tipped in the liquid turns back. Drag acts there
 // too, against the speed of that point.
 float LiquidSimulation::Immerse(Liquid& liquid, const Region& region, b2Body& body, const b2Shape& shape,
                                 b2Vec2 weight, float seconds) {
+    const Waterline line = Meet(liquid, region, body, shape);
+    if (!line.wet) return 0.0f;
     const platform::WaterBody2D& water = *liquid.water;
     const platform::Vector3 origin = region.origin;
-    const b2Transform& pose = body.GetTransform();
-    b2AABB box;
-    shape.ComputeAABB(&box, pose, 0);
-    const float left = std::max(box.lowerBound.x, origin.x);
-    const float right = std::min(box.upperBound.x, region.end);
-    if (!(left < right) || box.upperBound.y <= region.bottom) return 0.0f;
-    // A tipped glass holds its liquid no higher than its rim: the level is the game's, but what
-    // floats in it rides no higher than the rim, so a full cup laid on its side does not float
-    // its toppings out over the edge.
-    const float brim = water.BrimHeight();
-    const b2Vec2 surfaceLeft(left, std::min(LiquidSurface::SurfaceY(water, origin, left), brim));
-    const b2Vec2 surfaceRight(right, std::min(LiquidSurface::SurfaceY(water, origin, right), brim));
-    if (box.lowerBound.y >= std::max(surfaceLeft.y, surfaceRight.y)) return 0.0f;
+    const b2AABB& box = line.box;
 
     // Only the lines that pass through the shape's box can cut it; most shapes lie wholly under
     // the surface and between the sides, and are measured without a cut.
     std::array<HalfPlane, SubmergedArea::kMaxPlanes> cuts{};
     std::size_t count = 0;
-    const bool crossing = box.upperBound.y > std::min(surfaceLeft.y, surfaceRight.y);
-    if (crossing) cuts[count++] = SurfaceLine(surfaceLeft, surfaceRight);
+    if (line.crossing) cuts[count++] = SurfaceLine(line.surfaceLeft, line.surfaceRight);
     if (box.lowerBound.y < region.bottom) cuts[count++] = HalfPlane{{0.0f, -1.0f}, -region.bottom};
     if (box.lowerBound.x < origin.x) cuts[count++] = HalfPlane{{-1.0f, 0.0f}, -origin.x};
     if (box.upperBound.x > region.end) cuts[count++] = HalfPlane{{1.0f, 0.0f}, region.end};
-    const SubmergedArea part = Inside(shape, pose, std::span(cuts.data(), count));
+    const SubmergedArea part = Inside(shape, body.GetTransform(), std::span(cuts.data(), count));
     if (!(part.area > 0.0f)) return 0.0f;
     const bool pushed = body.GetType() == b2_dynamicBody;
     if (pushed) {
@@ -147,7 +197,7 @@ float LiquidSimulation::Immerse(Liquid& liquid, const Region& region, b2Body& bo
             (-water.damping * displaced) * body.GetLinearVelocityFromWorldPoint(part.centroid);
         body.ApplyForce(-displaced * weight + drag, part.centroid, true);
     }
-    if (crossing) Cross(liquid, region, body, left, right, seconds);
+    if (line.crossing) Cross(liquid, region, body, line.left, line.right, seconds);
     return part.area;
 }
 
