@@ -488,12 +488,28 @@ void Box2DPhysics::ReadCollider(Collider& collider) {
         Place(*collider.standing, position, angle);
 }
 
+Box2DPhysics::ParentPose Box2DPhysics::ParentPoseOf(const platform::Transform& t) {
+    const platform::Transform* parent = t.parent();
+    if (parent == nullptr) return {};
+    return {parent->position(), parent->rotation(), parent->lossyScale()};
+}
+
+// A sleeping body under a parent that stayed put already shows the pose the world last wrote:
+// writing it again would give the same values, through a walk up its parents.
+bool Box2DPhysics::Unmoved(const Body& body, const ParentPose& parent) {
+    const b2Body& b = *body.body;
+    return !b.IsAwake() && b.GetPosition() == body.written && b.GetAngle() == body.writtenAngle &&
+           body.velocity == Vector2{} && body.angularVelocity == 0.0f && parent == body.parent;
+}
+
 void Box2DPhysics::WriteComponents() {
     for (Body& body : bodies_) {
         platform::Rigidbody2D& c = *body.component;
         if (c.bodyType != platform::BodyType::Dynamic) continue;
         const b2Body& b = *body.body;
         platform::Transform& t = c.transform();
+        const ParentPose parent = ParentPoseOf(t);
+        if (Unmoved(body, parent)) continue;
         const Vector2 p = FromB2(b.GetPosition());
         t.SetPosition({p.x, p.y, t.position().z});
         t.SetRotation(Quaternion::AboutViewAxis(b.GetAngle() * kDegreesPerRadian));
@@ -503,6 +519,9 @@ void Box2DPhysics::WriteComponents() {
         c.angularVelocity = b.GetAngularVelocity() * kDegreesPerRadian;
         body.velocity = c.velocity;
         body.angularVelocity = c.angularVelocity;
+        body.written = b.GetPosition();
+        body.writtenAngle = b.GetAngle();
+        body.parent = parent;
     }
 }
 

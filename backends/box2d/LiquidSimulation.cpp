@@ -136,13 +136,18 @@ void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, 
 }
 
 // Whether the surface moves where one of the body's shapes crosses it, faster than Box2D lets a
-// body move and still call it at rest.
+// body move and still call it at rest. The waves are looked at first, across the shape's box in
+// the broad phase (a little larger than the shape, and kept while it sleeps): in calm tea where
+// the surface stands at the shape is not needed.
 bool LiquidSimulation::Disturbed(const Liquid& liquid, const Region& region, const b2Body& body) {
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         if (fixture->IsSensor()) continue;
-        const Waterline line = Meet(liquid, region, body, *fixture->GetShape());
-        if (line.crossing && liquid.surface.FastestUnder(*liquid.water, region.origin, line.left,
-                                                         line.right) > b2_linearSleepTolerance)
+        const b2AABB& box = fixture->GetAABB(0);
+        const float left = std::max(box.lowerBound.x, region.origin.x);
+        const float right = std::min(box.upperBound.x, region.end);
+        if (liquid.surface.FastestUnder(*liquid.water, region.origin, left, right) >
+                b2_linearSleepTolerance &&
+            Meet(liquid, region, body, *fixture->GetShape()).crossing)
             return true;
     }
     return false;
