@@ -116,8 +116,9 @@ LiquidSimulation::Region LiquidSimulation::RegionOf(const platform::WaterBody2D&
 
 void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, platform::Vector2 gravity,
                             float seconds) {
-    // A sleeping body lies where the liquid holds it, until waves come by.
-    if (!body.IsAwake()) {
+    // A sleeping body lies where the liquid holds it, until waves come by. The liquid does not push
+    // a kinematic one (a cup's wall), which still calms the waves it stands in, asleep or not.
+    if (body.GetType() == b2_dynamicBody && !body.IsAwake()) {
         if (!Disturbed(liquid, region, body)) return;
         body.SetAwake(true);
     }
