@@ -80,18 +80,15 @@ void LiquidSimulation::Remove(platform::WaterBody2D& water) {
 }
 
 // A body at rest sleeps, and Box2D leaves it be until something touches it. Floating, it rests on
-// the liquid, which Box2D does not see: when the liquid rises, falls, tips or comes and goes, every
-// body wakes to find its new place.
+// the liquid, which Box2D does not see: when the liquid comes or goes, every body wakes; when it
+// rises, falls or tips, those it lifts differently wake to find their new place.
 void LiquidSimulation::Step(b2World& world, platform::Vector2 gravity, float seconds) {
-    bool moved = std::exchange(changed_, false);
+    const bool changed = std::exchange(changed_, false);
     for (Liquid& liquid : liquids_) {
-        const Region region = RegionOf(*liquid.water);
-        moved = moved || !(region == liquid.last);
-        liquid.last = region;
+        const Region before = liquid.last;
+        liquid.last = RegionOf(*liquid.water);
+        if (changed || !(before == liquid.last)) WakeWhereMoved(world, liquid, before, changed);
     }
-    if (moved)
-        for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
-            if (body->GetType() != b2_staticBody) body->SetAwake(true);
     for (Liquid& liquid : liquids_) {
         const Region& region = liquid.last;
         if (region.holds)
@@ -100,6 +97,40 @@ void LiquidSimulation::Step(b2World& world, platform::Vector2 gravity, float sec
         liquid.surface.Step(*liquid.water, seconds);
         StepBubbles(liquid, seconds);
     }
+}
+
+void LiquidSimulation::WakeWhereMoved(b2World& world, const Liquid& liquid, const Region& before, bool all) {
+    float waves = 0.0f;
+    for (const float h : liquid.water->surface) waves = std::max(waves, std::abs(h));
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() != b2_dynamicBody || body->IsAwake()) continue;
+        if (all || Reaches(before, liquid.last, *body, waves)) body->SetAwake(true);
+    }
+}
+
+// Whether the liquid's move from `before` to `after` can change how it pushes on the body: only
+// a side of its region that moved and runs through the body, or near it, can. A sunk topping on
+// the floor of a glass being drunk sleeps on. Every box here is the broad phase's, a little larger
+// than its shape, and `waves` the highest any column stands off the level.
+bool LiquidSimulation::Reaches(const Region& before, const Region& after, const b2Body& body, float waves) {
+    if (before.holds != after.holds || before.density != after.density) return true;
+    if (!after.holds) return false;
+    const auto top = [](const Region& r) { return std::min(r.origin.y, r.brim); };
+    // The surface's columns stand on the origin: a sideways move shifts its waves too.
+    const bool surfaceMoved = before.origin != after.origin || before.brim != after.brim;
+    const float lowestTop = std::min(top(before), top(after)) - waves - b2_linearSlop;
+    const float highestBottom = std::max(before.bottom, after.bottom) + b2_linearSlop;
+    const float innerLeft = std::max(before.origin.x, after.origin.x) + b2_linearSlop;
+    const float innerRight = std::min(before.end, after.end) - b2_linearSlop;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor()) continue;
+        const b2AABB& box = fixture->GetAABB(0);
+        if (surfaceMoved && box.upperBound.y > lowestTop) return true;
+        if (before.bottom != after.bottom && box.lowerBound.y < highestBottom) return true;
+        if (before.origin.x != after.origin.x && box.lowerBound.x < innerLeft) return true;
+        if (before.end != after.end && box.upperBound.x > innerRight) return true;
+    }
+    return false;
 }
 
 LiquidSimulation::Region LiquidSimulation::RegionOf(const platform::WaterBody2D& water) {

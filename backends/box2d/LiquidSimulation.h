@@ -76,6 +76,9 @@ private:
     };
 
     static Region RegionOf(const platform::WaterBody2D& water);
+    // Wakes the sleeping bodies the liquid's move from `before` may push otherwise; `all` every one.
+    static void WakeWhereMoved(b2World& world, const Liquid& liquid, const Region& before, bool all);
+    static bool Reaches(const Region& before, const Region& after, const b2Body& body, float waves);
     static Waterline Meet(const Liquid& liquid, const Region& region, const b2Body& body,
                           const b2Shape& shape);
     static bool Disturbed(const Liquid& liquid, const Region& region, const b2Body& body);

@@ -266,13 +266,19 @@ TEST_F(LiquidTest, AFloatingToppingSleepsAtRestAndWakesToBobWhenWavesReachIt) {
 }
 
 // The level drops 3 units under a sleeping topping, as a drink does: it wakes and rides down
-// with the surface rather than hang where the tea was.
-TEST_F(LiquidTest, ASleepingToppingRidesTheLevelDown) {
+// with the surface rather than hang where the tea was. A red bean sunk on the floor, deep under
+// the surface all along, sleeps on.
+TEST_F(LiquidTest, ASleepingToppingRidesTheLevelDownOverOneSleepingOnTheFloor) {
     ASSERT_NO_FATAL_FAILURE(FillCup());
+    const platform::Rigidbody2D& bean = Drop(kRedBean);
     const platform::Rigidbody2D& foam = FloatAsleep();
+    ASSERT_TRUE(Asleep(bean)) << "still awake on the floor";
     const float depth = Surface() - foam.transform().position().y;
     liquid().height -= 3.0f;
-    Frames(4 * 60);
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(Asleep(bean)) << "woke at frame " << frame;
+    }
     EXPECT_NEAR(foam.transform().position().y, Surface() - depth, 0.01f);
 }
 
