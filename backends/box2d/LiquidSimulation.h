@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
 #include "backends/box2d/BubbleStream.h"
 #include "backends/box2d/LiquidSurface.h"
 #include "platform/WaterBody.h"
 #include "platform/host/Random.h"
 #include "platform/host/Vector2.h"
 #include "platform/host/Vector3.h"
-
-#include <box2d/b2_collision.h>
-#include <box2d/b2_math.h>
 
 class b2Body;
 class b2Shape;
@@ -69,8 +69,8 @@ private:
         b2AABB box;
         float left = 0.0f;
         float right = 0.0f;
-        b2Vec2 surfaceLeft;
-        b2Vec2 surfaceRight;
+        b2Vec2 surfaceLeft{0.0f, 0.0f};
+        b2Vec2 surfaceRight{0.0f, 0.0f};
         bool wet = false;       // some of the box lies in the liquid
         bool crossing = false;  // the surface runs through the box
     };
