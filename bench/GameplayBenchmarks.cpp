@@ -2,8 +2,10 @@
 // phone, the toppings under physics in the waving tea.
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
@@ -37,6 +39,13 @@ CupCensus Census(BenchGame& game, const GameplayManager& gameplay) {
     return census;
 }
 
+int AwakeBodies(const box2d::Box2DPhysics& physics) {
+    int awake = 0;
+    for (const b2Body* b = physics.world().GetBodyList(); b != nullptr; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++awake;
+    return awake;
+}
+
 void BM_FullCupFrame(benchmark::State& state) {
     BenchGame game;
     GameplayManager* gameplay = GameplayManager::Instance();
@@ -61,7 +70,33 @@ void BM_FullCupFrame(benchmark::State& state) {
     state.counters["toppings_in_cup"] = after.inside;
     state.counters["mean_speed"] = static_cast<double>(after.meanSpeed);
     state.counters["level"] = static_cast<double>(water->zippyWater->height);
+    state.counters["awake"] = static_cast<double>(AwakeBodies(game.platform.physics));
 }
 BENCHMARK(BM_FullCupFrame);
+
+// The same cup while the phone rocks a few degrees either way about that tilt, once every two
+// seconds: the walls keep pushing the pile and the waves never settle, so nothing sleeps.
+void BM_FullCupFrameRocking(benchmark::State& state) {
+    BenchGame game;
+    WaterController* water = WaterController::Instance();
+    game.FillCup(41);
+    auto frame = [&] {
+        const double seconds = game.engine->scene().time().time;
+        const float sway = 0.05f * static_cast<float>(std::sin(std::numbers::pi * seconds));
+        game.platform.input.SetAcceleration({0.4f + sway, 0.0f, 0.0f});
+        platform::WaterBody2D& body = *water->zippyWater;
+        if (body.height < 8.0f) body.height = WaterController::MAX_HEIGHT_WATER;
+        game.engine->Frame();
+    };
+    for (int i = 0; i < 60 * 10; ++i) frame();
+    AllocationCounter allocations(state);
+    for (auto _ : state) frame();
+    allocations.Report();
+    const CupCensus after = Census(game, *GameplayManager::Instance());
+    state.counters["toppings_in_cup"] = after.inside;
+    state.counters["mean_speed"] = static_cast<double>(after.meanSpeed);
+    state.counters["awake"] = static_cast<double>(AwakeBodies(game.platform.physics));
+}
+BENCHMARK(BM_FullCupFrameRocking);
 
 }  // namespace

@@ -59,6 +59,20 @@ float NonNegative(float value) {
     return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
 }
 
+// Box2D wakes the bodies on either side of a contact that begins or ends, but not those resting on
+// a body the game moved: they would hang in the air where it was.
+void WakeTouching(b2Body& body) {
+    for (b2ContactEdge* edge = body.GetContactList(); edge != nullptr; edge = edge->next)
+        if (edge->contact->IsTouching()) edge->other->SetAwake(true);
+}
+
+// Moves a body the game placed, waking it and what rests on it.
+void Place(b2Body& body, b2Vec2 position, float angle) {
+    body.SetTransform(position, angle);
+    body.SetAwake(true);
+    WakeTouching(body);
+}
+
 }  // namespace
 
 Box2DPhysics::Box2DPhysics() : world_(std::make_unique<b2World>(ToB2(gravity_))) {}
@@ -311,6 +325,8 @@ void Box2DPhysics::ApplyMass(Body& body) {
     platform::Rigidbody2D& c = *body.component;
     body.useAutoMass = c.useAutoMass;
     MeasureShapes(body);
+    // A heavier or lighter body floats at another depth; one at rest would not notice.
+    body.body->SetAwake(true);
     body.body->ResetMassData();
     if (c.useAutoMass && body.body->GetType() == b2_dynamicBody) c.mass = body.body->GetMass();
     body.mass = c.mass;
@@ -415,7 +431,10 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
         ApplyMass(body);
     }
     if (c.mass != body.mass || c.useAutoMass != body.useAutoMass) ApplyMass(body);
-    b.SetGravityScale(c.gravityScale);
+    if (b.GetGravityScale() != c.gravityScale) {
+        b.SetGravityScale(c.gravityScale);
+        b.SetAwake(true);
+    }
     b.SetLinearDamping(c.linearDrag);
     b.SetAngularDamping(c.angularDrag);
 
@@ -429,7 +448,7 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
             // A pose the game set (a pooled topping placed at the drop point) moves the body; a
             // parent that turned does not, or the toppings would ride the cup through its walls.
             if (t.localPosition() != body.localPosition || t.localRotation() != body.localRotation)
-                b.SetTransform(position(), angle());
+                Place(b, position(), angle());
             if (c.velocity != body.velocity) b.SetLinearVelocity(ToB2(c.velocity));
             if (c.angularVelocity != body.angularVelocity)
                 b.SetAngularVelocity(c.angularVelocity / kDegreesPerRadian);
@@ -442,7 +461,7 @@ void Box2DPhysics::ReadBody(Body& body, float seconds) {
         case platform::BodyType::Static: {
             const b2Vec2 p = position();
             const float a = angle();
-            if (p != b.GetPosition() || a != b.GetAngle()) b.SetTransform(p, a);
+            if (p != b.GetPosition() || a != b.GetAngle()) Place(b, p, a);
             break;
         }
     }
@@ -467,7 +486,21 @@ void Box2DPhysics::ReadCollider(Collider& collider) {
     const b2Vec2 position = ToB2(t.position().xy());
     const float angle = AngleOf(t.rotation());
     if (position != collider.standing->GetPosition() || angle != collider.standing->GetAngle())
-        collider.standing->SetTransform(position, angle);
+        Place(*collider.standing, position, angle);
+}
+
+Box2DPhysics::ParentPose Box2DPhysics::ParentPoseOf(const platform::Transform& t) {
+    const platform::Transform* parent = t.parent();
+    if (parent == nullptr) return {};
+    return {parent->position(), parent->rotation(), parent->lossyScale()};
+}
+
+// A sleeping body under a parent that stayed put already shows the pose the world last wrote:
+// writing it again would give the same values, through a walk up its parents.
+bool Box2DPhysics::Unmoved(const Body& body, const ParentPose& parent) {
+    const b2Body& b = *body.body;
+    return !b.IsAwake() && b.GetPosition() == body.written && b.GetAngle() == body.writtenAngle &&
+           body.velocity == Vector2{} && body.angularVelocity == 0.0f && parent == body.parent;
 }
 
 void Box2DPhysics::WriteComponents() {
@@ -476,6 +509,8 @@ void Box2DPhysics::WriteComponents() {
         if (c.bodyType != platform::BodyType::Dynamic) continue;
         const b2Body& b = *body.body;
         platform::Transform& t = c.transform();
+        const ParentPose parent = ParentPoseOf(t);
+        if (Unmoved(body, parent)) continue;
         const Vector2 p = FromB2(b.GetPosition());
         t.SetPosition({p.x, p.y, t.position().z});
         t.SetRotation(Quaternion::AboutViewAxis(b.GetAngle() * kDegreesPerRadian));
@@ -485,6 +520,9 @@ void Box2DPhysics::WriteComponents() {
         c.angularVelocity = b.GetAngularVelocity() * kDegreesPerRadian;
         body.velocity = c.velocity;
         body.angularVelocity = c.angularVelocity;
+        body.written = b.GetPosition();
+        body.writtenAngle = b.GetAngle();
+        body.parent = parent;
     }
 }
 

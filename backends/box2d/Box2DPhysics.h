@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <box2d/b2_math.h>
+
 #include "backends/box2d/LiquidSimulation.h"
 #include "backends/box2d/TransformIndex.h"
 #include "platform/Physics2D.h"
@@ -73,6 +75,13 @@ public:
     const b2World& world() const { return *world_; }
 
 private:
+    // Where a body's parent stood in the world; none for a body on a root object.
+    struct ParentPose {
+        platform::Vector3 position{};
+        platform::Quaternion rotation{};
+        platform::Vector3 scale{};
+        bool operator==(const ParentPose&) const = default;
+    };
     // Components register while enabled and leave on disable, which precedes destruction, so
     // the pointers below never outlive what they point at.
     struct Body {
@@ -83,6 +92,10 @@ private:
         platform::Quaternion localRotation{};
         platform::Vector2 velocity{};
         float angularVelocity = 0.0f;
+        // The world's own pose of it when it last wrote, and where the parent stood then.
+        b2Vec2 written{0.0f, 0.0f};
+        float writtenAngle = 0.0f;
+        ParentPose parent;
         float mass = 0.0f;
         bool useAutoMass = false;
         // Of its solid shapes, as kBulletReach measures it; none: it never needs to be a bullet.
@@ -141,6 +154,8 @@ private:
     void ReadComponents(float seconds);
     void ReadBody(Body& body, float seconds);
     void ReadCollider(Collider& collider);
+    static ParentPose ParentPoseOf(const platform::Transform& t);
+    static bool Unmoved(const Body& body, const ParentPose& parent);
     void WriteComponents();
 
     platform::Vector2 gravity_{0.0f, -9.8f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace box2d {
 
@@ -20,14 +21,23 @@ void LiquidSurface::Reset(platform::WaterBody2D& water) {
     speed_.fill(0.0f);
 }
 
+// Column i stands for the strip of one spacing centred on it; these are the ones a stretch of
+// the surface covers some of.
+std::pair<float, float> LiquidSurface::Covered(const platform::WaterBody2D& water, platform::Vector3 origin,
+                                               float left, float right) {
+    const float spacing = Spacing(water);
+    const float x0 = origin.x;
+    const float first = std::max(std::floor((left - x0) / spacing - 0.5f), 0.0f);
+    const float last = std::min(std::ceil((right - x0) / spacing + 0.5f), kLastColumn);
+    return {first, last};
+}
+
 void LiquidSurface::Disturb(const platform::WaterBody2D& water, platform::Vector3 origin, float left,
                             float right, float speed, float seconds) {
     const float spacing = Spacing(water);
     if (!(spacing > 0.0f) || !(right >= left) || !std::isfinite(speed)) return;
     const float x0 = origin.x;
-    // Column i stands for the strip of one spacing centred on it.
-    const float first = std::max(std::floor((left - x0) / spacing - 0.5f), 0.0f);
-    const float last = std::min(std::ceil((right - x0) / spacing + 0.5f), kLastColumn);
+    const auto [first, last] = Covered(water, origin, left, right);
     const float pull = std::min(kCoupling * seconds, 1.0f);
     speed = std::clamp(speed, -kMostDrag, kMostDrag);
     for (float i = first; i <= last; i += 1.0f) {
@@ -58,6 +68,16 @@ void LiquidSurface::Step(platform::WaterBody2D& water, float seconds) {
         speed_[i] += pull[i] * seconds;
         h[i] += speed_[i] * seconds;
     }
+}
+
+float LiquidSurface::FastestUnder(const platform::WaterBody2D& water, platform::Vector3 origin, float left,
+                                  float right) const {
+    if (!(Spacing(water) > 0.0f) || !(right >= left)) return 0.0f;
+    const auto [first, last] = Covered(water, origin, left, right);
+    float fastest = 0.0f;
+    for (float i = first; i <= last; i += 1.0f)
+        fastest = std::max(fastest, std::abs(speed_[static_cast<std::size_t>(i)]));
+    return fastest;
 }
 
 float LiquidSurface::SurfaceY(const platform::WaterBody2D& water, platform::Vector3 origin, float x) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "platform/WaterBody.h"
 #include "platform/host/Vector3.h"
@@ -34,11 +35,18 @@ public:
     void Disturb(const platform::WaterBody2D& water, platform::Vector3 origin, float left, float right,
                  float speed, float seconds);
     void Step(platform::WaterBody2D& water, float seconds);
+    // The fastest up or down of the columns between world x `left` and `right`.
+    float FastestUnder(const platform::WaterBody2D& water, platform::Vector3 origin, float left,
+                       float right) const;
 
     // The world height of the surface at world x, waves included; the nearest end beyond them.
     static float SurfaceY(const platform::WaterBody2D& water, platform::Vector3 origin, float x);
 
 private:
+    // The first and last of the columns between world x `left` and `right`, as whole numbers.
+    static std::pair<float, float> Covered(const platform::WaterBody2D& water, platform::Vector3 origin,
+                                           float left, float right);
+
     std::array<float, kColumns> speed_{};
 };
 

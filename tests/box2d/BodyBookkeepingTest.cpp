@@ -1,7 +1,8 @@
 // How the Box2D world keeps its bodies and colliders in step with the scene: fixtures go and come
 // back with their body, a collider belongs to the nearest body above it wherever its object is
-// moved, a collider's shape follows its object's scale and its pose on a parent's body, and a body
-// leaving from the middle of the list leaves the others as they were.
+// moved, a collider's shape follows its object's scale and its pose on a parent's body, a body
+// leaving from the middle of the list leaves the others as they were, and a sleeping body wakes
+// when the game moves it or what it rests on.
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -103,6 +104,43 @@ std::uintptr_t& Mark(const b2Fixture& fixture) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", " << expected.y << ")";
+}
+
+// A box asleep on a ledge falls when the game moves the ledge from under it, and falls back when
+// the game lifts it off the floor: Box2D alone would leave it hanging where it slept. Asleep, it
+// stays where it lies in the world when the object holding it moves.
+TEST(BodyBookkeeping, ASleepingBodyFallsWhenTheGameMovesItOrWhatItRestsOn) {
+    World w;
+    SceneObject* ledge = nullptr;
+    SceneObject* holder = nullptr;
+    SceneObject* box = nullptr;
+    w.engine.Load([&](platform::Scene&) {
+        w.Box(w.Object("Floor", {0.0f, -10.0f, 0.0f}), {20.0f, 1.0f});
+        ledge = &w.Object("Ledge", {0.0f, 0.0f, 0.0f});
+        w.Box(*ledge, {4.0f, 1.0f});
+        holder = &w.Object("Holder", {0.0f, 0.0f, 0.0f});
+        box = &w.Object("Box", {0.0f, 1.0f, 0.0f}, holder);
+        w.Body(*box).gravityScale = 1.0f;
+        w.Box(*box, {1.0f, 1.0f});
+    });
+    const auto asleep = [&] {
+        const b2Body* b = BodyAt(w.b2(), box->transform().position().xy());
+        return b != nullptr && !b->IsAwake();
+    };
+    w.engine.RunFrames(3 * 60);
+    ASSERT_TRUE(asleep()) << "at rest on the ledge";
+    ledge->transform().SetPosition({10.0f, 0.0f, 0.0f});
+    w.engine.RunFrames(3 * 60);
+    EXPECT_NEAR(box->transform().position().y, -9.0f, 0.05f) << "not on the floor";
+    ASSERT_TRUE(asleep()) << "at rest on the floor";
+    box->transform().SetPosition({0.0f, -5.0f, 0.0f});
+    w.engine.RunFrames(3 * 60);
+    EXPECT_NEAR(box->transform().position().y, -9.0f, 0.05f) << "hangs where it was put";
+    ASSERT_TRUE(asleep());
+    const Vector3 lying = box->transform().position();
+    holder->transform().SetPosition({5.0f, 2.0f, 0.0f});
+    w.engine.RunFrames(2);
+    EXPECT_TRUE(Near(box->transform().position().xy(), lying.xy())) << "rode along with its holder";
 }
 
 TEST(BodyBookkeeping, ABodyAddedAndRemovedManyTimesLeavesNoFixturesBehind) {

@@ -1,8 +1,10 @@
 // The tea in the game's own cup under the Box2D world: toppings float or sink by their density and
 // stay apart, a floating one rides at the depth its weight asks and turns back flat, things that
-// cross the surface make waves that die down, the level stays what the game set, and bubbles rise
-// from the glass's floor and pop at the surface.
+// cross the surface make waves that die down, the level stays what the game set, a topping at rest
+// sleeps until the waves or the level move it, and bubbles rise from the glass's floor and pop at
+// the surface.
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +53,27 @@ protected:
     const Catalogue::Topping& Kind(int id) {
         return game.content.catalogue.toppings()[static_cast<std::size_t>(id)];
     }
+    // Whether Box2D has put the topping to sleep; the world writes each body's pose into its
+    // object, and the toppings of these tests lie apart.
+    bool Asleep(const platform::Rigidbody2D& body) {
+        const platform::Vector3 p = body.transform().position();
+        for (const b2Body* b = game.platform.physics.world().GetBodyList(); b != nullptr; b = b->GetNext())
+            if (std::abs(b->GetPosition().x - p.x) < 1e-4f && std::abs(b->GetPosition().y - p.y) < 1e-4f)
+                return !b->IsAwake();
+        ADD_FAILURE() << "no body where " << body.gameObject().name() << " stands";
+        return false;
+    }
+    // A cheese foam let go on the surface, away from the drop point, left to come to rest.
+    platform::Rigidbody2D& FloatAsleep() {
+        platform::Rigidbody2D& foam = Drop(kCheeseFoam);
+        foam.transform().SetPosition({3.0f, Surface(), 0.0f});
+        foam.velocity = {};
+        Frames(6 * 60);
+        EXPECT_TRUE(Asleep(foam)) << "still awake at rest";
+        return foam;
+    }
+    static constexpr int kCheeseFoam = 11;
+    static constexpr int kRedBean = 6;
 };
 
 // Two toppings lie apart when their inscribed circles do: a cube's corner may sit in another's
@@ -220,6 +243,43 @@ TEST_F(LiquidTest, TurningTheCupMakesWavesThatDieDownOnceItIsHeld) {
     EXPECT_LT(highest, 1.0f);
     Frames(5 * 60);
     EXPECT_LT(HighestWave(), 0.01f) << "still sloshing 5 s after the cup stopped";
+}
+
+// A topping at rest on the tea sleeps. The rings of a red bean dropped in 3 units away wake it:
+// it bobs, and sleeps again where it was once the tea is calm.
+TEST_F(LiquidTest, AFloatingToppingSleepsAtRestAndWakesToBobWhenWavesReachIt) {
+    ASSERT_NO_FATAL_FAILURE(FillCup());
+    const platform::Rigidbody2D& foam = FloatAsleep();
+    const float resting = foam.transform().position().y;
+    Drop(kRedBean);
+    float lowest = resting;
+    float highest = resting;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        Frames(1);
+        lowest = std::min(lowest, foam.transform().position().y);
+        highest = std::max(highest, foam.transform().position().y);
+    }
+    EXPECT_GT(highest - lowest, 0.002f) << "slept through the waves";
+    Frames(8 * 60);
+    EXPECT_TRUE(Asleep(foam)) << "still awake in calm tea";
+    EXPECT_NEAR(foam.transform().position().y, resting, 0.01f);
+}
+
+// The level drops 3 units under a sleeping topping, as a drink does: it wakes and rides down
+// with the surface rather than hang where the tea was. A red bean sunk on the floor, deep under
+// the surface all along, sleeps on.
+TEST_F(LiquidTest, ASleepingToppingRidesTheLevelDownOverOneSleepingOnTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(FillCup());
+    const platform::Rigidbody2D& bean = Drop(kRedBean);
+    const platform::Rigidbody2D& foam = FloatAsleep();
+    ASSERT_TRUE(Asleep(bean)) << "still awake on the floor";
+    const float depth = Surface() - foam.transform().position().y;
+    liquid().height -= 3.0f;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(Asleep(bean)) << "woke at frame " << frame;
+    }
+    EXPECT_NEAR(foam.transform().position().y, Surface() - depth, 0.01f);
 }
 
 platform::ParticleEmitter& Bubbles(platform::WaterBody2D& liquid) {
