@@ -426,10 +426,11 @@ void SceneRenderer::CopyTexture(const TextureCache::Found& found, const SDL_FRec
     }
     // What lets nothing through is copied rather than blended.
     SetBlending(found, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect source{0, 0, found.width, found.height};
     if (angle == 0.0)
-        SDL_RenderCopyF(&renderer_, texture, nullptr, &where);
+        SDL_RenderCopyF(&renderer_, texture, &source, &where);
     else
-        SDL_RenderCopyExF(&renderer_, texture, nullptr, &where, angle, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(&renderer_, texture, &source, &where, angle, nullptr, SDL_FLIP_NONE);
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);

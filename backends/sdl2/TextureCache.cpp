@@ -21,11 +21,8 @@ constexpr std::uint64_t kSweepEvery = 120;
 // frames even.
 constexpr int kUploadsPerFrame = 2;
 constexpr int kSmallest = 4;
-// Small pictures (the toppings) are turned in steps; a picture keeps this many turns at most, the
-// least lately drawn let go first: enough for every topping of a full cup to be of one kind at
-// its own angle.
+// Small pictures (the toppings) are turned in steps.
 constexpr int kLargestTurned = 256 * 256;
-constexpr std::size_t kTurnsPerPicture = 64;
 constexpr std::size_t kLargeTurnsPerPicture = 2;
 // Smaller pictures draw in a few milliseconds: not worth a file.
 constexpr int kSmallestKept = 256 * 256;
@@ -132,6 +129,11 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     const int w = ExactSize(width);
     const int h = ExactSize(height);
     if (w * h > kLargestTurned) return FindLargeTurned(picture, w, h, degrees);
+    if (picture.turnsFrame != frame_) {
+        picture.turnsFrame = frame_;
+        picture.turnsInFrame = 0;
+    }
+    ++picture.turnsInFrame;
     const float steps = degrees / 360.0f * kTurnSteps;
     const int turn = static_cast<int>(std::lround(steps)) % kTurnSteps;
     const int step = turn < 0 ? turn + kTurnSteps : turn;
@@ -140,17 +142,54 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     for (Raster& raster : picture.turned) {
         const float off =
             std::remainder(steps - static_cast<float>(raster.turn), static_cast<float>(kTurnSteps));
-        if (raster.width == w && raster.height == h && std::abs(off) <= 1.0f) return Use(raster);
+        if (raster.width == w && raster.height == h && raster.pixelWidth > 0 && std::abs(off) <= 1.0f)
+            return Use(raster);
     }
     const SDL_Surface* upright = Pixels(picture, w, h);
     if (upright == nullptr) return {};
-    bool opaque = false;
-    Texture texture = ToTexture(
-        Turned(*upright, 2.0f * std::numbers::pi_v<float> * static_cast<float>(step) / kTurnSteps), opaque);
-    if (!texture) return {};
-    Raster& raster = KeepTurned(picture, w, h, std::move(texture), opaque);
-    raster.turn = step;
-    return Use(raster);
+    Raster* raster = TurnSlot(picture, w, h);
+    if (raster == nullptr) return {};
+    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(step) / kTurnSteps;
+    const SDL_Point size = TurnedSize(*upright, angle);
+    if (!MakeRoom(turning_, size.x, size.y)) return {};
+    Turn(*upright, angle, *turning_, size);
+    const SDL_Rect area{0, 0, size.x, size.y};
+    if (SDL_UpdateTexture(raster->texture.get(), &area, turning_->pixels, turning_->pitch) != 0) return {};
+    raster->pixelWidth = size.x;
+    raster->pixelHeight = size.y;
+    raster->turn = step;
+    return Use(*raster);
+}
+
+// A small picture's turns at one size share one texture size, as large as its diagonal, each
+// turn in its top left corner. Its textures are made together when more of its turns are drawn
+// in a frame than before, a few more than twice as many: any one that holds no turn yet, or else
+// the one least lately drawn, takes the new turn.
+TextureCache::Raster* TextureCache::TurnSlot(Picture& picture, int w, int h) {
+    const std::size_t wanted = std::min(kTurnsKept, 2 * picture.turnsInFrame + 2);
+    const auto sameSize = [&](const Raster& r) { return r.width == w && r.height == h; };
+    auto kept =
+        static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), sameSize));
+    const int side =
+        static_cast<int>(std::ceil(std::hypot(static_cast<float>(w), static_cast<float>(h)))) + 3;
+    for (; kept < wanted; ++kept) {
+        Texture texture(
+            SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side));
+        if (!texture) break;
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        Raster& raster = picture.turned.emplace_back();
+        raster.width = w;
+        raster.height = h;
+        raster.texture = std::move(texture);
+    }
+    Raster* oldest = nullptr;
+    for (Raster& r : picture.turned) {
+        if (!sameSize(r)) continue;
+        if (r.pixelWidth == 0) return &r;
+        if (oldest == nullptr || r.lastDrawn < oldest->lastDrawn) oldest = &r;
+    }
+    return oldest;
 }
 
 // A large picture (the cup) is turned at its exact angle, for it must meet what is drawn beside
@@ -166,27 +205,29 @@ TextureCache::Found TextureCache::FindLargeTurned(Picture& picture, int w, int h
     if (!held) return {};
     const SDL_Surface* upright = Pixels(picture, w, h);
     if (upright == nullptr) return {};
+    const float angle = degrees * std::numbers::pi_v<float> / 180.0f;
+    const SDL_Point size = TurnedSize(*upright, angle);
+    Surface turned(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!turned) return {};
+    Turn(*upright, angle, *turned, size);
     bool opaque = false;
-    Texture texture = ToTexture(Turned(*upright, degrees * std::numbers::pi_v<float> / 180.0f), opaque);
+    Texture texture = ToTexture(std::move(turned), opaque);
     if (!texture) return {};
-    Raster& raster = KeepTurned(picture, w, h, std::move(texture), opaque);
+    Raster& raster = KeepLargeTurned(picture, w, h, std::move(texture), opaque);
     raster.degrees = degrees;
     return Use(raster);
 }
 
-// Keeps a turned raster, letting go first of the least lately drawn of the picture's turns of its
-// kind (small or large) when it has as many as it may keep.
-TextureCache::Raster& TextureCache::KeepTurned(Picture& picture, int w, int h, Texture texture, bool opaque) {
-    const auto large = [](int width, int height) { return width * height > kLargestTurned; };
-    const bool isLarge = large(w, h);
-    const std::size_t most = isLarge ? kLargeTurnsPerPicture : kTurnsPerPicture;
-    const auto sameKind = [&](const Raster& r) { return large(r.width, r.height) == isLarge; };
-    if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), sameKind)) >=
-        most) {
+// Keeps a large turned raster, letting go first of the least lately drawn of the picture's large
+// turns when it has as many as it may keep.
+TextureCache::Raster& TextureCache::KeepLargeTurned(Picture& picture, int w, int h, Texture texture,
+                                                    bool opaque) {
+    const auto large = [](const Raster& r) { return r.width * r.height > kLargestTurned; };
+    if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), large)) >=
+        kLargeTurnsPerPicture) {
         auto oldest = picture.turned.end();
         for (auto r = picture.turned.begin(); r != picture.turned.end(); ++r)
-            if (sameKind(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn))
-                oldest = r;
+            if (large(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn)) oldest = r;
         picture.turned.erase(oldest);
     }
     Raster& raster = picture.turned.emplace_back();
@@ -198,17 +239,33 @@ TextureCache::Raster& TextureCache::KeepTurned(Picture& picture, int w, int h, T
     return raster;
 }
 
-// Each pixel of the turned picture samples the upright one between its four nearest pixels, the
-// colours weighted by their opacity so that the see-through edges do not darken.
-Surface TextureCache::Turned(const SDL_Surface& upright, float angle) {
+// The pixels a picture turned by `angle` covers, with a clear pixel round it.
+SDL_Point TextureCache::TurnedSize(const SDL_Surface& upright, float angle) {
+    const float c = std::abs(std::cos(angle));
+    const float s = std::abs(std::sin(angle));
+    const float w = static_cast<float>(upright.w);
+    const float h = static_cast<float>(upright.h);
+    return {static_cast<int>(std::ceil(w * c + h * s)) + 2, static_cast<int>(std::ceil(w * s + h * c)) + 2};
+}
+
+// A surface to turn pictures into, grown when a larger one is turned and kept for the next.
+bool TextureCache::MakeRoom(Surface& surface, int w, int h) {
+    if (surface && surface->w >= w && surface->h >= h) return true;
+    const int side = std::max({w, h, surface ? surface->w : 0, surface ? surface->h : 0});
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
+    return surface != nullptr;
+}
+
+// Each pixel of the turned picture, `size` of them in `out`'s top left corner, samples the
+// upright one between its four nearest pixels, the colours weighted by their opacity so that the
+// see-through edges do not darken.
+void TextureCache::Turn(const SDL_Surface& upright, float angle, SDL_Surface& out, SDL_Point size) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const float w = static_cast<float>(upright.w);
     const float h = static_cast<float>(upright.h);
-    const int outW = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s))) + 2;
-    const int outH = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c))) + 2;
-    Surface out(SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return nullptr;
+    const int outW = size.x;
+    const int outH = size.y;
     const auto at = [&](int x, int y) -> Uint32 {
         if (x < 0 || y < 0 || x >= upright.w || y >= upright.h) return 0;
         return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright.pixels) +
@@ -216,8 +273,8 @@ Surface TextureCache::Turned(const SDL_Surface& upright, float angle) {
                                                 static_cast<std::ptrdiff_t>(x) * 4);
     };
     for (int y = 0; y < outH; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * out->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out.pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * out.pitch);
         for (int x = 0; x < outW; ++x) {
             // Turned clockwise on rows that run down: the upright place is turned back.
             const float dx = static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(outW);
@@ -251,7 +308,6 @@ Surface TextureCache::Turned(const SDL_Surface& upright, float angle) {
                      channel(sum[1]) << 16u | channel(sum[2]) << 8u | channel(sum[3]);
         }
     }
-    return out;
 }
 
 void TextureCache::Prepare(std::string_view image, float width, float height) {
@@ -383,9 +439,13 @@ void TextureCache::EndFrame() {
     const auto idle = [this](const Raster& r) {
         return r.texture != nullptr && r.lastDrawn + kIdleFrames < frame_;
     };
+    // A picture's small turns go together once none has been asked for a while: while it is
+    // drawn, the textures its turns take stay, even those that hold no turn yet.
+    const auto large = [](const Raster& r) { return r.width * r.height > kLargestTurned; };
     for (auto& [name, picture] : pictures_) {
         std::erase_if(picture.rasters, idle);
-        std::erase_if(picture.turned, idle);
+        const bool turnsIdle = picture.turnsFrame + kIdleFrames < frame_;
+        std::erase_if(picture.turned, [&](const Raster& r) { return large(r) ? idle(r) : turnsIdle; });
     }
 }
 

@@ -32,7 +32,9 @@ class TextureCache {
 public:
     struct Found {
         SDL_Texture* texture = nullptr;
-        int width = 0;  // the texture's pixels
+        // The picture's pixels, from the texture's top left corner: a turned one's texture has
+        // room for any of its turns.
+        int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel fully covers what is under it
     };
@@ -46,13 +48,18 @@ public:
     // something else; none when there is no readable art. Kept for the latest size asked.
     const SDL_Surface* FindPixels(std::string_view image, float width, float height);
     // The picture for `width` x `height` pixels turned clockwise by `degrees`, in steps of
-    // 360 / kTurnSteps: the texture holds the turned picture pixel for pixel, centred. A
-    // software renderer's own turned copy makes a new surface on every call; these are made
-    // once per step and kept while they are drawn; a picture larger than a topping is turned at
-    // its exact angle, once it holds it. No texture for a picture that is no SVG, nor for a large
-    // one that is turning.
+    // 360 / kTurnSteps: the texture holds the turned picture pixel for pixel, centred in the
+    // found width and height. A software renderer's own turned copy makes a new surface on every
+    // call; these are made once per step into textures kept for the picture at its size, as many
+    // as twice the turns of it a frame draws (kTurnsKept at most), made together when it is
+    // first drawn that many times; a new step takes the texture of the turn least lately drawn,
+    // so a topping rolling on makes no texture. A picture larger than a
+    // topping is turned at its exact angle, once it holds it. No texture for a picture that is no
+    // SVG, nor for a large one that is turning.
     Found FindTurned(std::string_view image, float width, float height, float degrees);
     static constexpr int kTurnSteps = 256;
+    // Enough for every topping of a full cup to be of one kind at its own angle.
+    static constexpr std::size_t kTurnsKept = 64;
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
     // The large pictures the first frame draws are kept in `folder` and read back from there at
@@ -102,6 +109,9 @@ private:
         // The turn a large picture was last asked for, and in which frame.
         float lastLargeTurn = 0.0f;
         std::uint64_t lastLargeTurnFrame = 0;
+        // How many of its small turns were asked for in the frame they were last asked in.
+        std::uint64_t turnsFrame = 0;
+        std::size_t turnsInFrame = 0;
     };
     struct NameHash {
         using is_transparent = void;
@@ -111,8 +121,11 @@ private:
     Picture& Load(std::string_view image);
     const SDL_Surface* Pixels(Picture& picture, int width, int height);
     Found FindLargeTurned(Picture& picture, int w, int h, float degrees);
-    static Raster& KeepTurned(Picture& picture, int w, int h, Texture texture, bool opaque);
-    static Surface Turned(const SDL_Surface& upright, float angle);
+    Raster* TurnSlot(Picture& picture, int w, int h);
+    static Raster& KeepLargeTurned(Picture& picture, int w, int h, Texture texture, bool opaque);
+    static SDL_Point TurnedSize(const SDL_Surface& upright, float angle);
+    static bool MakeRoom(Surface& surface, int w, int h);
+    static void Turn(const SDL_Surface& upright, float angle, SDL_Surface& out, SDL_Point size);
     // Notes that the picture is wanted at that size now; true when it was in the frame before.
     bool HoldsStill(Picture& picture, int width, int height) const;
     static Raster* Existing(Picture& picture, int width, int height);
@@ -128,6 +141,7 @@ private:
     std::string resourceDir_;
     std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
     std::uint64_t frame_ = 1;
+    Surface turning_;  // where small pictures are turned before they go into their texture
     std::optional<RasterFolder> folder_;
     RasterWorker worker_;  // last: it stops before the pictures it reads go
 };

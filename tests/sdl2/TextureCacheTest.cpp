@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,37 +127,13 @@ TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
     EXPECT_EQ(pixel, 0xffff0000u);
 }
 
-// A square turned 45 degrees is a diamond in a raster as wide as its diagonal: its tips and its
-// centre covered, the corners of the upright square clear. A turn within half a step finds the
-// same raster.
-TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
-    const Files files("texture-cache-turned");
-    const SoftwareTarget target;
-    sdl2::TextureCache cache(*target.renderer, files.root.string());
-    const sdl2::TextureCache::Found turned = cache.FindTurned("block.svg", 40.0f, 40.0f, 45.0f);
-    ASSERT_NE(turned.texture, nullptr);
-    EXPECT_NEAR(turned.width, 59, 1);
-    EXPECT_NEAR(turned.height, 59, 1);
-    EXPECT_EQ(cache.FindTurned("block.svg", 40.0f, 40.0f, 45.5f).texture, turned.texture);
-    EXPECT_NE(cache.FindTurned("block.svg", 40.0f, 40.0f, 50.0f).texture, turned.texture);
-
-    // A large picture is left to triangles while it turns, and turned once it holds its angle.
-    const auto large = [&](float degrees) {
-        SDL_Texture* found = cache.FindTurned("block.svg", 400.0f, 400.0f, degrees).texture;
-        cache.EndFrame();
-        return found;
-    };
-    EXPECT_EQ(large(30.0f), nullptr) << "first asked";
-    SDL_Texture* held = large(30.0f);
-    EXPECT_NE(held, nullptr) << "held";
-    EXPECT_EQ(large(31.0f), nullptr) << "turning again";
-    EXPECT_EQ(large(30.0f), held) << "back at the angle it held";
-
-    SDL_Renderer& r = *target.renderer;
+// A square turned 45 degrees is a diamond as wide as its diagonal, in its texture's top left
+// corner: its tips and its centre covered, the corners of the upright square clear.
+void ExpectDiamond(SDL_Renderer& r, const sdl2::TextureCache::Found& turned) {
     SDL_SetRenderDrawColor(&r, 0, 0, 0, 255);
     SDL_RenderClear(&r);
-    const SDL_Rect where{0, 0, turned.width, turned.height};
-    SDL_RenderCopy(&r, turned.texture, nullptr, &where);
+    const SDL_Rect source{0, 0, turned.width, turned.height};
+    SDL_RenderCopy(&r, turned.texture, &source, &source);
     const auto at = [&](int x, int y) {
         Uint32 pixel = 0;
         const SDL_Rect one{x, y, 1, 1};
@@ -169,6 +146,71 @@ TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
         EXPECT_EQ(at(p.x, p.y), 0x336699u) << "covered at " << p.x << "," << p.y;
     for (const SDL_Point p : {SDL_Point{4, 4}, SDL_Point{turned.width - 5, turned.height - 5}})
         EXPECT_EQ(at(p.x, p.y), 0u) << "clear at " << p.x << "," << p.y;
+}
+
+// A turn within half a step finds the same raster, one a step further another.
+TEST(TextureCacheTest, ATurnedPictureIsADiamondMadeOncePerStep) {
+    const Files files("texture-cache-turned");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    const sdl2::TextureCache::Found turned = cache.FindTurned("block.svg", 40.0f, 40.0f, 45.0f);
+    ASSERT_NE(turned.texture, nullptr);
+    EXPECT_NEAR(turned.width, 59, 1);
+    EXPECT_NEAR(turned.height, 59, 1);
+    EXPECT_EQ(cache.FindTurned("block.svg", 40.0f, 40.0f, 45.5f).texture, turned.texture);
+    EXPECT_NE(cache.FindTurned("block.svg", 40.0f, 40.0f, 50.0f).texture, turned.texture);
+    const sdl2::TextureCache::Found upright = cache.FindTurned("block.svg", 40.0f, 40.0f, 90.0f);
+    EXPECT_NEAR(upright.width, 42, 1) << "a quarter turn covers no more than the square";
+    ExpectDiamond(*target.renderer, turned);
+
+    // A large picture is left to triangles while it turns, and turned once it holds its angle.
+    const auto large = [&](float degrees) {
+        SDL_Texture* found = cache.FindTurned("block.svg", 400.0f, 400.0f, degrees).texture;
+        cache.EndFrame();
+        return found;
+    };
+    EXPECT_EQ(large(30.0f), nullptr) << "first asked";
+    SDL_Texture* held = large(30.0f);
+    EXPECT_NE(held, nullptr) << "held";
+    EXPECT_EQ(large(31.0f), nullptr) << "turning again";
+    EXPECT_EQ(large(30.0f), held) << "back at the angle it held";
+}
+
+// Two toppings of a kind lie still while a third rolls round through every step: the rolling one
+// takes over the textures the others do not draw, so no texture is made after the first frame,
+// the still ones keep theirs, and a reused texture shows its new turn.
+TEST(TextureCacheTest, ARollingPictureTurnsIntoTheTexturesItsKindAlreadyHas) {
+    const Files files("texture-cache-turn-pool");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    const float step = 360.0f / sdl2::TextureCache::kTurnSteps;
+    const auto turned = [&](int steps) {
+        return cache.FindTurned("block.svg", 40.0f, 40.0f, step * static_cast<float>(steps));
+    };
+    SDL_Texture* still = turned(100).texture;
+    SDL_Texture* other = turned(110).texture;
+    std::set<SDL_Texture*> made{still, other};
+    for (int steps = 0; steps < sdl2::TextureCache::kTurnSteps; ++steps) {
+        const sdl2::TextureCache::Found rolling = turned(steps);
+        ASSERT_NE(rolling.texture, nullptr);
+        made.insert(rolling.texture);
+        if (steps == 32) ExpectDiamond(*target.renderer, rolling);
+        if (steps < 98 || steps > 112) {
+            EXPECT_EQ(turned(100).texture, still);
+            EXPECT_EQ(turned(110).texture, other);
+        }
+        cache.EndFrame();
+    }
+    EXPECT_LE(made.size(), 8u) << "twice the turns a frame draws, and a few more";
+
+    // All three then lie still for longer than an undrawn texture is kept: theirs stay.
+    SDL_Texture* last = turned(0).texture;
+    for (int frame = 0; frame < 1000; ++frame) {
+        ASSERT_EQ(turned(100).texture, still) << "frame " << frame;
+        ASSERT_EQ(turned(110).texture, other) << "frame " << frame;
+        ASSERT_EQ(turned(0).texture, last) << "frame " << frame;
+        cache.EndFrame();
+    }
 }
 
 }  // namespace
