@@ -311,7 +311,7 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
     if (text.alignment == platform::TextAlignment::Right) left = box.right - w;
     const float bottom = 0.5f * (box.bottom + box.top - h);
     const Area label{left, bottom, left + w, bottom + h};
-    if (Copy(frame, label, {rendered.texture, rendered.width, rendered.height, false}, kWhite)) return;
+    if (Copy(frame, label, {rendered.texture, rendered.width, rendered.height, false, {}}, kWhite)) return;
     batch_.Use(rendered.texture);
     Quad(frame, label, kWhite, 0.0f);
 }
@@ -427,13 +427,31 @@ void SceneRenderer::CopyTexture(const TextureCache::Found& found, const SDL_FRec
     // What lets nothing through is copied rather than blended.
     SetBlending(found, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect source{0, 0, found.width, found.height};
-    if (angle == 0.0)
+    if (angle == 0.0 && CopiesPixelForPixel(found, where))
+        CopyVisibleParts(found, where);
+    else if (angle == 0.0)
         SDL_RenderCopyF(&renderer_, texture, &source, &where);
     else
         SDL_RenderCopyExF(&renderer_, texture, &source, &where, angle, nullptr, SDL_FLIP_NONE);
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+bool SceneRenderer::CopiesPixelForPixel(const TextureCache::Found& found, const SDL_FRect& where) const {
+    return !found.visible.empty() && std::lround(where.w * pixelDensity_) == found.width &&
+           std::lround(where.h * pixelDensity_) == found.height;
+}
+
+// Only what shows of a mostly clear picture: blending its clear pixels would change nothing.
+void SceneRenderer::CopyVisibleParts(const TextureCache::Found& found, const SDL_FRect& where) {
+    for (const SDL_Rect& part : found.visible) {
+        const SDL_FRect to{where.x + static_cast<float>(part.x) / pixelDensity_,
+                           where.y + static_cast<float>(part.y) / pixelDensity_,
+                           static_cast<float>(part.w) / pixelDensity_,
+                           static_cast<float>(part.h) / pixelDensity_};
+        SDL_RenderCopyF(&renderer_, found.texture, &part, &to);
     }
 }
 

@@ -24,6 +24,12 @@ constexpr int kSmallest = 4;
 // Small pictures (the toppings) are turned in steps.
 constexpr int kLargestTurned = 256 * 256;
 constexpr std::size_t kLargeTurnsPerPicture = 2;
+// A large picture's visible parts are found in bands of rows; a clear gap narrower than this
+// between two parts of a band is copied with them, for a copy of its own would cost more.
+constexpr int kBandRows = 16;
+constexpr int kClearGap = 32;
+// Parts that leave less than this share of the picture clear are not worth the copies.
+constexpr float kLeastClear = 0.25f;
 // Smaller pictures draw in a few milliseconds: not worth a file.
 constexpr int kSmallestKept = 256 * 256;
 constexpr int kLargest = 4096;
@@ -359,7 +365,7 @@ bool TextureCache::HasReady(const Picture& picture) {
 
 TextureCache::Found TextureCache::Use(Raster& raster) {
     raster.lastDrawn = frame_;
-    return {raster.texture.get(), raster.pixelWidth, raster.pixelHeight, raster.opaque};
+    return {raster.texture.get(), raster.pixelWidth, raster.pixelHeight, raster.opaque, raster.visible};
 }
 
 TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int height) {
@@ -367,6 +373,7 @@ TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int hei
         picture.vector ? RasteriseVector(picture, width, height) : Surface(IMG_Load(picture.path.c_str()));
     const int pixelWidth = surface ? surface->w : 0;
     const int pixelHeight = surface ? surface->h : 0;
+    std::vector<SDL_Rect> visible = surface ? VisibleParts(*surface) : std::vector<SDL_Rect>{};
     bool opaque = false;
     Texture texture = ToTexture(std::move(surface), opaque);
     if (!texture) {
@@ -383,6 +390,7 @@ TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int hei
     raster->pixelWidth = pixelWidth;
     raster->pixelHeight = pixelHeight;
     raster->opaque = opaque;
+    raster->visible = std::move(visible);
     return Use(*raster);
 }
 
@@ -412,6 +420,7 @@ void TextureCache::Upload(RasterWorker::Job& job) {
     bool opaque = false;
     raster->pixelWidth = job.surface ? job.surface->w : 0;
     raster->pixelHeight = job.surface ? job.surface->h : 0;
+    raster->visible = job.surface ? VisibleParts(*job.surface) : std::vector<SDL_Rect>{};
     raster->texture = ToTexture(std::move(job.surface), opaque);
     raster->opaque = opaque;
     raster->lastDrawn = frame_;
@@ -429,6 +438,46 @@ Texture TextureCache::ToTexture(Surface surface, bool& opaque) {
         SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+// In each band of rows, the runs of columns where some pixel is not fully clear, with the clear
+// gaps too narrow to skip. None for a small picture, or one with too little clear to skip.
+std::vector<SDL_Rect> TextureCache::VisibleParts(SDL_Surface& surface) {
+    if (surface.w * surface.h < kLargestTurned || surface.format->BytesPerPixel != 4 ||
+        surface.format->Amask == 0 || SDL_LockSurface(&surface) != 0)
+        return {};
+    const Uint32 mask = surface.format->Amask;
+    std::vector<SDL_Rect> parts;
+    std::vector<bool> shows(static_cast<std::size_t>(surface.w));
+    long long covered = 0;
+    for (int top = 0; top < surface.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, surface.h - top);
+        std::fill(shows.begin(), shows.end(), false);
+        for (int y = top; y < top + rows; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * surface.pitch);
+            for (int x = 0; x < surface.w; ++x)
+                if ((row[x] & mask) != 0) shows[static_cast<std::size_t>(x)] = true;
+        }
+        int x = 0;
+        while (x < surface.w) {
+            if (!shows[static_cast<std::size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            int end = x + 1;  // past the last column that shows
+            for (int next = end; next < surface.w && next - end < kClearGap; ++next)
+                if (shows[static_cast<std::size_t>(next)]) end = next + 1;
+            parts.push_back({start, top, end - start, rows});
+            covered += static_cast<long long>(end - start) * rows;
+            x = end;
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    const auto area = static_cast<long long>(surface.w) * surface.h;
+    if (static_cast<float>(covered) > (1.0f - kLeastClear) * static_cast<float>(area)) return {};
+    return parts;
 }
 
 void TextureCache::EndFrame() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,10 @@ public:
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel fully covers what is under it
+        // For a large picture that is mostly clear (the glass), the parts of its pixels that show
+        // anything, so that a copy pixel for pixel can leave the rest alone; none when it is
+        // copied whole. Good until the cache is next asked.
+        std::span<const SDL_Rect> visible;
     };
 
     TextureCache(SDL_Renderer& renderer, std::string resourceDir);
@@ -86,6 +91,7 @@ private:
         int pixelWidth = 0;
         int pixelHeight = 0;  // none while the worker draws it
         bool opaque = false;
+        std::vector<SDL_Rect> visible;
         std::uint64_t lastDrawn = 0;
         int turn = 0;          // in steps, for a small turned one
         float degrees = 0.0f;  // exactly, for a large one
@@ -136,6 +142,7 @@ private:
     void QueueOnWorker(std::string_view image, Picture& picture, int width, int height);
     void Upload(RasterWorker::Job& job);
     Texture ToTexture(Surface surface, bool& opaque);
+    static std::vector<SDL_Rect> VisibleParts(SDL_Surface& surface);
 
     SDL_Renderer& renderer_;
     std::string resourceDir_;

@@ -33,6 +33,11 @@ struct Files {
         Write("square.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
               "viewBox=\"0 0 100 100\"><circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#336699\"/></svg>");
+        Write(
+            "bars.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\" viewBox=\"0 0 400 400\">"
+            "<rect width=\"20\" height=\"400\" fill=\"#336699\" fill-opacity=\"0.05\"/>"
+            "<rect x=\"380\" width=\"20\" height=\"400\" fill=\"#336699\"/></svg>");
         Write("block.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
               "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#336699\"/></svg>");
@@ -58,6 +63,30 @@ TEST(TextureCacheTest, TellsAPictureThatLetsNothingThroughFromOneWithASeeThrough
     sdl2::TextureCache cache(*target.renderer, files.root.string());
     EXPECT_TRUE(cache.Find("opaque.svg", 54.0f, 96.0f).opaque);
     EXPECT_FALSE(cache.Find("corner.svg", 54.0f, 96.0f).opaque);
+}
+
+// A large picture that is mostly clear is found with the parts that show anything: each of its
+// two faint or solid bars lies in the parts down its whole height, the clear middle in none. One
+// with little clear is copied whole.
+TEST(TextureCacheTest, AMostlyClearPictureIsFoundWithThePartsThatShow) {
+    const Files files("texture-cache-visible");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    const sdl2::TextureCache::Found bars = cache.Find("bars.svg", 400.0f, 400.0f);
+    ASSERT_FALSE(bars.visible.empty());
+    const auto inParts = [&](int x, int y) {
+        const SDL_Point p{x, y};
+        return std::any_of(bars.visible.begin(), bars.visible.end(),
+                           [&](const SDL_Rect& part) { return SDL_PointInRect(&p, &part) == SDL_TRUE; });
+    };
+    for (int y = 0; y < 400; ++y) {
+        ASSERT_TRUE(inParts(2, y) && inParts(18, y) && inParts(390, y)) << "row " << y;
+        ASSERT_FALSE(inParts(200, y)) << "row " << y;
+    }
+    for (const SDL_Rect& part : bars.visible)
+        EXPECT_TRUE(part.x >= 0 && part.y >= 0 && part.x + part.w <= 400 && part.y + part.h <= 400);
+    EXPECT_TRUE(cache.Find("corner.svg", 400.0f, 400.0f).visible.empty());
+    EXPECT_TRUE(cache.Find("square.svg", 100.0f, 100.0f).visible.empty()) << "small";
 }
 
 // Shown first at its exact size; while it grows, at the half-octave steps; once it holds still
