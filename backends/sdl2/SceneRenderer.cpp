@@ -427,7 +427,7 @@ void SceneRenderer::CopyTexture(const TextureCache::Found& found, const SDL_FRec
     // What lets nothing through is copied rather than blended.
     SetBlending(found, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect source{0, 0, found.width, found.height};
-    if (angle == 0.0 && CopiesPixelForPixel(found, where))
+    if (angle == 0.0 && CopiesOnlyVisibleParts(found, where))
         CopyVisibleParts(found, where);
     else if (angle == 0.0)
         SDL_RenderCopyF(&renderer_, texture, &source, &where);
@@ -439,7 +439,8 @@ void SceneRenderer::CopyTexture(const TextureCache::Found& found, const SDL_FRec
     }
 }
 
-bool SceneRenderer::CopiesPixelForPixel(const TextureCache::Found& found, const SDL_FRect& where) const {
+// The parts line up with the target's pixels only when the raster is copied pixel for pixel.
+bool SceneRenderer::CopiesOnlyVisibleParts(const TextureCache::Found& found, const SDL_FRect& where) const {
     return !found.visible.empty() && std::lround(where.w * pixelDensity_) == found.width &&
            std::lround(where.h * pixelDensity_) == found.height;
 }

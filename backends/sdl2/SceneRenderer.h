@@ -96,7 +96,7 @@ private:
     // the target as SDL turns; false for any other.
     static bool TurnOf(const LocalFrame& frame, double& degrees);
     void CopyTexture(const TextureCache::Found& found, const SDL_FRect& where, SDL_Color tint, double angle);
-    bool CopiesPixelForPixel(const TextureCache::Found& found, const SDL_FRect& where) const;
+    bool CopiesOnlyVisibleParts(const TextureCache::Found& found, const SDL_FRect& where) const;
     void CopyVisibleParts(const TextureCache::Found& found, const SDL_FRect& where);
     static void SetBlending(const TextureCache::Found& found, SDL_BlendMode wanted);
     bool SnapToPixels(SDL_FRect& where, const TextureCache::Found& found) const;

@@ -58,12 +58,13 @@ public:
     // call; these are made once per step into textures kept for the picture at its size, as many
     // as twice the turns of it a frame draws (kTurnsKept at most), made together when it is
     // first drawn that many times; a new step takes the texture of the turn least lately drawn,
-    // so a topping rolling on makes no texture. A picture larger than a
-    // topping is turned at its exact angle, once it holds it. No texture for a picture that is no
-    // SVG, nor for a large one that is turning.
+    // so a topping rolling on makes no texture. A picture larger than a topping is turned at its
+    // exact angle, once it holds it. No texture for a picture that is no SVG, nor for a large one
+    // that is turning.
     Found FindTurned(std::string_view image, float width, float height, float degrees);
     static constexpr int kTurnSteps = 256;
-    // Enough for every topping of a full cup to be of one kind at its own angle.
+    // The most a picture keeps at a size: enough for every topping of a full cup to be of one
+    // kind, each at its own angle.
     static constexpr std::size_t kTurnsKept = 64;
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
