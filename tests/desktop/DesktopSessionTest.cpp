@@ -178,6 +178,13 @@ platform::LocalTime At(int hour, int minute) {
     return local_days(year(2026) / 5 / 1) + hours(hour) + minutes(minute);
 }
 
+// The game with its reminders, its scene attached to the session as the window game does.
+void BuildWithReminders(SceneGame& game, DesktopSession& session) {
+    game.definition.parts = {.notifications = true};
+    game.Build();
+    session.AttachScene(game.scene());
+}
+
 TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeComes) {
     NoNotificationService noService;
     TempFolder temp;
@@ -186,9 +193,7 @@ TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeC
     {
         DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
         SceneGame game;
-        game.definition.parts = {.notifications = true};
-        game.Build();
-        session.AttachScene(game.scene());
+        BuildWithReminders(game, session);
         game.platform.device.SetLocalTime(At(8, 0), std::chrono::minutes(0));
         game.Frames(1);
         // Minimised at 08:00: the game schedules 09:00 and 21:00 on each of seven days, and no
@@ -215,9 +220,7 @@ TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeC
     // as a phone app does when it comes to the foreground.
     DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
     SceneGame game;
-    game.definition.parts = {.notifications = true};
-    game.Build();
-    session.AttachScene(game.scene());
+    BuildWithReminders(game, session);
     auto* service = game.built.notifications->_manager.As<services::LocalNotifications>().get();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->scheduled().size(), 13u);
@@ -232,9 +235,7 @@ TEST(DesktopSession, KeepsTheRescheduleFlagTheGameSetsAfterScheduling) {
     TempFolder temp;
     DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
     SceneGame game;
-    game.definition.parts = {.notifications = true};
-    game.Build();
-    session.AttachScene(game.scene());
+    BuildWithReminders(game, session);
     auto* service = game.built.notifications->_manager.As<services::LocalNotifications>().get();
     ASSERT_NE(service, nullptr);
     platform::GameNotification reminder = service->CreateNotification();
