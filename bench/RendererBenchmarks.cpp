@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "backends/sdl2/SceneRenderer.h"
@@ -32,21 +33,29 @@ void MeasureFrames(benchmark::State& state, BenchGame& game, Step step) {
         SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
+    // The game's own frame may allocate now and then (an ad shown, say); the drawing's
+    // allocations are counted on their own.
+    std::uint64_t drawAllocations = 0;
     auto frame = [&] {
         BenchGame::KeepControlsShown();
         step();
         game.engine->Frame();
+        const std::uint64_t before = AllocationCounter::count();
         SDL_RenderClear(renderer.get());
         scene->Draw(game.engine->scene());
         SDL_RenderFlush(renderer.get());
+        drawAllocations += AllocationCounter::count() - before;
     };
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 30; ++i) frame();
         scene->WaitForPictures();
     }
+    drawAllocations = 0;
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();
+    state.counters["draw_allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(drawAllocations), benchmark::Counter::kAvgIterations);
     scene.reset();
 }
 

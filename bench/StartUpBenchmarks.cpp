@@ -77,6 +77,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         buildSeconds += Seconds(opened, built);
         frameSeconds += Seconds(built, ran);
         drawSeconds += Seconds(ran, drawn);
+        // The worker keeps the exact rasters of the pictures the first frame drew at half size.
+        scene.WaitForPictures();
     }
     const auto perIteration = [&](double seconds) {
         return benchmark::Counter(1000.0 * seconds / static_cast<double>(state.iterations()));

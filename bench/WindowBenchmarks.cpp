@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,11 +42,15 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
     BenchGame game;
     game.ShowBusiestGameplay();
     sdl2::Letterbox view;
+    // The drawing's allocations on their own, apart from the game's frame.
+    std::uint64_t drawAllocations = 0;
     auto frame = [&] {
         BenchGame::KeepControlsShown();
         game.engine->Frame();
+        const std::uint64_t before = AllocationCounter::count();
         window->Draw(game.engine->scene(), turn, view);
         window->PresentUnpaced();
+        drawAllocations += AllocationCounter::count() - before;
     };
     // Every picture and label of the screen drawn, and those drawn on the side (the other
     // screens', the exact sizes of what holds still) taken.
@@ -53,9 +58,12 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) frame();
         window->WaitForPictures();
     }
+    drawAllocations = 0;
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();
+    state.counters["draw_allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(drawAllocations), benchmark::Counter::kAvgIterations);
     const sdl2::Letterbox::Size size = window->drawableSize();
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
@@ -118,6 +126,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         lap(Show);
         (firstLaunch == 0.0 ? firstLaunch : laterLaunches) += launch;
         state.PauseTiming();
+        // The worker keeps the exact rasters of the pictures the first frame drew at half size.
+        window->WaitForPictures();
         engine.reset();
         platform.reset();
         window.reset();

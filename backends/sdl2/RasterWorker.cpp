@@ -65,16 +65,26 @@ void RasterWorker::Queue(Job job) {
     wake_.notify_one();
 }
 
+void RasterWorker::Start() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (started_) return;
+        started_ = true;
+    }
+    wake_.notify_one();
+}
+
 bool RasterWorker::TakeFinished(Job& done) {
     std::unique_lock lock(mutex_);
-    if (!kOwnThread && finished_.empty() && !waiting_.empty()) DrawNextWaiting(lock);
+    if (!kOwnThread && started_ && finished_.empty() && !waiting_.empty()) DrawNextWaiting(lock);
     if (finished_.empty()) return false;
-    done = std::move(finished_.back());
-    finished_.pop_back();
+    done = std::move(finished_.front());
+    finished_.pop_front();
     return true;
 }
 
 void RasterWorker::WaitUntilIdle() {
+    Start();
     std::unique_lock lock(mutex_);
     if (!kOwnThread)
         while (!waiting_.empty()) DrawNextWaiting(lock);
@@ -88,7 +98,7 @@ Surface RasterWorker::Rasterise(const std::vector<char>& svg, int width, int hei
 void RasterWorker::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || (started_ && !waiting_.empty()); });
         if (stopping_) return;
         DrawNextWaiting(lock);
         if (waiting_.empty()) idle_.notify_all();
@@ -102,6 +112,7 @@ void RasterWorker::DrawNextWaiting(std::unique_lock<std::mutex>& lock) {
     busy_ = true;
     lock.unlock();
     job.surface = Rasterise(*job.svg, job.width, job.height);
+    if (job.keepIn && job.surface) job.keepIn->Write(*job.svg, *job.surface);
     lock.lock();
     finished_.push_back(std::move(job));
     busy_ = false;

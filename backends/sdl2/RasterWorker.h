@@ -6,10 +6,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "backends/sdl2/RasterFolder.h"
 #include "backends/sdl2/SdlHandles.h"
 
 namespace sdl2 {
@@ -18,7 +20,9 @@ namespace sdl2 {
 // before it is shown without the frame waiting for it. Only surfaces are made there: SDL's
 // textures belong to the render thread, which takes the finished surfaces and uploads them.
 // A page built without threads draws each waiting picture when a frame asks for a finished one,
-// so that the drawing is spread over the frames as it would be on a worker.
+// so that the drawing is spread over the frames as it would be on a worker. It draws nothing
+// until started: SDL2_image draws one picture at a time, and the frame that starts the game
+// should not wait for the worker's.
 class RasterWorker {
 public:
     struct Job {
@@ -26,6 +30,8 @@ public:
         int width = 0;
         int height = 0;
         std::shared_ptr<const std::vector<char>> svg;
+        // Where the drawn raster is kept for the next launch, written on the worker too.
+        std::optional<RasterFolder> keepIn;
         Surface surface;  // none when the file could not be drawn
     };
 
@@ -36,9 +42,12 @@ public:
     RasterWorker& operator=(const RasterWorker&) = delete;
 
     void Queue(Job job);
-    // Moves a finished job into `done`; false, without waiting, when none is finished.
+    // From now on it draws what is queued.
+    void Start();
+    // Moves the first finished job, in the order they were queued, into `done`; false, without
+    // waiting, when none is finished.
     bool TakeFinished(Job& done);
-    // Waits until every queued job is finished (they stay to be taken).
+    // Starts it and waits until every queued job is finished (they stay to be taken).
     void WaitUntilIdle();
 
     // `svg` drawn at `width` x `height` pixels as RGBA, on whichever thread calls it.
@@ -52,7 +61,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> waiting_;
-    std::vector<Job> finished_;
+    std::deque<Job> finished_;
+    bool started_ = false;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;  // last: it stops and joins before the queues go

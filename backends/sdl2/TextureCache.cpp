@@ -30,7 +30,7 @@ constexpr int kBandRows = 16;
 constexpr int kClearGap = 32;
 // Parts that leave less than this share of the picture clear are not worth the copies.
 constexpr float kLeastClear = 0.25f;
-// Smaller pictures draw in a few milliseconds: not worth a file.
+// Smaller pictures draw in a few milliseconds: not worth a stand-in or a file.
 constexpr int kSmallestKept = 256 * 256;
 constexpr int kLargest = 4096;
 
@@ -101,8 +101,8 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
     const bool still = HoldsStill(picture, w, h);
     Raster* exact = Existing(picture, w, h);
     if (exact != nullptr && exact->texture) return Use(*exact);
-    // Shown for the first time: drawn now, for exactly its size.
-    if (!HasReady(picture)) return Rasterise(picture, w, h);
+    if (!HasReady(picture)) return FirstShown(image, picture, w, h);
+    if (Raster* standIn = StandIn(picture, w, h)) return Use(*standIn);
     if (still && exact == nullptr) QueueOnWorker(image, picture, w, h);
     const int stepW = RasterSize(width);
     const int stepH = RasterSize(height);
@@ -132,6 +132,8 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
                                              float degrees) {
     Picture& picture = Load(image);
     if (picture.unreadable || !picture.vector) return {};
+    // Room for all it may keep at a size, so that its turns growing in number later move none.
+    if (picture.turned.capacity() == 0) picture.turned.reserve(kTurnsKept + kLargeTurnsPerPicture);
     const int w = ExactSize(width);
     const int h = ExactSize(height);
     if (w * h > kLargestTurned) return FindLargeTurned(picture, w, h, degrees);
@@ -217,7 +219,7 @@ TextureCache::Found TextureCache::FindLargeTurned(Picture& picture, int w, int h
     if (!turned) return {};
     Turn(*upright, angle, *turned, size);
     bool opaque = false;
-    Texture texture = ToTexture(std::move(turned), opaque);
+    Texture texture = ToTexture(turned, opaque);
     if (!texture) return {};
     Raster& raster = KeepLargeTurned(picture, w, h, std::move(texture), opaque);
     raster.degrees = degrees;
@@ -368,14 +370,44 @@ TextureCache::Found TextureCache::Use(Raster& raster) {
     return {raster.texture.get(), raster.pixelWidth, raster.pixelHeight, raster.opaque, raster.visible};
 }
 
+// Shown for the first time: drawn now, for exactly its size. A large picture of the first frame
+// is read back from the folder that keeps them; one not there is drawn at half its size, a
+// quarter of the work, and its exact raster is left to the worker, which keeps it in the folder.
+TextureCache::Found TextureCache::FirstShown(std::string_view image, Picture& picture, int width,
+                                             int height) {
+    if (frame_ != 1 || width * height < kSmallestKept) return Rasterise(picture, width, height);
+    if (folder_)
+        if (Surface read = folder_->Read(*picture.svg, width, height))
+            return Keep(picture, width, height, std::move(read));
+    const int halfWidth = (width + 1) / 2;
+    const int halfHeight = (height + 1) / 2;
+    const Found found = Rasterise(picture, halfWidth, halfHeight);
+    if (found.texture == nullptr) return {};
+    Raster& standIn = *Existing(picture, halfWidth, halfHeight);
+    standIn.standsForWidth = width;
+    standIn.standsForHeight = height;
+    QueueOnWorker(image, picture, width, height, folder_);
+    return found;
+}
+
+TextureCache::Raster* TextureCache::StandIn(Picture& picture, int width, int height) {
+    for (Raster& raster : picture.rasters)
+        if (raster.standsForWidth == width && raster.standsForHeight == height) return &raster;
+    return nullptr;
+}
+
 TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int height) {
-    Surface surface =
-        picture.vector ? RasteriseVector(picture, width, height) : Surface(IMG_Load(picture.path.c_str()));
+    return Keep(picture, width, height,
+                picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
+                               : Surface(IMG_Load(picture.path.c_str())));
+}
+
+TextureCache::Found TextureCache::Keep(Picture& picture, int width, int height, Surface surface) {
     const int pixelWidth = surface ? surface->w : 0;
     const int pixelHeight = surface ? surface->h : 0;
-    std::vector<SDL_Rect> visible = surface ? VisibleParts(*surface) : std::vector<SDL_Rect>{};
     bool opaque = false;
-    Texture texture = ToTexture(std::move(surface), opaque);
+    Texture texture = ToTexture(surface, opaque);
+    std::vector<SDL_Rect> visible = texture && !opaque ? VisibleParts(*surface) : std::vector<SDL_Rect>{};
     if (!texture) {
         picture.unreadable = true;
         picture.rasters.clear();
@@ -394,22 +426,14 @@ TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int hei
     return Use(*raster);
 }
 
-Surface TextureCache::RasteriseVector(const Picture& picture, int width, int height) const {
-    const bool kept = folder_ && frame_ == 1 && width * height >= kSmallestKept;
-    if (kept)
-        if (Surface read = folder_->Read(*picture.svg, width, height)) return read;
-    Surface surface = RasterWorker::Rasterise(*picture.svg, width, height);
-    if (kept && surface) folder_->Write(*picture.svg, *surface);
-    return surface;
-}
-
-void TextureCache::QueueOnWorker(std::string_view image, Picture& picture, int width, int height) {
+void TextureCache::QueueOnWorker(std::string_view image, Picture& picture, int width, int height,
+                                 std::optional<RasterFolder> keepIn) {
     // The raster stands without a texture until the worker's arrives, so it is queued once.
     Raster& raster = picture.rasters.emplace_back();
     raster.width = width;
     raster.height = height;
     raster.lastDrawn = frame_;
-    worker_.Queue({std::string(image), width, height, picture.svg, nullptr});
+    worker_.Queue({std::string(image), width, height, picture.svg, std::move(keepIn), nullptr});
 }
 
 void TextureCache::Upload(RasterWorker::Job& job) {
@@ -420,16 +444,21 @@ void TextureCache::Upload(RasterWorker::Job& job) {
     bool opaque = false;
     raster->pixelWidth = job.surface ? job.surface->w : 0;
     raster->pixelHeight = job.surface ? job.surface->h : 0;
-    raster->visible = job.surface ? VisibleParts(*job.surface) : std::vector<SDL_Rect>{};
-    raster->texture = ToTexture(std::move(job.surface), opaque);
+    raster->texture = ToTexture(job.surface, opaque);
     raster->opaque = opaque;
+    raster->visible = raster->texture && !opaque ? VisibleParts(*job.surface) : std::vector<SDL_Rect>{};
     raster->lastDrawn = frame_;
-    // A size the worker could not draw is left to the frame that needs it.
+    // A size the worker could not draw is left to the frame that needs it; one it drew ends the
+    // stand-in's turn.
     if (!raster->texture)
         std::erase_if(found->second.rasters, [](const Raster& r) { return r.texture == nullptr; });
+    else
+        std::erase_if(found->second.rasters, [&](const Raster& r) {
+            return r.standsForWidth == job.width && r.standsForHeight == job.height;
+        });
 }
 
-Texture TextureCache::ToTexture(Surface surface, bool& opaque) {
+Texture TextureCache::ToTexture(const Surface& surface, bool& opaque) {
     if (!surface) return nullptr;
     opaque = Opaque(*surface);
     Texture texture(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
@@ -483,6 +512,8 @@ std::vector<SDL_Rect> TextureCache::VisibleParts(SDL_Surface& surface) {
 void TextureCache::EndFrame() {
     RasterWorker::Job job;
     for (int i = 0; i < kUploadsPerFrame && worker_.TakeFinished(job); ++i) Upload(job);
+    // What the first frame queued, the exact rasters of its stand-ins first, is drawn from now.
+    worker_.Start();
     ++frame_;
     if (frame_ % kSweepEvery != 0) return;
     const auto idle = [this](const Raster& r) {

@@ -26,7 +26,9 @@ namespace sdl2 {
 // it covers, so that it can be copied pixel for pixel; one whose size changes (an animation) is
 // drawn at sizes rounded up to steps of half an octave, a handful of times rather than every
 // frame, until it holds still again. A picture asked for ahead of time, and the exact size of one
-// that has held still, are drawn on a worker thread and taken a few a frame. A PNG is read once at
+// that has held still, are drawn on a worker thread and taken a few a frame. The first frame's
+// large pictures are drawn at half their size, standing in until their exact rasters come from
+// the worker, so that the game is on screen sooner. A PNG is read once at
 // its own size. A file that is missing or unreadable is tried once and then reads as none, and the
 // caller draws its flat colour. Textures not drawn for a while are let go.
 class TextureCache {
@@ -68,9 +70,9 @@ public:
     static constexpr std::size_t kTurnsKept = 64;
     // Has the picture drawn for that size on the worker, ready for a later frame.
     void Prepare(std::string_view image, float width, float height);
-    // The large pictures the first frame draws are kept in `folder` and read back from there at
-    // the next launch (the loading screen's backdrop takes longer to draw than the rest of the
-    // launch); set before the first frame.
+    // The large pictures the first frame shows are kept in `folder` once drawn at their exact
+    // size and read back from there at the next launch (the loading screen's backdrop takes
+    // longer to draw than the rest of the launch); set before the first frame.
     void KeepFirstRastersIn(std::filesystem::path folder) { folder_.emplace(std::move(folder)); }
     // Called once a frame: takes what the worker finished and lets go of textures that have not
     // been drawn for a while.
@@ -96,6 +98,10 @@ private:
         std::uint64_t lastDrawn = 0;
         int turn = 0;          // in steps, for a small turned one
         float degrees = 0.0f;  // exactly, for a large one
+        // For one of the first frame's drawn at half size, the exact size it stands in for
+        // until the worker has drawn that.
+        int standsForWidth = 0;
+        int standsForHeight = 0;
     };
     struct Wanted {
         int width = 0;
@@ -138,11 +144,14 @@ private:
     static Raster* Existing(Picture& picture, int width, int height);
     static bool HasReady(const Picture& picture);
     Found Use(Raster& raster);
+    Found FirstShown(std::string_view image, Picture& picture, int width, int height);
+    static Raster* StandIn(Picture& picture, int width, int height);
     Found Rasterise(Picture& picture, int width, int height);
-    Surface RasteriseVector(const Picture& picture, int width, int height) const;
-    void QueueOnWorker(std::string_view image, Picture& picture, int width, int height);
+    Found Keep(Picture& picture, int width, int height, Surface surface);
+    void QueueOnWorker(std::string_view image, Picture& picture, int width, int height,
+                       std::optional<RasterFolder> keepIn = std::nullopt);
     void Upload(RasterWorker::Job& job);
-    Texture ToTexture(Surface surface, bool& opaque);
+    Texture ToTexture(const Surface& surface, bool& opaque);
     static std::vector<SDL_Rect> VisibleParts(SDL_Surface& surface);
 
     SDL_Renderer& renderer_;

@@ -10,6 +10,7 @@ namespace {
 
 // The most pixels a textured triangle's side takes.
 constexpr float kLargestCell = 256.0f;
+constexpr std::size_t kReservedVertices = 4096;
 
 float Distance(SDL_FPoint a, SDL_FPoint b) {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -19,6 +20,11 @@ SDL_FPoint Lerp(SDL_FPoint a, SDL_FPoint b, float t) {
 }
 
 }  // namespace
+
+TriangleBatch::TriangleBatch(SDL_Renderer& renderer) : renderer_(renderer) {
+    vertices_.reserve(kReservedVertices);
+    indices_.reserve(3 * kReservedVertices);
+}
 
 void TriangleBatch::Use(SDL_Texture* texture) {
     if (texture == texture_) return;

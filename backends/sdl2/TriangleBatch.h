@@ -9,10 +9,11 @@ namespace sdl2 {
 
 // Collects triangles that share a texture (or none) and hands them to the renderer in one call,
 // in the order they were added, so that painting order holds within a batch. Its buffers are
-// kept between frames: a steady frame allocates nothing.
+// kept between frames, and made at the start for more than the busiest screen's batch (the tea's
+// bubbles, some 800 vertices): a frame allocates nothing, even one busier than those before it.
 class TriangleBatch {
 public:
-    explicit TriangleBatch(SDL_Renderer& renderer) : renderer_(renderer) {}
+    explicit TriangleBatch(SDL_Renderer& renderer);
 
     // Switches to `texture` (none for flat colours), drawing what was collected for another one.
     void Use(SDL_Texture* texture);

@@ -72,6 +72,7 @@ TEST(TextureCacheTest, AMostlyClearPictureIsFoundWithThePartsThatShow) {
     const Files files("texture-cache-visible");
     const SoftwareTarget target;
     sdl2::TextureCache cache(*target.renderer, files.root.string());
+    cache.EndFrame();  // past the first frame, whose large pictures stand in at half size
     const sdl2::TextureCache::Found bars = cache.Find("bars.svg", 400.0f, 400.0f);
     ASSERT_FALSE(bars.visible.empty());
     const auto inParts = [&](int x, int y) {
@@ -122,8 +123,9 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     EXPECT_EQ(cache.Find("missing.svg", 90.0f, 90.0f).texture, nullptr);
 }
 
-// The first frame's large pictures are read back from the folder at the next launch, with what
-// the folder holds for them; later frames' pictures are not kept.
+// The first frame's large pictures stand in at half their size until the worker has drawn them
+// exactly and kept them in the folder; the next launch reads them back from there, with what the
+// folder holds for them. Small ones are drawn exactly at once, later frames' pictures not kept.
 TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
     const Files files("texture-cache-folder");
     const std::filesystem::path folder = files.root / "rasters";
@@ -132,8 +134,15 @@ TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
     {
         sdl2::TextureCache first(*target.renderer, files.root.string());
         first.KeepFirstRastersIn(folder);
-        ASSERT_NE(first.Find("opaque.svg", 300.0f, 300.0f).texture, nullptr);
+        const sdl2::TextureCache::Found standIn = first.Find("opaque.svg", 300.0f, 300.0f);
+        ASSERT_NE(standIn.texture, nullptr);
+        EXPECT_EQ(standIn.width, 150) << "drawn at half its size";
+        EXPECT_EQ(first.Find("opaque.svg", 300.0f, 300.0f).texture, standIn.texture) << "asked again";
+        EXPECT_EQ(first.Find("square.svg", 100.0f, 100.0f).width, 100) << "small";
         first.EndFrame();
+        EXPECT_EQ(first.Find("opaque.svg", 300.0f, 300.0f).width, 150) << "while the worker draws it";
+        first.TakeAllPrepared();
+        EXPECT_EQ(first.Find("opaque.svg", 300.0f, 300.0f).width, 300) << "the worker's";
         first.Find("corner.svg", 300.0f, 300.0f);
     }
     ASSERT_EQ(

@@ -103,7 +103,7 @@ TEST_F(WindowTest, ATurnedPictureLiesAlongItsTurnedAxis) {
     game.Frames(1);
     const auto along = [this](float degrees) {
         const float a = degrees * std::numbers::pi_v<float> / 180.0f;
-        return std::vector<Shot>{Around(1.2f * std::cos(a), 1.2f * std::sin(a)),
+        return std::vector<Shot>{Around(1.5f * std::cos(a), 1.5f * std::sin(a)),
                                  Around(2.0f * std::cos(a), 2.0f * std::sin(a)),
                                  Around(-2.0f * std::cos(a), -2.0f * std::sin(a))};
     };
@@ -299,11 +299,12 @@ TEST_F(PouringTest, TheUnlockPopupStandsOverItsBackdrop) {
     Seconds(1.0);
     Show();
     EXPECT_LT(Difference(before, Around(-4.4f, -6.5f)), 30) << "a transparent backdrop";
-    // The window is 8 x 9 at (0, 0.5); the button 5 x 1.5 at 2.9 below its centre.
+    // The window is 8 x 9 at (0, 0.5); the button 5 x 1.5 at 2.9 below its centre, looked at
+    // between its label and its outline.
     const Area popup{-3.6f, -1.2f, -2.6f, 0.0f};
     const auto windowColour = Near(SpriteRgb("UI/Popup/Window"), 24);
     EXPECT_GT(Share(popup, windowColour), 0.6) << "the window";
-    EXPECT_GT(Share({-1.5f, -3.0f, 1.5f, -2.7f}, Near(SpriteRgb("UI/Button/WatchVideo"), 60)), 0.5)
+    EXPECT_GT(Share({-1.5f, -2.8f, 1.5f, -2.7f}, Near(SpriteRgb("UI/Button/WatchVideo"), 60)), 0.6)
         << "the video button";
 
     Object("BgBlack").GetComponent<platform::UiImage>()->alpha = 0.6f;

@@ -63,7 +63,14 @@ protected:
     void Seconds(double s) { game.Frames(static_cast<std::int64_t>(std::lround(s * 60.0))); }
 
     // Draws the scene in the window, the picture turned `turn` degrees clockwise, and reads it.
+    // The first time, the pictures the window draws on the side are waited for and the frame
+    // drawn again: the first frame's large pictures are stand-ins at half their size.
     void Show(float turn = 0.0f) {
+        if (!drawn_) {
+            drawn_ = true;
+            window->Draw(game.scene(), turn, view);
+            window->WaitForPictures();
+        }
         window->Draw(game.scene(), turn, view);
         std::string error;
         shot = window->Capture(error);
@@ -173,4 +180,5 @@ protected:
 
 private:
     int shown_ = 0;
+    bool drawn_ = false;
 };
