@@ -138,7 +138,7 @@ void LiquidPainter::Slice(std::size_t i, float depth, float& bottom, float& top)
     float high = surface;
     if (hasGlass_) GlassAt(x, low, high);
     top = std::min(surface, high);
-    bottom = depth < 0.0f ? low : std::max(low, surface - depth);
+    bottom = std::max(low, surface - depth);
     // Where the glass stands above the surface there is no tea: the slice closes up.
     bottom = std::min(bottom, top);
 }
@@ -164,7 +164,7 @@ void LiquidPainter::DrawPicture(TriangleBatch& batch, const View& view, const pl
     if (!Measure(view, water) || colour.a == 0) return;
     if (!(half.x > 0.0f) || !(half.y > 0.0f)) picture = nullptr;
     batch.Flush();
-    MeasurePixels(view);
+    MeasurePixels(view, water);
     DrawShaded(view, picture, frame, half, colour, body);
     shaded_ = &water;
 }
@@ -174,7 +174,7 @@ void LiquidPainter::DrawBody(TriangleBatch& batch, const View& view, const platf
     if (!Measure(view, water)) return;
     if (shaded_ != &water) {
         batch.Flush();
-        MeasurePixels(view);
+        MeasurePixels(view, water);
         DrawShaded(view, nullptr, {}, {}, {0, 0, 0, 0}, colour);
     }
     batch.Use(nullptr);
@@ -189,7 +189,7 @@ void LiquidPainter::DrawFront(TriangleBatch& batch, const View& view, const plat
                               SDL_Color colour) {
     if (!Measure(view, water) || colour.a == 0) return;
     batch.Flush();
-    MeasurePixels(view);
+    MeasurePixels(view, water);
     if (layerArea_.w <= 0 || layerArea_.h <= 0) return;
     Packing packing = TargetPacking();
     packing.format = SDL_MasksToPixelFormatEnum(32, 0xffu << packing.red, 0xffu << packing.green,
@@ -220,7 +220,9 @@ void LiquidPainter::DrawFront(TriangleBatch& batch, const View& view, const plat
     CopyThroughShape(*veil_, false);
 }
 
-void LiquidPainter::MeasurePixels(const View& view) {
+void LiquidPainter::MeasurePixels(const View& view, const platform::WaterBody2D& water) {
+    if (measured_ == &water) return;
+    measured_ = &water;
     const float width = view.targetSize.x;
     const float height = view.targetSize.y;
     const auto row = [&](float y) { return view.ToPixels({0.0f, y}).y; };

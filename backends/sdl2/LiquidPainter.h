@@ -31,8 +31,9 @@ class LiquidPainter {
 public:
     explicit LiquidPainter(SDL_Renderer& renderer) : renderer_(renderer) {}
 
-    // Forgets which liquid has its shading drawn; called at the start of each frame.
-    void BeginFrame() { shaded_ = nullptr; }
+    // Forgets which liquid has its shading drawn and its shape measured; called at the start of
+    // each frame.
+    void BeginFrame() { shaded_ = measured_ = nullptr; }
     // The picture `picture` (ARGB8888 pixels; none for `colour` alone) spans `half` either side
     // of `frame`'s origin, tinted by `colour`, under the shading of the body's colour `body`.
     void DrawPicture(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
@@ -93,16 +94,16 @@ private:
     // The inside of the glass along the upright line at `x`.
     void GlassAt(float x, float& low, float& high) const;
     bool InGlass(platform::Vector2 p) const;
-    // The slice of the shape at cut `i`, from `depth` under the surface (to the floor when
-    // negative) up to the surface.
+    // The slice of the shape at cut `i`, from `depth` under the surface up to the surface.
     void Slice(std::size_t i, float depth, float& bottom, float& top) const;
     // A strip of the shape `depth` deep, from `top` at the surface to `bottom` at its lower edge.
     void Strip(TriangleBatch& batch, const View& view, float depth, SDL_Color top, SDL_Color bottom);
     void DrawBubbles(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
                      SDL_Color colour);
 
-    // The shape in whole pixels, its top on the waves, and the rows the layer is made over.
-    void MeasurePixels(const View& view);
+    // The shape in whole pixels, its top on the waves, and the rows the layer is made over; once
+    // a frame for each liquid, which holds still while the frame is drawn.
+    void MeasurePixels(const View& view, const platform::WaterBody2D& water);
     Packing TargetPacking() const;
     // Copies the shaded picture through the shape, making it anew when what it shows has moved.
     void DrawShaded(const View& view, const SDL_Surface* picture, const LocalFrame& frame,
@@ -139,7 +140,8 @@ private:
     LayerKey layerKey_{};
     Texture veil_;
     Uint32 veilColour_ = 0;
-    const platform::WaterBody2D* shaded_ = nullptr;  // this frame's liquid whose shading is drawn
+    const platform::WaterBody2D* shaded_ = nullptr;    // this frame's liquid whose shading is drawn
+    const platform::WaterBody2D* measured_ = nullptr;  // and whose shape MeasurePixels holds
 };
 
 }  // namespace sdl2

@@ -397,11 +397,10 @@ bool SceneRenderer::CopyTurned(const LocalFrame& frame, Area area, const std::st
     if (found.texture == nullptr) return false;
     const SDL_FPoint centre =
         view_.ToPixels(frame.ToWorld(0.5f * (area.left + area.right), 0.5f * (area.bottom + area.top)));
-    const float w = static_cast<float>(found.width);
-    const float h = static_cast<float>(found.height);
-    const SDL_FRect where{std::round(centre.x * pixelDensity_ - 0.5f * w) / pixelDensity_,
-                          std::round(centre.y * pixelDensity_ - 0.5f * h) / pixelDensity_, w / pixelDensity_,
-                          h / pixelDensity_};
+    const float w = static_cast<float>(found.width) / pixelDensity_;
+    const float h = static_cast<float>(found.height) / pixelDensity_;
+    SDL_FRect where{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
+    SnapToPixels(where, found);
     CopyTexture(found, where, tint, 0.0);
     return true;
 }

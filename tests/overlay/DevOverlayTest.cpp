@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/overlay/OverlayWindow.h"
+#include "tests/support/FingerEvent.h"
 
 namespace {
 
@@ -15,17 +16,8 @@ namespace {
 constexpr int kOnOverlay = 60;
 constexpr int kBelowOverlayFromBottom = 4;
 
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
 SDL_Event Lifting(SDL_FingerID finger, float x, float y) {
-    return Finger(SDL_FINGERUP, finger, x, y);
+    return FingerEvent(SDL_FINGERUP, finger, x, y);
 }
 
 // Fingers reach the overlay as the game hands SDL's queue over: a touch that lands three fingers
@@ -37,7 +29,7 @@ void LandFingers(std::initializer_list<SDL_FingerID> fingers, float x, float y) 
     mouse.button.button = SDL_BUTTON_LEFT;
     SDL_PushEvent(&mouse);
     for (SDL_FingerID finger : fingers) {
-        SDL_Event down = Finger(SDL_FINGERDOWN, finger, x, y);
+        SDL_Event down = FingerEvent(SDL_FINGERDOWN, finger, x, y);
         SDL_PushEvent(&down);
     }
 }

@@ -9,6 +9,7 @@
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/RealTimeClock.h"
 #include "backends/sdl2/SdlInput.h"
+#include "tests/support/FingerEvent.h"
 
 namespace {
 
@@ -47,13 +48,7 @@ protected:
         input.HandleEvent(e);
     }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        input.HandleEvent(e);
+        input.HandleEvent(FingerEvent(type, id, x, y));
     }
     void Key(Uint32 type, SDL_Scancode key) {
         SDL_Event e{};
