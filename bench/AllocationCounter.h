@@ -18,6 +18,27 @@ public:
             benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     }
 
+    // The allocations of one part of each iteration (a frame's drawing, say), counted apart from
+    // the rest of it, which may allocate now and then for reasons of its own.
+    class Part {
+    public:
+        template <class Work>
+        void Count(Work&& work) {
+            const std::uint64_t before = count();
+            work();
+            counted_ += count() - before;
+        }
+        // Forgets what was counted before the timed loop.
+        void Restart() { counted_ = 0; }
+        void Report(benchmark::State& state, const char* name) const {
+            state.counters[name] =
+                benchmark::Counter(static_cast<double>(counted_), benchmark::Counter::kAvgIterations);
+        }
+
+    private:
+        std::uint64_t counted_ = 0;
+    };
+
 private:
     benchmark::State& state_;
     std::uint64_t start_;

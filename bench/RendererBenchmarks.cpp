@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
 
 #include "backends/sdl2/SceneRenderer.h"
@@ -35,27 +34,26 @@ void MeasureFrames(benchmark::State& state, BenchGame& game, Step step) {
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
     // The game's own frame may allocate now and then (an ad shown, say); the drawing's
     // allocations are counted on their own.
-    std::uint64_t drawAllocations = 0;
+    AllocationCounter::Part drawing;
     auto frame = [&] {
         BenchGame::KeepControlsShown();
         step();
         game.engine->Frame();
-        const std::uint64_t before = AllocationCounter::count();
-        SDL_RenderClear(renderer.get());
-        scene->Draw(game.engine->scene());
-        SDL_RenderFlush(renderer.get());
-        drawAllocations += AllocationCounter::count() - before;
+        drawing.Count([&] {
+            SDL_RenderClear(renderer.get());
+            scene->Draw(game.engine->scene());
+            SDL_RenderFlush(renderer.get());
+        });
     };
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 30; ++i) frame();
         scene->WaitForPictures();
     }
-    drawAllocations = 0;
+    drawing.Restart();
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();
-    state.counters["draw_allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(drawAllocations), benchmark::Counter::kAvgIterations);
+    drawing.Report(state, "draw_allocs_per_iter");
     scene.reset();
 }
 

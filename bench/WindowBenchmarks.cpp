@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,14 +42,14 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
     game.ShowBusiestGameplay();
     sdl2::Letterbox view;
     // The drawing's allocations on their own, apart from the game's frame.
-    std::uint64_t drawAllocations = 0;
+    AllocationCounter::Part drawing;
     auto frame = [&] {
         BenchGame::KeepControlsShown();
         game.engine->Frame();
-        const std::uint64_t before = AllocationCounter::count();
-        window->Draw(game.engine->scene(), turn, view);
-        window->PresentUnpaced();
-        drawAllocations += AllocationCounter::count() - before;
+        drawing.Count([&] {
+            window->Draw(game.engine->scene(), turn, view);
+            window->PresentUnpaced();
+        });
     };
     // Every picture and label of the screen drawn, and those drawn on the side (the other
     // screens', the exact sizes of what holds still) taken.
@@ -58,12 +57,11 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) frame();
         window->WaitForPictures();
     }
-    drawAllocations = 0;
+    drawing.Restart();
     AllocationCounter allocations(state);
     for (auto _ : state) frame();
     allocations.Report();
-    state.counters["draw_allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(drawAllocations), benchmark::Counter::kAvgIterations);
+    drawing.Report(state, "draw_allocs_per_iter");
     const sdl2::Letterbox::Size size = window->drawableSize();
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
