@@ -180,7 +180,10 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
     // Looked up before every step, whatever it is, as the runner always has: a lookup can make
     // the manager, and what it makes when belongs to the trace.
     GameplayManager* gameplay = GameplayManager::Instance();
-    if (!Perform(scenario, step, gameplay, error)) return false;
+    const bool played = Perform(scenario, step, gameplay, error);
+    // What the step did is in the trace however it ended, the bodies that joined last included.
+    if (TraceRecorder* recorder = recorder_.get()) recorder->WriteJoins();
+    if (!played) return false;
     if (const auto& failed = failure()) {
         error = Where(scenario, step) + "invariant '" + failed->invariant + "' failed at frame " +
                 std::to_string(failed->frame) + " (seed " + std::to_string(seed_) + "): expected " +
