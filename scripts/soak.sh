@@ -40,6 +40,15 @@ while (($# > 0)); do
     esac
 done
 
+# The counts go into the shell's own arithmetic, which would evaluate any expression it is
+# given: each must be a plain whole number, as every number of the game's command lines is.
+for count in "seeds=${seeds}" "first=${first}" "jobs=${jobs}"; do
+    if [[ ! "${count#*=}" =~ ^[0-9]{1,9}$ ]]; then
+        echo "soak.sh: --${count%%=*} takes a whole number, got '${count#*=}'" >&2
+        exit 2
+    fi
+done
+
 bash scripts/build.sh "${build_args[@]}"
 
 out="${build_dir}/soak-failures"

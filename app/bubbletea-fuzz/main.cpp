@@ -4,25 +4,21 @@
 //   bubbletea-fuzz [--inputs N] [--seed S] [--reader NAME [--input K]] [--save DIR] [--resources DIR]
 //                  [--verbose]
 // The same seed gives the same inputs everywhere; --reader and --input read one input again.
+// The numbers are whole, up to 2^63 - 1 (--inputs at least 1); a bad one is named in one line.
 // Exit status: 0 with no fault, 1 with faults (listed), 2 on bad usage, 3 on a hang; a crash or
 // a sanitizer report ends it with its own status.
-#include <charconv>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 
+#include "app/numbers/NumberOption.h"
 #include "tools/fuzz/FuzzRun.h"
 #include "tools/fuzz/ReaderTargets.h"
 
 namespace {
-
-bool Count(const char* text, std::uint64_t& value) {
-    const std::string_view word = text;
-    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return ec == std::errc() && ptr == word.data() + word.size();
-}
 
 std::vector<std::string> SpliceLines(const std::vector<FuzzTarget>& targets) {
     std::vector<std::string> lines;
@@ -47,17 +43,25 @@ int main(int argc, char** argv) {
     FuzzRun::Options options;
     std::string resources = BUBBLETEA_RESOURCE_DIR;
     std::string reader;
+    std::string badNumber;
     bool usable = true;
     for (int i = 1; i < argc && usable; ++i) {
         const std::string_view arg = argv[i];
         const bool valued = i + 1 < argc;
-        std::uint64_t number = 0;
-        if (arg == "--inputs" && valued && Count(argv[i + 1], number)) {
-            options.inputs = number;
-        } else if (arg == "--seed" && valued && Count(argv[i + 1], number)) {
-            options.seed = number;
-        } else if (arg == "--input" && valued && Count(argv[i + 1], number)) {
-            options.only = number;
+        if ((arg == "--inputs" || arg == "--seed" || arg == "--input") && valued) {
+            const auto number = NumberOption::Whole(arg, argv[i + 1], arg == "--inputs" ? 1 : 0,
+                                                    std::numeric_limits<std::int64_t>::max(), badNumber);
+            if (!number) {
+                std::fprintf(stderr, "bubbletea-fuzz: %s\n", badNumber.c_str());
+                return 2;
+            }
+            const auto value = static_cast<std::uint64_t>(*number);
+            if (arg == "--inputs")
+                options.inputs = value;
+            else if (arg == "--seed")
+                options.seed = value;
+            else
+                options.only = value;
         } else if (arg == "--reader" && valued) {
             reader = argv[i + 1];
         } else if (arg == "--save" && valued) {

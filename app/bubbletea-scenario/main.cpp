@@ -4,16 +4,17 @@
 // store kept in that file (the desktop game's SQLite store, made if missing) instead of one in
 // memory: a session can start from a player's saved progress, and what it writes stays there.
 // Bad input is reported with the file, line and what was expected, and the exit status is
-// non-zero. --most-toppings tightens the invariants' limit on the cup, to replay a fault the
-// soak's tests plant on purpose.
+// non-zero. --most-toppings tightens the invariants' limit on the cup (0 to 41), to replay a
+// fault the soak's tests plant on purpose. Bad usage exits with status 2, a bad number after a
+// line that names it.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/desktop/PreferenceFile.h"
+#include "app/numbers/NumberOption.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
@@ -35,7 +36,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--resources" && i + 1 < argc) {
             resources = argv[++i];
         } else if (arg == "--most-toppings" && i + 1 < argc) {
-            limits.mostToppings = std::atoi(argv[++i]);
+            std::string error;
+            const auto most =
+                NumberOption::Whole(arg, argv[++i], 0, InvariantChecker::Limits{}.mostToppings, error);
+            if (!most) {
+                std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
+                return 2;
+            }
+            limits.mostToppings = static_cast<int>(*most);
         } else if (scenarioPath.empty() && !arg.starts_with("--")) {
             scenarioPath = arg;
         } else {

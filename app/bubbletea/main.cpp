@@ -4,11 +4,10 @@
 //             [--ads-fail LIST] [--help]
 // --scenario plays a scenario file (in the window at real time, or as fast as the window draws
 // with --fast; or headless), --screenshot writes a PNG of the window after that many seconds of
-// game time and quits, --headless plays without a window, --json (headless) prints the
-// machine-readable trace, and --ads-fail makes the window game's test ads fail as a scenario can
-// script them.
+// game time (at most a day) and quits, --headless plays without a window, --json (headless)
+// prints the machine-readable trace, and --ads-fail makes the window game's test ads fail as a
+// scenario can script them. A bad option value is named in one line, and the status is 2.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "app/bubbletea/WindowGame.h"
 #include "app/bubbletea/WindowScenario.h"
 #include "app/desktop/DesktopSession.h"
+#include "app/numbers/NumberOption.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
@@ -50,7 +50,8 @@ void PrintUsage(std::FILE* to) {
         "                 [--json] [--ads-fail LIST] [--help]\n"
         "  --scenario FILE     play a scenario file (in the window at real time, or headless)\n"
         "  --fast              with --scenario in the window: as fast as the window draws\n"
-        "  --screenshot FILE   write a PNG of the window after --after SECONDS of game time (0), and quit\n"
+        "  --screenshot FILE   write a PNG of the window after --after SECONDS of game time (0 to 86400,\n"
+        "                      default 0), and quit\n"
         "  --headless          play without a window; --json prints the machine-readable trace\n"
         "  --ads-fail LIST     in the window game, the test ads fail as a scenario scripts them;\n"
         "                      LIST is comma-separated, of: %s\n"
@@ -58,7 +59,12 @@ void PrintUsage(std::FILE* to) {
         services::AdFailures::Names().c_str());
 }
 
-bool Parse(int argc, char** argv, Options& options) {
+// The longest a screenshot waits: a day of game time, the longest a scenario's step runs.
+constexpr double kMostAfter = 86400.0;
+
+// False on bad usage; `error` then holds the one line that says what was wrong, or nothing when
+// the usage says it.
+bool Parse(int argc, char** argv, Options& options, std::string& error) {
     std::optional<double> after;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -73,20 +79,15 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--help") {
             options.help = true;
         } else if (arg == "--ads-fail" && hasValue) {
-            std::string error;
-            if (!services::AdFailures::Check(argv[++i], error)) {
-                std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
-                return false;
-            }
+            if (!services::AdFailures::Check(argv[++i], error)) return false;
             options.adFailures += (options.adFailures.empty() ? "" : ",") + std::string(argv[i]);
         } else if (arg == "--scenario" && hasValue) {
             options.scenario = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = Screenshot{argv[++i], 0.0};
         } else if (arg == "--after" && hasValue) {
-            char* end = nullptr;
-            after = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(*after >= 0.0)) return false;
+            after = NumberOption::Decimal("--after", argv[++i], 0.0, kMostAfter, error);
+            if (!after) return false;
         } else {
             return false;
         }
@@ -95,8 +96,7 @@ bool Parse(int argc, char** argv, Options& options) {
     if (options.screenshot) options.screenshot->after = after.value_or(0.0);
     // A scenario scripts its own ads.
     if (!options.adFailures.empty() && (options.headless || options.scenario)) {
-        std::fprintf(stderr,
-                     "bubbletea: --ads-fail is for the window game; a scenario scripts its own ads\n");
+        error = "--ads-fail is for the window game; a scenario scripts its own ads";
         return false;
     }
     return !(options.headless && options.screenshot);
@@ -158,8 +158,12 @@ int PlayInWindow(const GameContent& content, const std::string& resources, const
 
 int main(int argc, char** argv) {
     Options options;
-    if (!Parse(argc, argv, options)) {
-        PrintUsage(stderr);
+    std::string usageError;
+    if (!Parse(argc, argv, options, usageError)) {
+        if (usageError.empty())
+            PrintUsage(stderr);
+        else
+            std::fprintf(stderr, "bubbletea: %s\n", usageError.c_str());
         return 2;
     }
     if (options.help) {

@@ -3,10 +3,11 @@
 #include "scene/TextFile.h"
 #include "scene/TextLines.h"
 
+#include "app/numbers/PlainNumber.h"
 #include "app/scenario/ServiceScript.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -25,39 +26,75 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-bool Number(const std::string& word, double& value) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+// Every number of the file is written by the command lines' rule (PlainNumber): plain decimal,
+// whole where a count is meant, with a minus sign only where the value may be negative.
+bool Decimal(const std::string& word, double least, double most, double& value) {
+    const std::optional<double> read = PlainNumber::Decimal(word, least, most);
+    if (read) value = *read;
+    return read.has_value();
 }
 
-bool Whole(const std::string& word, std::int64_t& value) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && ptr == end;
+bool Whole(const std::string& word, std::int64_t least, std::int64_t most, std::int64_t& value) {
+    const std::optional<std::int64_t> read = PlainNumber::Whole(word, least, most);
+    if (read) value = *read;
+    return read.has_value();
 }
 
-// "2026-12-24" "21:30" or "21:30:15", and an optional "UTC+01:00" / "UTC-05:30".
+constexpr std::int64_t kMostWhole = std::numeric_limits<std::int64_t>::max();
+
+// `text` as exactly `width` digits, as the fields of a date are written.
+std::optional<int> Digits(std::string_view text, std::size_t width) {
+    if (text.size() != width) return std::nullopt;
+    const std::optional<std::int64_t> value = PlainNumber::Whole(text, 0, 9999);
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// "2026-12-24".
+std::optional<std::chrono::year_month_day> Day(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const std::optional<int> y = Digits(text.substr(0, 4), 4);
+    const std::optional<int> m = Digits(text.substr(5, 2), 2);
+    const std::optional<int> d = Digits(text.substr(8, 2), 2);
+    if (!y || !m || !d) return std::nullopt;
+    const std::chrono::year_month_day day{std::chrono::year(*y),
+                                          std::chrono::month(static_cast<unsigned>(*m)),
+                                          std::chrono::day(static_cast<unsigned>(*d))};
+    if (!day.ok()) return std::nullopt;
+    return day;
+}
+
+// "21:30" or "21:30:15".
+std::optional<std::chrono::seconds> TimeOfDay(std::string_view text) {
+    if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || (text.size() == 8 && text[5] != ':'))
+        return std::nullopt;
+    const std::optional<int> h = Digits(text.substr(0, 2), 2);
+    const std::optional<int> m = Digits(text.substr(3, 2), 2);
+    const std::optional<int> s = text.size() == 8 ? Digits(text.substr(6, 2), 2) : 0;
+    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+    return std::chrono::hours(*h) + std::chrono::minutes(*m) + std::chrono::seconds(*s);
+}
+
+// "UTC+01:00" or "UTC-05:30", at most fourteen hours either way, as the world's zones are.
+std::optional<std::chrono::minutes> UtcOffset(std::string_view text) {
+    if (text.size() != 9 || !text.starts_with("UTC") || (text[3] != '+' && text[3] != '-') || text[6] != ':')
+        return std::nullopt;
+    const std::optional<int> h = Digits(text.substr(4, 2), 2);
+    const std::optional<int> m = Digits(text.substr(7, 2), 2);
+    if (!h || !m || *h > 14 || *m > 59) return std::nullopt;
+    return std::chrono::minutes(*h * 60 + *m) * (text[3] == '-' ? -1 : 1);
+}
+
+// "date 2026-12-24 21:30[:15] [UTC+01:00]".
 bool DateTime(const std::vector<std::string>& w, platform::LocalTime& date, std::chrono::minutes& offset) {
     if (w.size() != 3 && w.size() != 4) return false;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char tail = 0;
-    if (std::sscanf(w[1].c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail) != 3) return false;
-    const int fields = std::sscanf(w[2].c_str(), "%2d:%2d:%2d%c", &h, &mi, &s, &tail);
-    if (fields != 2 && fields != 3) return false;
-    const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
-                                          std::chrono::day(static_cast<unsigned>(d))};
-    if (!ymd.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
-    date = platform::LocalTime(std::chrono::local_days(ymd)) + std::chrono::hours(h) +
-           std::chrono::minutes(mi) + std::chrono::seconds(s);
-    offset = std::chrono::minutes(0);
-    if (w.size() == 4) {
-        int oh = 0, om = 0;
-        char sign = 0;
-        if (std::sscanf(w[3].c_str(), "UTC%c%2d:%2d%c", &sign, &oh, &om, &tail) != 3) return false;
-        if ((sign != '+' && sign != '-') || oh > 14 || om > 59) return false;
-        offset = std::chrono::minutes(oh * 60 + om) * (sign == '-' ? -1 : 1);
-    }
+    const std::optional<std::chrono::year_month_day> day = Day(w[1]);
+    const std::optional<std::chrono::seconds> time = TimeOfDay(w[2]);
+    const std::optional<std::chrono::minutes> zone =
+        w.size() == 4 ? UtcOffset(w[3]) : std::optional<std::chrono::minutes>(0);
+    if (!day || !time || !zone) return false;
+    date = platform::LocalTime(std::chrono::local_days(*day)) + *time;
+    offset = *zone;
     return true;
 }
 
@@ -66,7 +103,7 @@ bool DateTime(const std::vector<std::string>& w, platform::LocalTime& date, std:
 constexpr double kMaxSeconds = 86400.0;
 
 bool Duration(const std::string& word, double& seconds) {
-    return Number(word, seconds) && seconds <= kMaxSeconds;
+    return Decimal(word, 0.0, kMaxSeconds, seconds);
 }
 
 // Far past any screen and any phone's accelerometer, yet far inside the float range the input
@@ -75,7 +112,7 @@ constexpr double kMaxPixels = 1e6;
 constexpr double kMaxG = 1000.0;
 
 bool Within(const std::string& word, double most, double& value) {
-    return Number(word, value) && std::abs(value) <= most;
+    return Decimal(word, -most, most, value);
 }
 
 bool Point(const std::string& x, const std::string& y, double& px, double& py) {
@@ -122,14 +159,14 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
 
         if (verb == "seed") {
             std::int64_t seed = 0;
-            if (w.size() != 2 || !Whole(w[1], seed) || seed < 0) return fail("seed <whole number>");
+            if (w.size() != 2 || !Whole(w[1], 0, kMostWhole, seed)) return fail("seed <whole number>");
             if (stepsStarted) return fail("the seed before the first step");
             scenario.seed = static_cast<std::uint64_t>(seed);
             continue;
         }
         if (verb == "frames") {
             const auto most = static_cast<std::int64_t>(std::ceil(kMaxSeconds * rate));
-            if (w.size() != 2 || !Whole(w[1], step.count) || step.count < 0 || step.count > most)
+            if (w.size() != 2 || !Whole(w[1], 0, most, step.count))
                 return fail("frames <count>, at most a day of game time (" + std::to_string(most) +
                             " frames at this rate)");
             step.kind = Kind::Frames;
@@ -142,12 +179,12 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             } else if (probe && (w.size() != 3 || w[1] != "every" || !Duration(w[2], step.amount) ||
                                  step.amount < kMinProbeSeconds)) {
                 return fail(form);
-            } else if (!probe && (w.size() != 2 || !Duration(w[1], step.amount) || step.amount < 0.0)) {
+            } else if (!probe && (w.size() != 2 || !Duration(w[1], step.amount))) {
                 return fail(form);
             }
             step.kind = probe ? Kind::Probe : Kind::Seconds;
         } else if (verb == "rate") {
-            if (w.size() != 2 || !Number(w[1], step.amount) || step.amount < 1.0 || step.amount > 1000.0)
+            if (w.size() != 2 || !Decimal(w[1], 1.0, 1000.0, step.amount))
                 return fail("rate <frames per second from 1 to 1000>");
             step.kind = Kind::Rate;
             rate = step.amount;
@@ -168,7 +205,8 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             step.kind = ramp ? Kind::Ramp : Kind::Accel;
         } else if (verb == "shake") {
             step.amount = 6.0;
-            if (w.size() > 2 || (w.size() == 2 && (!Within(w[1], kMaxG, step.amount) || step.amount <= 0.0)))
+            if (w.size() > 2 ||
+                (w.size() == 2 && (!Decimal(w[1], 0.0, kMaxG, step.amount) || step.amount <= 0.0)))
                 return fail("shake or shake <strength in g, at most 1000>");
             step.kind = Kind::Shake;
         } else if (verb == "pointer") {
@@ -204,7 +242,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             const std::string& number =
                 start ? (w.size() == 3 ? w[2] : std::string()) : (w.size() == 2 ? w[1] : std::string());
             const bool modeOk = !start || (w.size() == 3 && (w[1] == "normal" || w[1] == "diy"));
-            if (!modeOk || !Whole(number, id) || id < 0 || id > 100000)
+            if (!modeOk || !Whole(number, 0, 100000, id))
                 return fail(start ? "start normal <tea> or start diy <liquid>" : "topping <id>");
             step.id = static_cast<int>(id);
             step.kind = !start ? Kind::Topping : w[1] == "normal" ? Kind::StartNormal : Kind::StartDiy;
@@ -218,14 +256,16 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
             double x = 0, y = 0;
             if (w.size() == 2 && w[1] == "empty") {
                 step.kind = Kind::TapEmpty;
-            } else if (w.size() == 3 && Point(w[1], w[2], x, y)) {
+            } else if (w.size() == 3 && PlainNumber::LooksLikeOne(w[1]) && PlainNumber::LooksLikeOne(w[2])) {
+                // Two numbers are a point, never a button's name, however far out they are.
+                if (!Point(w[1], w[2], x, y)) return fail("tap <x> <y>, pixels at most a million either way");
                 step.kind = Kind::TapAt;
                 step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
             } else if (w.size() >= 2) {
                 // A name may hold blanks ("Water 3"); a last word "#K" picks the K-th of that name.
                 std::size_t last = w.size();
                 if (w.back().size() > 1 && w.back()[0] == '#') {
-                    if (!Whole(w.back().substr(1), step.count) || step.count < 0 || w.size() < 3)
+                    if (!Whole(w.back().substr(1), 0, kMostWhole, step.count) || w.size() < 3)
                         return fail("tap <name> [#<index>], tap <x> <y> or tap empty");
                     --last;
                 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ads/IronSourceDemoScript.h"
+#include "app/scenario/AdFinger.h"
 #include "app/scenario/Monkey.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ServiceScript.h"
@@ -132,10 +133,19 @@ private:
     void Drag(platform::Vector2 from, platform::Vector2 to, double seconds);
     // A finger down in one frame and up in the next, where the screen's event system sees them.
     void Tap(platform::Vector2 screen) {
-        platform_->input.PointerDown(screen);
+        finger_.Down(*platform_, screen);
         Frames(1);
-        platform_->input.PointerUp();
+        finger_.Up(*platform_);
         Frames(1);
+    }
+    // A full-screen ad covers the whole screen, as a popup's backdrop covers what is under it:
+    // a tap aimed at something of the game's is refused while one is up (true, with `error`).
+    bool UnderAd(const Scenario& scenario, const ScenarioStep& step, const std::string& expected,
+                 std::string& error) const {
+        if (!AdFinger::Covered(*platform_)) return false;
+        error = Where(scenario, step) + "expected " + expected + ", got '" + step.text +
+                "': a full-screen ad covers the screen";
+        return true;
     }
     // Over the cup, below the screens' buttons.
     platform::Vector2 EmptySpot() const {
@@ -169,6 +179,7 @@ private:
     std::unique_ptr<headless::HeadlessPlatform> platform_;
     std::unique_ptr<engine::Engine> engine_;
     platform::Ref<TraceRecorder> recorder_;
+    AdFinger finger_;
     platform::Vector3 held_{0.0f, -1.0f, 0.0f};
     double fps_;
 };
@@ -180,7 +191,10 @@ bool Session::Play(const Scenario& scenario, const ScenarioStep& step, std::stri
     // Looked up before every step, whatever it is, as the runner always has: a lookup can make
     // the manager, and what it makes when belongs to the trace.
     GameplayManager* gameplay = GameplayManager::Instance();
-    if (!Perform(scenario, step, gameplay, error)) return false;
+    const bool played = Perform(scenario, step, gameplay, error);
+    // What the step did is in the trace however it ended, the bodies that joined last included.
+    if (TraceRecorder* recorder = recorder_.get()) recorder->WriteJoins();
+    if (!played) return false;
     if (const auto& failed = failure()) {
         error = Where(scenario, step) + "invariant '" + failed->invariant + "' failed at frame " +
                 std::to_string(failed->frame) + " (seed " + std::to_string(seed_) + "): expected " +
@@ -280,13 +294,13 @@ void Session::PlayDevice(const ScenarioStep& step) {
             Shake(step.amount);
             break;
         case Kind::PointerDown:
-            platform_->input.PointerDown(step.vector.xy());
+            finger_.Down(*platform_, step.vector.xy());
             break;
         case Kind::PointerMove:
-            platform_->input.PointerMove(step.vector.xy());
+            finger_.Move(*platform_, step.vector.xy());
             break;
         case Kind::PointerUp:
-            platform_->input.PointerUp();
+            finger_.Up(*platform_);
             break;
         case Kind::Date:
             platform_->device.SetLocalTime(step.date, step.utcOffset);
@@ -401,20 +415,21 @@ bool Session::TapEmpty(const Scenario& scenario, const ScenarioStep& step, std::
         error = Where(scenario, step) + "expected a spot without UI to tap, got '" + step.text + "'";
         return false;
     }
+    if (UnderAd(scenario, step, "a spot without UI to tap", error)) return false;
     Tap(empty);
     return true;
 }
 
 void Session::Drag(platform::Vector2 from, platform::Vector2 to, double seconds) {
     const std::int64_t n = std::max<std::int64_t>(1, FramesFor(seconds));
-    platform_->input.PointerDown(from);
+    finger_.Down(*platform_, from);
     Frames(1);
     for (std::int64_t i = 1; i <= n && !quit(); ++i) {
         const float k = static_cast<float>(i) / static_cast<float>(n);
-        platform_->input.PointerMove(from + (to - from) * k);
+        finger_.Move(*platform_, from + (to - from) * k);
         Frames(1);
     }
-    platform_->input.PointerUp();
+    finger_.Up(*platform_);
     Frames(1);
 }
 
@@ -434,6 +449,8 @@ bool Session::Restart(std::string& error) {
     std::unique_ptr<headless::HeadlessPlatform> next = NewPlatform(error);
     if (!next) return false;
     if (!openStore_) next->preferences.Restore(kept);
+    // The new game starts with no finger on the screen, the ad's or its own.
+    finger_ = {};
     next->device.SetLocalTime(localNow, offset);
     next->input.SetAcceleration(held_);
     Launch(std::move(next));
@@ -466,6 +483,8 @@ bool Session::TapButton(const Scenario& scenario, const ScenarioStep& step, std:
                 "' that a finger can reach, got '" + step.text + "': an element drawn over it covers it";
         return false;
     }
+    if (UnderAd(scenario, step, "a button named '" + step.name + "' that a finger can reach", error))
+        return false;
     recorder_->Write("tap").Text("object", step.name);
     target->Click();
     return true;

@@ -1,9 +1,9 @@
 #include "app/scenario/ServiceScript.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "app/numbers/PlainNumber.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "platform/Analytics.h"
 
@@ -17,14 +17,18 @@ bool Is(const Words& w, std::size_t size, const char* a, const char* b = nullptr
     return w.size() == size && w[0] == a && (b == nullptr || w[1] == b);
 }
 
+// The numbers of a service line follow the rule of every number of the file (PlainNumber).
 bool Number(const std::string& text, double& value) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
+    const std::optional<double> read = PlainNumber::Decimal(text, 0.0, std::numeric_limits<double>::max());
+    if (read) value = *read;
+    return read.has_value();
 }
 
 bool Whole(const std::string& text, std::int64_t& value) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size();
+    const std::optional<std::int64_t> read =
+        PlainNumber::Whole(text, 0, std::numeric_limits<std::int64_t>::max());
+    if (read) value = *read;
+    return read.has_value();
 }
 
 bool Status(const std::string& name, platform::DependencyStatus& status) {
@@ -99,8 +103,7 @@ std::string ServiceScript::Check(const Words& w) {
                                             w[2] == "rewarded" || w[2] == "closed" || w[2] == "show-fails"))
             return {};
         if (Is(w, 3, "ads", "banner") && (w[2] == "loads" || w[2] == "load-fails")) return {};
-        if (Is(w, 3, "ads", "revenue") && (w[2] == "none" || (Number(w[2], number) && number >= 0.0)))
-            return {};
+        if (Is(w, 3, "ads", "revenue") && (w[2] == "none" || Number(w[2], number))) return {};
         return "ads interstitial loads|load-fails|shows|show-fails, ads rewarded "
                "available|unavailable|rewarded|closed|show-fails, ads banner loads|load-fails or ads revenue "
                "<amount>|none";
@@ -109,7 +112,7 @@ std::string ServiceScript::Check(const Words& w) {
         if (w.size() >= 3 && (w[1] == "load" || w[1] == "present") &&
             ((w.size() == 3 && w[2] == "works") || (w.size() >= 4 && w[2] == "fails")))
             return {};
-        if (w.size() == 4 && w[1] == "paid" && Whole(w[2], whole) && whole >= 0) return {};
+        if (w.size() == 4 && w[1] == "paid" && Whole(w[2], whole)) return {};
         return "app-open load works|fails <message>, app-open present works|fails <message> or app-open paid "
                "<micros> <currency>";
     }

@@ -60,6 +60,7 @@ std::int64_t TraceRecorder::Frame() const {
 }
 
 TraceWriter::Record TraceRecorder::Write(std::string_view type) {
+    WriteJoins();
     const platform::Time& t = scene().time();
     trace_->SetClock(t.frameCount, t.time);
     return trace_->Write(type);
@@ -132,8 +133,27 @@ void TraceRecorder::AttachPhysics(headless::HeadlessPlatform& platform) {
         Write("gravity").Float("x", static_cast<double>(g.x)).Float("y", static_cast<double>(g.y));
     });
     platform.physics.SetBodyObserver([this](const platform::Rigidbody2D& body, bool added) {
-        Write("body").Text("object", body.gameObject().name()).Bool("active", added);
+        if (!added) {
+            Write("body").Text("object", body.gameObject().name()).Bool("active", false);
+            return;
+        }
+        platform::SceneObject& object = body.gameObject();
+        joins_.push_back(Join{object.ref(), object.name(), Frame(), scene().time().time});
     });
+}
+
+// A pooled object's body joins the world while the object is being made, before the pool gives
+// it its name; its record waits for the next one, by when the pool has named it as its spawn,
+// leave and return records name it, and keeps the frame and the time it joined at.
+void TraceRecorder::WriteJoins() {
+    for (const Join& join : joins_) {
+        const platform::SceneObject* object = join.object.get();
+        trace_->SetClock(join.frame, join.time);
+        trace_->Write("body")
+            .Text("object", object != nullptr ? object->name() : join.name)
+            .Bool("active", true);
+    }
+    joins_.clear();
 }
 
 void TraceRecorder::AttachServices(headless::HeadlessPlatform& platform) {
@@ -212,6 +232,8 @@ void TraceRecorder::Detach() {
     platform_->physics.SetGravityObserver({});
     platform_->physics.SetBodyObserver({});
     scene().log().SetSink({});
+    // What joined during the teardown is not part of the run.
+    joins_.clear();
     if (SmartPool* pool = pool_.get()) {
         pool->onSpawn.clear();
         pool->onDespawn.clear();

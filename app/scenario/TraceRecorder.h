@@ -50,6 +50,9 @@ public:
     // the carousel's tea, the liquid marked on the DIY list, the gameplay background.
     void CheckScreens();
     TraceWriter::Record Write(std::string_view type);
+    // The bodies that joined the world since the last record, which wait for the next one (the
+    // pool names an object after its body has joined): for the end of a step that may be the last.
+    void WriteJoins();
 
 protected:
     void OnDestroy() override { Detach(); }
@@ -85,6 +88,14 @@ private:
     std::optional<int> liquidChosen_;
     platform::SpriteRef background_;  // written as its name
     platform::Ref<services::LocalNotifications> notifications_;
+    // Bodies that joined the world since the last record, written before the next one.
+    struct Join {
+        platform::Ref<platform::SceneObject> object;
+        std::string name;  // as it was, should the object be gone by then
+        std::int64_t frame;
+        double time;
+    };
+    std::vector<Join> joins_;
     int lastState_ = -1;
     double probeInterval_ = 0.0;
     double nextProbe_ = 0.0;

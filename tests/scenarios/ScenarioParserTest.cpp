@@ -113,7 +113,7 @@ TEST(ScenarioParserTest, ReadingsPointsAndProbesStayWithinWhatTheGameComputesWit
         {"shake 1e308", false},
         {"pointer down 1000000 -1000000", true},
         {"pointer move 1e300 0", false},
-        {"tap -5 4e38", true},  // not a point, so the name of a button
+        {"tap -5 4e38", false},  // two numbers are a point, however far out
         {"drag 0 0 1e7 0 over 1", false},
         {"probe every 0.001", true},
         {"probe every 1e-300", false},
@@ -127,6 +127,85 @@ TEST(ScenarioParserTest, ReadingsPointsAndProbesStayWithinWhatTheGameComputesWit
             EXPECT_EQ(scenario->steps[0].kind, ScenarioStep::Kind::TapName);
         }
     }
+}
+
+// One rule for every number of the file, whatever the step: plain decimal, whole for counts and
+// ids, a minus sign only where the value may be negative. Each line is refused or taken whole.
+TEST(ScenarioParserTest, EveryNumberOfTheFileIsAPlainDecimal) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"frames 1000", true},
+        {"frames 1e3", false},
+        {"frames 60.0", false},
+        {"seconds 0.5", true},
+        {"seconds 1e3", false},
+        {"seconds .5", false},
+        {"seconds 5.", false},
+        {"seconds +5", false},
+        {"seconds -0", false},
+        {"rate 60", true},
+        {"rate 6e1", false},
+        {"probe every .25", false},
+        {"seed 7", true},
+        {"seed 1e3", false},
+        {"seed -0", false},
+        {"topping 0", true},
+        {"topping -0", false},
+        {"topping +3", false},
+        {"start normal 07", true},
+        {"start diy 2.0", false},
+        {"accel 0 -0 0", true},
+        {"accel 0 -1e0 0", false},
+        {"accel 0.5 -1 .5", false},
+        {"ramp 1 0 0 over 1e0", false},
+        {"shake 6.5", true},
+        {"shake -0", false},
+        {"shake 1e1", false},
+        {"pointer down 5e2 100", false},
+        {"pointer move -0 -12.5", true},
+        {"drag 0 0 10 10 over .5", false},
+        {"monkey 1e1", false},
+        {"tap ButtonTopping(Clone) #1e1", false},
+        {"ads revenue 0.001", true},
+        {"ads revenue 1e-3", false},
+        {"ads revenue -0", false},
+        {"app-open paid 1500000 USD", true},
+        {"app-open paid 15e5 USD", false},
+        {"app-open paid 1500000.0 USD", false},
+        {"date 2026-01-05 10:00:05 UTC-05:30", true},
+        {"date 2026-1-05 10:00", false},
+        {"date 2026-+1-05 10:00", false},
+        {"date 2026-01-05 9:00", false},
+        {"date 2026-01-05 10:-1", false},
+        {"date 2026-01-05 10:00 UTC+1:00", false},
+        {"date 2026-01-05 10:00 UTC++1:00", false},
+        {"date 2026-01-05 10:00 UTC+15:00", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ScenarioParser::Parse(c.text, "s.txt", error).has_value(), c.accepted)
+            << c.text << ": " << error;
+    }
+}
+
+// Two numbers after "tap" are a point, never a button's name: one out of range is a bad point,
+// reported before anything runs, not an unknown button reported when its turn comes.
+TEST(ScenarioParserTest, ATapAtAPointOutOfRangeIsABadPoint) {
+    for (const char* text : {"tap 1000001 5", "tap 5 -1000001", "tap 1e3 5", "tap .5 5"}) {
+        std::string error;
+        EXPECT_FALSE(ScenarioParser::Parse(text, "s.txt", error)) << text;
+        EXPECT_EQ(error,
+                  std::string("s.txt:1: expected tap <x> <y>, pixels at most a million either way, got '") +
+                      text + "'");
+    }
+    std::string error;
+    const auto named = ScenarioParser::Parse("tap Water 3\ntap 5 Water", "s.txt", error);
+    ASSERT_TRUE(named) << error;
+    EXPECT_EQ(named->steps[0].name, "Water 3");
+    EXPECT_EQ(named->steps[1].name, "5 Water");
 }
 
 // A step runs at most a day of game time, so that no frame count overflows and no typo runs for

@@ -11,8 +11,9 @@
 namespace scenariotest {
 namespace {
 
-// No app-open ad may show, so the menu opens as soon as the loading fill ends (5.5 s).
-const std::string kToMenu = "app-open load fails no-fill\nseconds 6\n";
+// No app-open ad may show, so the menu opens as soon as the loading fill ends (5.5 s), and no
+// interstitial covers the screens that the taps go through (the screens still ask for them).
+const std::string kToMenu = "app-open load fails no-fill\nads interstitial load-fails\nseconds 6\n";
 const std::string kToCarousel = kToMenu + "tap ButtonPlay\nframes 1\n";
 const std::string kToGame = kToCarousel + "tap ButtonDrink\nframes 1\n";
 const std::string kToLiquids = kToMenu + "tap ButtonDIY\nframes 1\n";
@@ -227,6 +228,49 @@ TEST_F(ScreensScenario, TheShakeScreenHoldsEveryTapMeantForTheToppingListBeneath
     EXPECT_FALSE(Play(full + "tap ButtonTopping(Clone) #1\n", &error));
     EXPECT_NE(error.find("that a finger can reach"), std::string::npos) << error;
     EXPECT_EQ(Of("spawn").size(), 42u);
+}
+
+// A full-screen ad over the game has the pointer, as the window's ad cards take a press: a tap at
+// a point lands on the ad, a tap by name is refused as a finger could not reach the button, and
+// the finger is the game's again once the ad has closed.
+TEST_F(ScreensScenario, AFullScreenAdTakesTheFingerUntilItCloses) {
+    // The topping list open in a normal game, topping 1's button at (972, 1315), and a rewarded
+    // video over it for 5 s.
+    const std::string underAd =
+        kToGame + "tap ButtonSelectTopping\nseconds 0.6\nreward video UnlockTopping\nframes 1\n";
+    ASSERT_TRUE(Play(underAd + "tap 972 1315\nseconds 6\ntap 972 1315\nframes 1\n"));
+    const auto closed = First("ads_notification", "event", "RewardedVideoAdClosedEvent");
+    ASSERT_TRUE(closed) << "the video was shown and closed";
+    const auto spawned = Where("spawn", "object", "Topping 1_00");
+    ASSERT_EQ(spawned.size(), 1u) << "only the tap after the ad reaches the list";
+    EXPECT_GT(spawned[0].frame(), closed->frame());
+
+    for (const char* tap : {"tap ButtonTopping(Clone) #1", "tap empty"}) {
+        std::string error;
+        EXPECT_FALSE(Play(underAd + tap + "\n", &error)) << tap;
+        EXPECT_NE(error.find(std::string("got '") + tap + "': a full-screen ad covers the screen"),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(Where("tap", "object", "ButtonTopping(Clone)").empty());
+    }
+}
+
+// A finger that lands on the ad is the ad's to its lift, even when it lifts after the ad has
+// gone; one that was down before the ad came stays the game's.
+TEST_F(ScreensScenario, AFingerKeepsToWhatItLandedOn) {
+    // A DIY cup pours while the game's finger is held down on it.
+    const std::string start = kToDiyGame + "probe every 1\n";
+    const std::string pour = "pointer down 540 960\n";
+    const std::string ad = "reward video UnlockBG\nframes 1\n";
+    const auto poured = [this] {
+        return Of("probe").back().number("level") - Of("probe").front().number("level");
+    };
+    ASSERT_TRUE(Play(start + ad + pour + "seconds 6\npointer up\nseconds 1\n"));
+    ASSERT_GE(Of("probe").size(), 7u);
+    EXPECT_EQ(poured(), 0.0) << "the finger on the ad pours nothing, nor does its lift after the ad";
+
+    ASSERT_TRUE(Play(start + pour + "frames 1\n" + ad + "seconds 2\n"));
+    EXPECT_GT(poured(), 0.5) << "the finger held from before pours on under the ad";
 }
 
 TEST_F(ScreensScenario, TheUnlockPopupHoldsTapsMeantForTheListBeneathIt) {

@@ -11,9 +11,11 @@
 namespace scenariotest {
 namespace {
 
-// To the drink carousel and into a normal game: one more game started.
+// To the drink carousel and into a normal game: one more game started. No full-screen ad covers
+// the buttons on the way.
 const std::string kOneGame =
-    "app-open load fails no-fill\nseconds 6\ntap ButtonPlay\nframes 1\ntap ButtonDrink\nframes 1\n";
+    "app-open load fails no-fill\nads interstitial load-fails\nseconds 6\ntap ButtonPlay\nframes 1\ntap "
+    "ButtonDrink\nframes 1\n";
 
 class StoreScenario : public ScenarioTest {
 protected:

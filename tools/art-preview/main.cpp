@@ -2,6 +2,7 @@
 // size) onto one contact sheet over a checkerboard, so an artist sees exactly what the game will
 // show, transparency included.
 //   bubbletea-art-preview OUT.png WIDTHxHEIGHT FILE.svg [FILE.svg ...]
+// The size is read by the number rule of every command line (PlainNumber), each side 1 to 8192.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,8 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/numbers/PlainNumber.h"
 
 namespace {
 
@@ -21,6 +26,23 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 constexpr int kGap = 16;
 constexpr int kChecker = 16;
+// Far past any picture the game shows, and small enough that a sheet of them stays countable.
+constexpr int kMostPixels = 8192;
+
+struct Size {
+    int width;
+    int height;
+};
+
+// "WIDTHxHEIGHT", each a whole number of pixels from 1 to kMostPixels.
+std::optional<Size> ReadSize(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = PlainNumber::Whole(text.substr(0, x), 1, kMostPixels);
+    const auto height = PlainNumber::Whole(text.substr(x + 1), 1, kMostPixels);
+    if (!width || !height) return std::nullopt;
+    return Size{static_cast<int>(*width), static_cast<int>(*height)};
+}
 
 Surface Render(const std::string& path, int width, int height) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -44,12 +66,20 @@ void FillChecker(SDL_Surface& sheet) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int width = 0;
-    int height = 0;
-    if (argc < 4 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+    if (argc < 4) {
         std::fprintf(stderr, "usage: bubbletea-art-preview OUT.png WIDTHxHEIGHT FILE.svg [FILE.svg ...]\n");
         return 2;
     }
+    const std::optional<Size> size = ReadSize(argv[2]);
+    if (!size) {
+        std::fprintf(stderr,
+                     "bubbletea-art-preview: WIDTHxHEIGHT takes two whole numbers of pixels from 1 to %d, "
+                     "got '%s'\n",
+                     kMostPixels, argv[2]);
+        return 2;
+    }
+    const int width = size->width;
+    const int height = size->height;
     const std::vector<std::string> files(argv + 3, argv + argc);
     const int count = static_cast<int>(files.size());
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
