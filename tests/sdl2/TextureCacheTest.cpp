@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,9 +13,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "backends/sdl2/RasterWorker.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -22,9 +25,12 @@ constexpr const char* kOpen =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1080\" height=\"1920\" "
     "viewBox=\"0 0 1080 1920\">";
 
+// The pictures of a test, in a folder of this process's own, removed when the test ends.
 struct Files {
     std::filesystem::path root;
-    explicit Files(const std::string& name) : root(std::filesystem::path(testing::TempDir()) / name) {
+    explicit Files(const std::string& name)
+        : root(std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         Write("opaque.svg",
               std::string(kOpen) + "<rect width=\"1080\" height=\"1920\" fill=\"#336699\"/></svg>");
@@ -41,6 +47,12 @@ struct Files {
         Write("block.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
               "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#336699\"/></svg>");
+    }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
     void Write(const char* name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
@@ -121,6 +133,19 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     cache.TakeAllPrepared();
     EXPECT_EQ(cache.Find("square.svg", 90.0f, 90.0f).width, 90) << "and not its step";
     EXPECT_EQ(cache.Find("missing.svg", 90.0f, 90.0f).texture, nullptr);
+}
+
+// A FIFO named as a picture is no picture: it is drawn in its flat colour, and never waited on.
+TEST(TextureCacheTest, APictureThatIsNoRegularFileIsUnreadable) {
+    const Files files("texture-cache-fifo");
+    const Fifo fifo(files.root / "fifo.svg");
+    std::filesystem::create_directory(files.root / "directory.svg");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    for (const char* picture : {"fifo.svg", "directory.svg"}) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(fifo.WithoutHanging([&] { return cache.Find(picture, 90.0f, 90.0f).texture; }), nullptr);
+    }
 }
 
 // The first frame's large pictures stand in at half their size until the worker has drawn them

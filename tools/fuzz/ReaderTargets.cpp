@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "app/scenario/ScenarioParser.h"
+#include "engine/WholeFile.h"
 #include "scene/ArtManifest.h"
 #include "scene/BuildSettings.h"
 #include "scene/Catalogue.h"
 #include "scene/RemoteTemplate.h"
-#include "scene/TextFile.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ ReadOutcome Read(std::string_view text, std::string_view fileName) {
 
 std::optional<FuzzTarget::Sample> Sample(const std::string& resourceDir, const std::string& name,
                                          std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(resourceDir + "/" + name, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(resourceDir + "/" + name, error);
     if (!text) return std::nullopt;
     return FuzzTarget::Sample{name, *text};
 }
