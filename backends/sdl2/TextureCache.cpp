@@ -32,7 +32,7 @@ constexpr int kClearGap = 32;
 constexpr float kLeastClear = 0.25f;
 // Smaller pictures draw in a few milliseconds: not worth a stand-in or a file.
 constexpr int kSmallestKept = 256 * 256;
-constexpr int kLargest = 4096;
+constexpr int kLargest = RasterFolder::kLargestSide;
 
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
