@@ -89,8 +89,9 @@ TextureCache::TextureCache(SDL_Renderer& renderer, std::string resourceDir)
 int TextureCache::RasterSize(float pixels) {
     if (!(pixels > static_cast<float>(kSmallest))) return kSmallest;
     const float steps = std::ceil(2.0f * std::log2(pixels) - 1e-3f);
-    const auto size = static_cast<int>(std::ceil(std::exp2(steps * 0.5f)));
-    return std::clamp(size, kSmallest, kLargest);
+    // Held within the limits before it becomes an int: a size far past them has no int to become.
+    const float size = std::ceil(std::exp2(steps * 0.5f));
+    return static_cast<int>(std::clamp(size, static_cast<float>(kSmallest), static_cast<float>(kLargest)));
 }
 
 int TextureCache::ExactSize(float pixels) {
