@@ -1,7 +1,7 @@
 #include "scene/ArtManifest.h"
 
+#include "engine/WholeFile.h"
 #include "scene/LineFields.h"
-#include "scene/TextFile.h"
 #include "scene/TextLines.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::optional<ArtManifest> ArtManifest::Parse(std::string_view text, std::string
 }
 
 std::optional<ArtManifest> ArtManifest::Load(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(path, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(path, error);
     if (!text) return std::nullopt;
     return Parse(*text, path, error);
 }

@@ -1,6 +1,6 @@
 #include "scene/BuildSettings.h"
 
-#include "scene/TextFile.h"
+#include "engine/WholeFile.h"
 #include "scene/TextLines.h"
 
 #include <charconv>
@@ -84,7 +84,7 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
 }
 
 std::optional<BuildSettings> BuildSettings::Load(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(path, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(path, error);
     if (!text) return std::nullopt;
     return Parse(*text, path, error);
 }

@@ -1,7 +1,7 @@
 #include "scene/Catalogue.h"
 
+#include "engine/WholeFile.h"
 #include "scene/LineFields.h"
-#include "scene/TextFile.h"
 #include "scene/TextLines.h"
 
 namespace {
@@ -97,7 +97,7 @@ std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string_vie
 }
 
 std::optional<Catalogue> Catalogue::Load(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(path, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(path, error);
     if (!text) return std::nullopt;
     return Parse(*text, path, error);
 }

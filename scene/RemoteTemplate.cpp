@@ -1,6 +1,6 @@
 #include "scene/RemoteTemplate.h"
 
-#include "scene/TextFile.h"
+#include "engine/WholeFile.h"
 #include "scene/TextLines.h"
 
 std::optional<std::map<std::string, std::string>> RemoteTemplate::Parse(std::string_view text,
@@ -26,7 +26,7 @@ std::optional<std::map<std::string, std::string>> RemoteTemplate::Parse(std::str
 
 std::optional<std::map<std::string, std::string>> RemoteTemplate::Load(const std::string& path,
                                                                        std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(path, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(path, error);
     if (!text) return std::nullopt;
     return Parse(*text, path, error);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes every reader of outside text (catalogue, art list, build settings, remote template,
-# scenarios) with damaged copies of the shipped files, and prints per reader the inputs tried, the
-# loads, the refusals and the faults, and the time the run took.
+# Fuzzes every reader of outside files (catalogue, art list, build settings, remote template,
+# scenarios, the rasters the window keeps) with damaged copies of the shipped files, and prints per
+# reader the inputs tried, the loads, the refusals and the faults, and the time the run took.
 #   bash scripts/fuzz.sh [--inputs N] [--seed S] [--sanitize]
 # N inputs per reader (100000 unless given); --sanitize runs the AddressSanitizer + UBSan build.
 # Faulty inputs are saved in <build dir>/fuzz-faults/. Exit status: 0 with no fault, 1 with faults,

@@ -1,6 +1,7 @@
-// bubbletea-fuzz: feeds every reader of outside text (catalogue, art list, build settings, remote
-// template, scenarios) damaged copies of the shipped files and checks that each input ends in a
-// load or in a clear "<file>:<line>: expected ..." error.
+// bubbletea-fuzz: feeds every reader of outside files (catalogue, art list, build settings, remote
+// template, scenarios, the rasters the game keeps) damaged copies of the shipped files and checks
+// that each input ends in a load or in a refusal, for text a clear "<file>:<line>: expected ..."
+// error.
 //   bubbletea-fuzz [--inputs N] [--seed S] [--reader NAME [--input K]] [--save DIR] [--resources DIR]
 //                  [--verbose]
 // The same seed gives the same inputs everywhere; --reader and --input read one input again.
@@ -22,13 +23,15 @@ namespace {
 
 std::vector<std::string> SpliceLines(const std::vector<FuzzTarget>& targets) {
     std::vector<std::string> lines;
-    for (const FuzzTarget& target : targets)
+    for (const FuzzTarget& target : targets) {
+        if (!target.text) continue;
         for (const FuzzTarget::Sample& sample : target.corpus)
             for (std::size_t start = 0; start < sample.text.size();) {
                 const std::size_t end = std::min(sample.text.find('\n', start), sample.text.size());
                 if (end > start) lines.push_back(sample.text.substr(start, end - start));
                 start = end + 1;
             }
+    }
     return lines;
 }
 
@@ -109,7 +112,8 @@ int main(int argc, char** argv) {
         total.faults += figures.faults;
     }
     if (!known) {
-        std::fprintf(stderr, "bubbletea-fuzz: no reader '%s' (catalogue, art, settings, remote, scenario)\n",
+        std::fprintf(stderr,
+                     "bubbletea-fuzz: no reader '%s' (catalogue, art, settings, remote, scenario, raster)\n",
                      reader.c_str());
         return 2;
     }

@@ -27,8 +27,8 @@
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlLibrary.h"
+#include "engine/WholeFile.h"
 #include "scene/GameContent.h"
-#include "scene/TextFile.h"
 #include "services/AdFailures.h"
 
 namespace {
@@ -127,7 +127,8 @@ int PlayHeadless(const GameContent& content, const std::string& scenarioPath, Tr
 int PlayGame(const GameContent& content, const std::string& resources, const Options& options,
              sdl2::GameWindow& window) {
     std::string error;
-    const std::optional<std::string> remoteDefaults = ReadTextFile(resources + "/remote-config.txt", error);
+    const std::optional<std::string> remoteDefaults =
+        engine::WholeFile::Read(resources + "/remote-config.txt", error);
     const std::optional<desktop::DataFolder> folder = desktop::DataFolder::FromEnvironment();
     // The loading screen's backdrop, drawn once for the window's size, is read back at the next
     // launch.

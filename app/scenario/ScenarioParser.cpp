@@ -1,6 +1,6 @@
 #include "app/scenario/ScenarioParser.h"
 
-#include "scene/TextFile.h"
+#include "engine/WholeFile.h"
 #include "scene/TextLines.h"
 
 #include "app/numbers/PlainNumber.h"
@@ -316,7 +316,7 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
 }
 
 std::optional<Scenario> ScenarioParser::Load(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(path, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(path, error);
     if (!text) return std::nullopt;
     return Parse(*text, path, error);
 }

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "engine/WholeFile.h"
 
 namespace desktop {
 
@@ -135,13 +138,15 @@ std::optional<platform::PendingNotification> ParseLine(std::string_view line) {
 
 std::optional<std::list<platform::PendingNotification>> ReminderFile::Load(std::string& error) const {
     std::list<platform::PendingNotification> scheduled;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    std::string unread;
+    const std::optional<std::string> text = engine::WholeFile::Read(file_, unread);
+    if (!text) {
         std::error_code ignored;
         if (!std::filesystem::exists(file_, ignored)) return scheduled;
-        error = file_.string() + ": cannot be read";
+        error = std::move(unread);
         return std::nullopt;
     }
+    std::istringstream in(*text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.empty() || line.front() == '#') continue;

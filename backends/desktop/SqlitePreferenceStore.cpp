@@ -315,12 +315,25 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const 
     return defaultValue;
 }
 
+namespace {
+
+// A float as the file holds it (NaN is kept as NULL); none for a number beyond float's range,
+// which no float the game stored can be, and which has no float to become. Infinity stays itself.
+std::optional<float> StoredFloat(const SqliteStatement::Run& run, int column) {
+    if (run.IsNull(column)) return std::numeric_limits<float>::quiet_NaN();
+    const double value = run.RealAt(column);
+    if (std::isfinite(value) && std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     SqliteStatement::Run run = read_.Start();
     run.Text(1, key).Text(2, kFloat);
     const int step = run.Step();
-    if (step == SQLITE_ROW)
-        return run.IsNull(0) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(run.RealAt(0));
+    if (step == SQLITE_ROW) return StoredFloat(run, 0).value_or(defaultValue);
     if (step != SQLITE_DONE) Complain("cannot read", key);
     return defaultValue;
 }
@@ -390,13 +403,15 @@ SqlitePreferenceStore::Values SqlitePreferenceStore::ReadAll() const {
     while ((step = run.Step()) == SQLITE_ROW) {
         const std::string kind = run.TextAt(1);
         Value value;
-        if (kind == kInt)
+        if (kind == kInt) {
             value = static_cast<int>(run.IntegerAt(2));
-        else if (kind == kFloat)
-            value =
-                run.IsNull(2) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(run.RealAt(2));
-        else
+        } else if (kind == kFloat) {
+            const std::optional<float> stored = StoredFloat(run, 2);
+            if (!stored) continue;
+            value = *stored;
+        } else {
             value = run.TextAt(2);
+        }
         values.emplace(run.TextAt(0), std::move(value));
     }
     if (step != SQLITE_DONE) Complain("cannot read", "every key");

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <utility>
+
+#include "engine/WholeFile.h"
 
 namespace sdl2 {
 
@@ -32,16 +32,26 @@ constexpr int kClearGap = 32;
 constexpr float kLeastClear = 0.25f;
 // Smaller pictures draw in a few milliseconds: not worth a stand-in or a file.
 constexpr int kSmallestKept = 256 * 256;
-constexpr int kLargest = 4096;
+constexpr int kLargest = RasterFolder::kLargestSide;
 
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
+// Empty, and so no picture, when the file cannot be read.
 std::vector<char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string unread;
+    const std::optional<std::string> bytes = engine::WholeFile::Read(path, unread);
+    if (!bytes) return {};
+    return {bytes->begin(), bytes->end()};
+}
+
+// A picture file other than SVG (PNG), decoded from its bytes: SDL2_image would open any file of
+// that name, a FIFO too.
+Surface ReadPicture(const std::string& path) {
+    const std::vector<char> bytes = ReadFile(path);
+    if (bytes.empty()) return nullptr;
+    return Surface(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
 }
 
 // SDL2_image's SVG reader loses a little memory on every file it cannot take for a picture, so a
@@ -79,8 +89,9 @@ TextureCache::TextureCache(SDL_Renderer& renderer, std::string resourceDir)
 int TextureCache::RasterSize(float pixels) {
     if (!(pixels > static_cast<float>(kSmallest))) return kSmallest;
     const float steps = std::ceil(2.0f * std::log2(pixels) - 1e-3f);
-    const auto size = static_cast<int>(std::ceil(std::exp2(steps * 0.5f)));
-    return std::clamp(size, kSmallest, kLargest);
+    // Held within the limits before it becomes an int: a size far past them has no int to become.
+    const float size = std::ceil(std::exp2(steps * 0.5f));
+    return static_cast<int>(std::clamp(size, static_cast<float>(kSmallest), static_cast<float>(kLargest)));
 }
 
 int TextureCache::ExactSize(float pixels) {
@@ -119,8 +130,8 @@ const SDL_Surface* TextureCache::FindPixels(std::string_view image, float width,
 const SDL_Surface* TextureCache::Pixels(Picture& picture, int width, int height) {
     if (picture.pixels && (!picture.vector || (picture.pixels->w == width && picture.pixels->h == height)))
         return picture.pixels.get();
-    Surface drawn = picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
-                                   : Surface(IMG_Load(picture.path.c_str()));
+    Surface drawn =
+        picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height) : ReadPicture(picture.path);
     if (drawn) drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     // Tried once, as a texture would be.
     if (!drawn) picture.unreadable = true;
@@ -397,9 +408,9 @@ TextureCache::Raster* TextureCache::StandIn(Picture& picture, int width, int hei
 }
 
 TextureCache::Found TextureCache::Rasterise(Picture& picture, int width, int height) {
-    return Keep(picture, width, height,
-                picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height)
-                               : Surface(IMG_Load(picture.path.c_str())));
+    return Keep(
+        picture, width, height,
+        picture.vector ? RasterWorker::Rasterise(*picture.svg, width, height) : ReadPicture(picture.path));
 }
 
 TextureCache::Found TextureCache::Keep(Picture& picture, int width, int height, Surface surface) {

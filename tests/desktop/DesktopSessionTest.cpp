@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,9 +15,10 @@
 #include "backends/desktop/DataFolder.h"
 #include "backends/desktop/ReminderFile.h"
 #include "backends/desktop/ServiceLog.h"
+#include "engine/WholeFile.h"
 #include "notifications/MobileNotificationManager.h"
-#include "scene/TextFile.h"
 #include "tests/desktop/TempFolder.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/SceneGame.h"
 
 namespace desktoptest {
@@ -24,7 +27,7 @@ namespace {
 std::string ShippedTemplate() {
     std::string error;
     const std::optional<std::string> text =
-        ReadTextFile(std::string(BUBBLETEA_RESOURCE_DIR) + "/remote-config.txt", error);
+        engine::WholeFile::Read(std::string(BUBBLETEA_RESOURCE_DIR) + "/remote-config.txt", error);
     EXPECT_TRUE(text) << error;
     return text.value_or("");
 }
@@ -155,6 +158,36 @@ TEST(DesktopSession, ServesTheRemoteTemplateOfTheDataFolder) {
         }
         EXPECT_EQ(TempFolder::Read(file), c.file.value_or(ShippedTemplate()))
             << "the player's file is left as it is";
+    }
+}
+
+// A directory or a FIFO where the player's remote template belongs is named on stderr, and the
+// shipped values are served; it is left where it is, not replaced.
+TEST(DesktopSession, ServesTheShippedTemplateWhenTheFolderHoldsNoRegularFileForIt) {
+    const GameContent& content = SceneGame::Shipped();
+    ASSERT_TRUE(content.remoteTemplate.contains("INDEX_FIRST_TEA"));
+    for (const bool directory : {true, false}) {
+        SCOPED_TRACE(directory ? "a directory" : "a FIFO");
+        TempFolder temp;
+        const std::filesystem::path file = temp / "bubbletea/remote-config.txt";
+        std::filesystem::create_directories(file.parent_path());
+        std::optional<Fifo> fifo;
+        if (directory)
+            std::filesystem::create_directory(file);
+        else
+            fifo.emplace(file);
+        testing::internal::CaptureStderr();
+        const auto made = [&] {
+            return std::make_unique<DesktopSession>(FolderIn(temp), content, ShippedTemplate(), "");
+        };
+        const std::unique_ptr<DesktopSession> session = fifo ? fifo->WithoutHanging(made) : made();
+        const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(session->remoteTemplate(), content.remoteTemplate);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0],
+                  "bubbletea: " + file.string() + ": cannot be read; the remote values are the shipped ones");
+        EXPECT_EQ(std::filesystem::status(file).type(),
+                  directory ? std::filesystem::file_type::directory : std::filesystem::file_type::fifo);
     }
 }
 

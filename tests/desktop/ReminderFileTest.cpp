@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/WholeFile.h"
 #include "tests/desktop/TempFolder.h"
+#include "tests/support/Fifo.h"
 
 namespace desktoptest {
 namespace {
@@ -71,6 +74,33 @@ TEST(ReminderFile, NoFileIsAnEmptySchedule) {
     const std::optional<Schedule> loaded = desktop::ReminderFile(folder / "reminders.tsv").Load(error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_TRUE(loaded->empty());
+}
+
+// No schedule is to be had from a place that holds no regular file: the game says so and starts
+// unscheduled, rather than taking a directory for an empty schedule or waiting on a FIFO.
+TEST(ReminderFile, WhatIsNoRegularFileOrTooLargeCannotBeRead) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "directory");
+    const Fifo fifo(folder / "fifo");
+    const std::filesystem::path large = folder / "large";
+    TempFolder::Write(large, "");
+    std::filesystem::resize_file(large, engine::WholeFile::kLargest + 1);
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", folder / "directory", ": cannot be read"},
+        {"a FIFO", fifo.path(), ": cannot be read"},
+        {"too large", large, ": cannot be read: larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(fifo.WithoutHanging([&] { return desktop::ReminderFile(c.path).Load(error); }));
+        EXPECT_EQ(error, c.path.string() + c.said);
+    }
 }
 
 TEST(ReminderFile, RefusesALineItCannotReadAndSaysWhere) {

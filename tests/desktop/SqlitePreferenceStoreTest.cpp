@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "backends/desktop/SqlitePreferenceStore.h"
@@ -246,6 +250,57 @@ TEST(SqlitePreferenceStoreFile, KeepsAKeyOfQuotesAndSqlAsThePlainTextItIs) {
     for (const std::string& key : sorted) rows += key + "|text|" + key + "\n";
     EXPECT_EQ(Sql(file, "SELECT key, kind, value FROM preference ORDER BY key"), rows);
     EXPECT_EQ(Sql(file, "SELECT count(*) FROM sqlite_schema WHERE name = 'preference'"), "1\n");
+}
+
+// A float the file holds beyond float's range (an edit by hand, another program's write) is no
+// float at all: it reads as absent, the default and missing from the values listed. What the game
+// itself can write reads back as it was: the largest floats, the infinities, NaN (kept as NULL).
+TEST(SqlitePreferenceStoreFile, AFloatBeyondFloatsRangeReadsAsAbsent) {
+    TempFolder folder;
+    const fs::path file = folder / "preferences.sqlite3";
+    const auto store = OpenStore(file);
+    constexpr float kDefault = 7.0f;
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* stored;         // as SQL
+        std::optional<float> read;  // none: absent
+    };
+    const std::vector<Case> cases = {
+        {"1e308", std::nullopt},
+        {"-1e308", std::nullopt},
+        {"3.402823466385289e38", std::nullopt},  // the next double past the largest float
+        {"3.4028234663852886e38", kLargest},
+        {"-3.4028234663852886e38", -kLargest},
+        {"9e999", kInfinity},
+        {"-9e999", -kInfinity},
+        {"1e-50", 0.0f},
+        {"0.25", 0.25f},
+        {"NULL", std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        Sql(file,
+            "INSERT INTO preference VALUES ('k" + std::to_string(i) + "', 'float', " + cases[i].stored + ")");
+    const SqlitePreferenceStore::Values all = store->ReadAll();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.stored);
+        const std::string key = "k" + std::to_string(i);
+        const float read = store->GetFloat(key, kDefault);
+        const auto listed = all.find(key);
+        if (!c.read) {
+            EXPECT_EQ(read, kDefault);
+            EXPECT_EQ(listed, all.end());
+        } else if (std::isnan(*c.read)) {
+            EXPECT_TRUE(std::isnan(read)) << read;
+            ASSERT_NE(listed, all.end());
+            EXPECT_TRUE(std::isnan(std::get<float>(listed->second)));
+        } else {
+            EXPECT_EQ(read, *c.read);
+            ASSERT_NE(listed, all.end());
+            EXPECT_EQ(std::get<float>(listed->second), *c.read);
+        }
+    }
 }
 
 // A write reaches the log at once; only a save (or closing the store) carries it into the

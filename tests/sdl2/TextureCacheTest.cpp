@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "backends/sdl2/RasterWorker.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -22,9 +26,12 @@ constexpr const char* kOpen =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1080\" height=\"1920\" "
     "viewBox=\"0 0 1080 1920\">";
 
+// The pictures of a test, in a folder of this process's own, removed when the test ends.
 struct Files {
     std::filesystem::path root;
-    explicit Files(const std::string& name) : root(std::filesystem::path(testing::TempDir()) / name) {
+    explicit Files(const std::string& name)
+        : root(std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         Write("opaque.svg",
               std::string(kOpen) + "<rect width=\"1080\" height=\"1920\" fill=\"#336699\"/></svg>");
@@ -41,6 +48,12 @@ struct Files {
         Write("block.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
               "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#336699\"/></svg>");
+    }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
     void Write(const char* name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
@@ -110,6 +123,33 @@ TEST(TextureCacheTest, APictureThatChangesSizeTakesStepsUntilItHoldsStill) {
     EXPECT_EQ(width(50.4f), 50) << "a size drawn before";
 }
 
+// Whatever size a picture is asked for (a tween run away, a scale gone to infinity), its raster's
+// size stays within the renderer's limits.
+TEST(TextureCacheTest, RasterSizesStayWithinTheLimitsForAnySizeAskedFor) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float pixels;
+        int step;
+        int exact;
+    };
+    const std::vector<Case> cases = {
+        {std::numeric_limits<float>::quiet_NaN(), 4, 1},
+        {-kInfinity, 4, 1},
+        {-5.0f, 4, 1},
+        {4.0f, 4, 4},
+        {70.0f, 91, 70},
+        {5000.0f, 4096, 4096},
+        {1e30f, 4096, 4096},
+        {std::numeric_limits<float>::max(), 4096, 4096},
+        {kInfinity, 4096, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        EXPECT_EQ(sdl2::TextureCache::RasterSize(c.pixels), c.step);
+        EXPECT_EQ(sdl2::TextureCache::ExactSize(c.pixels), c.exact);
+    }
+}
+
 TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     const Files files("texture-cache-prepared");
     const SoftwareTarget target;
@@ -121,6 +161,19 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
     cache.TakeAllPrepared();
     EXPECT_EQ(cache.Find("square.svg", 90.0f, 90.0f).width, 90) << "and not its step";
     EXPECT_EQ(cache.Find("missing.svg", 90.0f, 90.0f).texture, nullptr);
+}
+
+// A FIFO named as a picture is no picture: it is drawn in its flat colour, and never waited on.
+TEST(TextureCacheTest, APictureThatIsNoRegularFileIsUnreadable) {
+    const Files files("texture-cache-fifo");
+    const Fifo fifo(files.root / "fifo.svg");
+    std::filesystem::create_directory(files.root / "directory.svg");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    for (const char* picture : {"fifo.svg", "directory.svg"}) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(fifo.WithoutHanging([&] { return cache.Find(picture, 90.0f, 90.0f).texture; }), nullptr);
+    }
 }
 
 // The first frame's large pictures stand in at half their size until the worker has drawn them

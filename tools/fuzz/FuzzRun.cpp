@@ -97,8 +97,10 @@ void FuzzRun::Judge(const FuzzTarget& target, const FuzzTarget::Sample& input, s
         if (!outcome.nonsense.empty()) fault = "loaded, with " + outcome.nonsense;
     } else {
         ++figures.refusals;
-        fault =
-            index < target.corpus.size() ? "the shipped file was refused" : ErrorFault(outcome.error, input);
+        if (index < target.corpus.size())
+            fault = "the shipped file was refused";
+        else if (target.text)
+            fault = ErrorFault(outcome.error, input);
         if (!fault.empty()) fault += ": " + TextLines::Quoted(outcome.error);
     }
     if (!fault.empty()) Fault(target, input, index, fault, figures);

@@ -9,9 +9,10 @@
 #include "tools/fuzz/Mutator.h"
 
 // Feeds one reader its inputs and judges each: the reader must return, with a value the game can
-// use or with an error "<file>:<line>: expected ..." naming a line of the input, short and free of
-// control bytes. An exception escaping is a fault like the others; a crash or a sanitizer report
-// ends the process, and a hang is the watchdog's to report.
+// use or with a refusal; a reader of text refuses with an error "<file>:<line>: expected ..."
+// naming a line of the input, short and free of control bytes. An exception escaping is a fault
+// like the others; a crash or a sanitizer report ends the process, and a hang is the watchdog's to
+// report.
 class FuzzRun {
 public:
     struct Options {

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/scenario/ScenarioParser.h"
+#include "backends/sdl2/RasterFolder.h"
+#include "backends/sdl2/RasterWorker.h"
+#include "engine/WholeFile.h"
 #include "scene/ArtManifest.h"
 #include "scene/BuildSettings.h"
 #include "scene/Catalogue.h"
 #include "scene/RemoteTemplate.h"
-#include "scene/TextFile.h"
 
 namespace {
 
@@ -85,9 +89,39 @@ ReadOutcome Read(std::string_view text, std::string_view fileName) {
     return ReadOutcome{true, {}, Nonsense(*value)};
 }
 
+// The rasters are small, so that most damage lands in the header, and not square, so that a width
+// and a height taken for each other show.
+constexpr int kRasterWidth = 6;
+constexpr int kRasterHeight = 4;
+// A shipped picture, as the game keeps it drawn.
+constexpr const char* kRasterPicture = "art/cup/loading-cup.svg";
+
+// The reader takes a raster only in the exact form the game writes: what it loads, written
+// again, gives the bytes it was read from.
+ReadOutcome ReadRaster(std::string_view bytes, std::string_view) {
+    const sdl2::Surface raster = sdl2::RasterFolder::Decode(bytes, kRasterWidth, kRasterHeight);
+    if (!raster) return ReadOutcome{false, {}, {}};
+    const bool same = sdl2::RasterFolder::Encode(*raster) == bytes;
+    return ReadOutcome{true, {}, same ? "" : "a raster it would not have written"};
+}
+
+std::optional<FuzzTarget::Sample> RasterSample(const std::string& resourceDir, std::string& error) {
+    const std::string path = resourceDir + "/" + kRasterPicture;
+    const std::optional<std::string> svg = engine::WholeFile::Read(path, error);
+    if (!svg) return std::nullopt;
+    const sdl2::Surface raster = sdl2::RasterWorker::Rasterise(std::vector<char>(svg->begin(), svg->end()),
+                                                               kRasterWidth, kRasterHeight);
+    std::string bytes = raster ? sdl2::RasterFolder::Encode(*raster) : std::string();
+    if (bytes.empty()) {
+        error = path + ": cannot be drawn as a raster to keep";
+        return std::nullopt;
+    }
+    return FuzzTarget::Sample{"rasters/loading-cup.raster", std::move(bytes)};
+}
+
 std::optional<FuzzTarget::Sample> Sample(const std::string& resourceDir, const std::string& name,
                                          std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(resourceDir + "/" + name, error);
+    const std::optional<std::string> text = engine::WholeFile::Read(resourceDir + "/" + name, error);
     if (!text) return std::nullopt;
     return FuzzTarget::Sample{name, *text};
 }
@@ -121,7 +155,8 @@ std::optional<std::vector<FuzzTarget>> ReaderTargets(const std::string& resource
     const auto settings = art ? Sample(resourceDir, "settings.txt", error) : std::nullopt;
     const auto remote = settings ? Sample(resourceDir, "remote-config.txt", error) : std::nullopt;
     const auto scenarios = remote ? Scenarios(resourceDir, error) : std::nullopt;
-    if (!scenarios) return std::nullopt;
+    const auto raster = scenarios ? RasterSample(resourceDir, error) : std::nullopt;
+    if (!raster) return std::nullopt;
 
     std::vector<FuzzTarget> targets;
     targets.push_back({"catalogue", {*catalogue}, Read<Catalogue::Parse, CatalogueNonsense>});
@@ -129,5 +164,6 @@ std::optional<std::vector<FuzzTarget>> ReaderTargets(const std::string& resource
     targets.push_back({"settings", {*settings}, Read<BuildSettings::Parse, SettingsNonsense>});
     targets.push_back({"remote", {*remote}, Read<RemoteTemplate::Parse, RemoteNonsense>});
     targets.push_back({"scenario", *scenarios, Read<ScenarioParser::Parse, ScenarioNonsense>});
+    targets.push_back({"raster", {*raster}, ReadRaster, false});
     return targets;
 }

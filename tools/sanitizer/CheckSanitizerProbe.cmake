@@ -1,6 +1,6 @@
 # Runs the sanitizer probe once for each fault and checks how it ended:
 #   cmake -DPROBE=path -DEXIT_STATUS=N -P CheckSanitizerProbe.cmake
-foreach(fault undefined address leak)
+foreach(fault undefined float-cast address leak)
     execute_process(COMMAND "${PROBE}" ${fault}
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status EQUAL EXIT_STATUS)

@@ -19,6 +19,13 @@ int SignedOverflowTwice(int argc) {
     return second;
 }
 
+// A float out of int's range turned into an int: UBSan checks it only when asked to
+// (float-cast-overflow), and a reading or a stored value gone wild is how the game would meet it.
+int FloatCastOverflow(int argc) {
+    const float huge = 1e10f * static_cast<float>(argc);
+    return static_cast<int>(huge);
+}
+
 int HeapOverflow(int argc) {
     const auto values = std::make_unique<int[]>(4);
     return values[static_cast<std::size_t>(argc) + 2];
@@ -34,6 +41,7 @@ void Leak() {
 int main(int argc, char** argv) {
     const std::string_view fault = argc > 1 ? argv[1] : "";
     if (fault == "undefined") return SignedOverflowTwice(argc) == 0 ? 0 : 3;
+    if (fault == "float-cast") return FloatCastOverflow(argc) == 0 ? 0 : 3;
     if (fault == "address") return HeapOverflow(argc) == 0 ? 0 : 3;
     if (fault == "leak") Leak();
     return 0;
