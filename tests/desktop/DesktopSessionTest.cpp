@@ -4,7 +4,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -61,6 +63,18 @@ private:
     std::optional<std::string> saved_;
 };
 
+platform::LocalTime At(int hour, int minute) {
+    using namespace std::chrono;
+    return local_days(year(2026) / 5 / 1) + hours(hour) + minutes(minute);
+}
+
+// The game with its reminders, its scene attached to the session as the window game does.
+void BuildWithReminders(SceneGame& game, DesktopSession& session) {
+    game.definition.parts = {.notifications = true};
+    game.Build();
+    session.AttachScene(game.scene());
+}
+
 TEST(DesktopSession, KeepsThePreferencesInTheDataFolderAcrossSessions) {
     TempFolder temp;
     const GameContent& content = SceneGame::Shipped();
@@ -112,6 +126,14 @@ TEST(DesktopSession, PlaysOnAMemoryStoreWithOneLineWhenNoStoreCanBeKept) {
         session.preferences().SetInt("TOTAL_DRINK", 2);
         EXPECT_EQ(session.preferences().GetInt("TOTAL_DRINK", 0), 2);
     }
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(DesktopSession, ServesTheRemoteTemplateOfTheDataFolder) {
@@ -173,18 +195,6 @@ TEST(DesktopSession, LogsWhatTheStandInsReceive) {
         << log;
 }
 
-platform::LocalTime At(int hour, int minute) {
-    using namespace std::chrono;
-    return local_days(year(2026) / 5 / 1) + hours(hour) + minutes(minute);
-}
-
-// The game with its reminders, its scene attached to the session as the window game does.
-void BuildWithReminders(SceneGame& game, DesktopSession& session) {
-    game.definition.parts = {.notifications = true};
-    game.Build();
-    session.AttachScene(game.scene());
-}
-
 TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeComes) {
     NoNotificationService noService;
     TempFolder temp;
@@ -229,6 +239,43 @@ TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeC
     const std::optional<std::list<platform::PendingNotification>> file = kept.Load(error);
     ASSERT_TRUE(file) << error;
     EXPECT_TRUE(file->empty());
+}
+
+// The file is replaced at the game's next change of the schedule; what it held is kept aside
+// for a person to look into.
+TEST(DesktopSession, SetsAsideAReminderFileItCannotReadBeforeReplacingIt) {
+    NoNotificationService noService;
+    TempFolder temp;
+    const std::filesystem::path file = temp / "bubbletea/reminders.tsv";
+    std::filesystem::create_directories(file.parent_path());
+    const std::string unreadable = "2026-05-01 09:00:00.000\tnot a reminder\n";
+    TempFolder::Write(file, unreadable);
+
+    testing::internal::CaptureStderr();
+    DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+    SceneGame game;
+    BuildWithReminders(game, session);
+    const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+    std::vector<std::filesystem::path> aside;
+    for (const std::string& name : NamesIn(file.parent_path()))
+        if (name.starts_with("reminders.tsv.broken-")) aside.push_back(file.parent_path() / name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempFolder::Read(aside[0]), unreadable);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(file.string() + ":1: expected a reminder"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("set aside as " + aside[0].string()), std::string::npos) << said[0];
+
+    auto* service = game.built.notifications->_manager.As<services::LocalNotifications>().get();
+    ASSERT_NE(service, nullptr);
+    platform::GameNotification reminder = service->CreateNotification();
+    reminder.deliveryTime = At(21, 0);
+    service->ScheduleNotification(reminder);
+    session.Finish();
+    std::string error;
+    const auto kept = desktop::ReminderFile(file).Load(error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->size(), 1u);
+    EXPECT_EQ(TempFolder::Read(aside[0]), unreadable);
 }
 
 TEST(DesktopSession, KeepsTheRescheduleFlagTheGameSetsAfterScheduling) {

@@ -1,5 +1,7 @@
 // Sessions played on a store file: they start from what the file holds, and what they write is
 // there for the next session and after a restart.
+#include <sqlite3.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,31 @@ TEST_F(StoreScenario, AFileThatCannotBeOpenedStopsTheRunBeforeItPlays) {
     EXPECT_FALSE(Play(kOneGame, &error));
     EXPECT_NE(error.find(storeFile.string()), std::string::npos) << error;
     EXPECT_TRUE(records.empty());
+}
+
+// A table without the kind of each value is no store this game wrote: it is set aside, and the
+// run plays on the defaults rather than stop.
+TEST_F(StoreScenario, AStoreItCannotReadIsSetAsideAndTheRunPlaysOnTheDefaults) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(storeFile.c_str(), &db), SQLITE_OK);
+        const int made =
+            sqlite3_exec(db,
+                         "PRAGMA application_id = 1112819009; PRAGMA user_version = 1;"
+                         "CREATE TABLE preference (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                         "INSERT INTO preference VALUES ('LEVEL_START', 41);",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(made, SQLITE_OK);
+    }
+    testing::internal::CaptureStderr();
+    std::string error;
+    const bool played = Play(kOneGame, &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(GamesStarted(), std::vector<std::string>{"1"});
+    EXPECT_NE(said.find("it was set aside as " + storeFile.string() + ".broken-"), std::string::npos) << said;
+    EXPECT_EQ(OpenFile()->GetInt("LEVEL_START", 0), 1);
 }
 
 }  // namespace
