@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/PreferenceFile.h"
 #include "backends/desktop/DataFolder.h"
 #include "backends/desktop/ReminderFile.h"
 #include "backends/desktop/ServiceLog.h"
@@ -134,6 +136,79 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string AlreadyRunning(const TempFolder& temp) {
+    return "the game is already running with the folder " + (temp / "bubbletea").string() + " (process " +
+           std::to_string(getpid()) + ")";
+}
+
+// The player starts the game a second time while the first still plays: the second plays on
+// preferences in memory and touches nothing in the folder, so the first's progress stays its own.
+TEST(DesktopSession, ASecondGameOnTheFolderPlaysInMemoryAndLeavesTheFolderAlone) {
+    NoNotificationService noService;
+    TempFolder temp;
+    std::optional<DesktopSession> first;
+    first.emplace(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+    ASSERT_TRUE(first->preferencesOnDisk());
+    first->preferences().SetInt("LEVEL_START", 3);
+    const std::vector<std::string> files = NamesIn(temp / "bubbletea");
+    {
+        testing::internal::CaptureStderr();
+        DesktopSession second(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+        const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(AlreadyRunning(temp)), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("stays in memory"), std::string::npos) << said[0];
+        EXPECT_FALSE(second.preferencesOnDisk());
+        EXPECT_FALSE(second.folder()) << "nor are the rasters kept there";
+        EXPECT_EQ(second.log(), nullptr);
+        second.preferences().SetInt("LEVEL_START", 100);
+        SceneGame game;
+        second.Attach(game.platform.services);
+        BuildWithReminders(game, second);
+        game.Frames(1);
+        game.engine.Pause(true);
+        second.Background(At(8, 0));
+        second.Finish();
+    }
+    EXPECT_EQ(NamesIn(temp / "bubbletea"), files);
+    EXPECT_EQ(first->preferences().GetInt("LEVEL_START", 0), 3);
+    first.reset();
+
+    DesktopSession again(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+    EXPECT_TRUE(again.preferencesOnDisk()) << "the folder is free once the first game has quit";
+    EXPECT_EQ(again.preferences().GetInt("LEVEL_START", 0), 3);
+}
+
+// A scenario run on the player's own store and the window game exclude each other whichever
+// starts first, also when the run names the store through a link.
+TEST(DesktopSession, TheGameAndARunOnItsStoreExcludeEachOther) {
+    for (const bool throughALink : {false, true}) {
+        SCOPED_TRACE(throughALink ? "through a link" : "the store itself");
+        TempFolder temp;
+        const std::filesystem::path store = temp / "bubbletea/preferences.sqlite3";
+        std::filesystem::path named = store;
+        if (throughALink) {
+            named = temp / "saved.sqlite3";
+            std::filesystem::create_symlink(store, named);
+        }
+        std::string error;
+        {
+            DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+            ASSERT_TRUE(session.preferencesOnDisk());
+            EXPECT_FALSE(PreferenceFile::Claim(named, error));
+            EXPECT_NE(error.find(AlreadyRunning(temp)), std::string::npos) << error;
+        }
+        const std::optional<PreferenceFile> run = PreferenceFile::Claim(named, error);
+        ASSERT_TRUE(run) << error;
+        testing::internal::CaptureStderr();
+        DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+        const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(session.preferencesOnDisk());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(AlreadyRunning(temp)), std::string::npos) << said[0];
+    }
 }
 
 TEST(DesktopSession, ServesTheRemoteTemplateOfTheDataFolder) {

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/desktop/FolderLock.h"
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "tests/desktop/TempFolder.h"
 #include "tests/scenarios/ScenarioHarness.h"
@@ -55,6 +57,26 @@ TEST_F(StoreScenario, AFileThatCannotBeOpenedStopsTheRunBeforeItPlays) {
     EXPECT_FALSE(Play(kOneGame, &error));
     EXPECT_NE(error.find(storeFile.string()), std::string::npos) << error;
     EXPECT_TRUE(records.empty());
+}
+
+// The game, or another run, on the same folder: the run is refused before it plays rather than
+// write its counters over theirs.
+TEST_F(StoreScenario, AFolderAnotherGameHoldsStopsTheRunBeforeItPlays) {
+    OpenFile()->SetInt("LEVEL_START", 41);
+    std::string error;
+    std::optional<desktop::FolderLock> game = desktop::FolderLock::Take(folder.path(), error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_FALSE(Play(kOneGame, &error));
+    EXPECT_NE(error.find(storeFile.string() + ": the game is already running with the folder " +
+                         folder.path().string()),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(OpenFile()->GetInt("LEVEL_START", 0), 41);
+
+    game.reset();
+    ASSERT_TRUE(Play(kOneGame, &error)) << error;
+    EXPECT_EQ(GamesStarted(), std::vector<std::string>{"42"});
 }
 
 // A table without the kind of each value is no store this game wrote: it is set aside, and the
