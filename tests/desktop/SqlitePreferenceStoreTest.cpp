@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backends/desktop/SqlitePreferenceStore.h"
+#include "tests/desktop/LockMeeting.h"
 #include "tests/desktop/TempFolder.h"
 
 namespace {
@@ -404,42 +405,77 @@ TEST(SqlitePreferenceStoreProcesses, AKilledWriterLosesNoWriteThatHadReturned) {
     EXPECT_TRUE(SetAside(folder.path()).empty());
 }
 
-// Two games start on a new file at the same moment and write over each other: neither loses a
-// write, and the file stays whole.
+// The writes of one of two games on the store, in a child process; it exits with the status
+// below once every one of them reads back.
+constexpr int kWroteEverything = 0;
+constexpr int kWroteEverythingAfterBeingTurnedAway = 6;
+
+[[noreturn]] void WriteBesideAnother(const fs::path& file, int writer, int writes) {
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(file, error);
+    if (!store) _exit(3);
+    for (int i = 0; i < writes; ++i) {
+        const std::string key = "writer " + std::to_string(writer) + " key " + std::to_string(i);
+        store->SetInt(key, i);
+        store->SetInt("last writer", writer);
+        if (store->GetInt(key, -1) != i) _exit(4);
+    }
+    store.reset();
+    _exit(LockMeeting::turnedAway() ? kWroteEverythingAfterBeingTurnedAway : kWroteEverything);
+}
+
+// Two games start on a new file together and write over each other: neither loses a write, and
+// the file stays whole. Both are brought to where they switch the new file to the log at once
+// (LockMeeting): the lock cycle SQLite breaks by turning one away then happens at every run.
 TEST(SqlitePreferenceStoreProcesses, TwoWritingAtOnceLoseNothing) {
     TempFolder folder;
     const fs::path file = folder / "preferences.sqlite3";
     constexpr int kWrites = 400;
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
+    int arrived[2][2];
+    int release[2][2];  // one pipe a meeting
+    for (auto& meeting : release) ASSERT_EQ(pipe(meeting), 0);
+    for (auto& writer : arrived) ASSERT_EQ(pipe(writer), 0);
     std::vector<pid_t> writers;
     for (int writer = 0; writer < 2; ++writer) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            close(go[1]);
-            char start = 0;
-            if (read(go[0], &start, 1) != 0) _exit(5);  // the parent closes the pipe: both go at once
-            std::string error;
-            auto store = SqlitePreferenceStore::Open(file, error);
-            if (!store) _exit(3);
-            for (int i = 0; i < kWrites; ++i) {
-                const std::string key = "writer " + std::to_string(writer) + " key " + std::to_string(i);
-                store->SetInt(key, i);
-                store->SetInt("last writer", writer);
-                if (store->GetInt(key, -1) != i) _exit(4);
+            // Only the write end of its own pipe stays open, so that the parent reads the end of
+            // that pipe when the writer goes on, or ends, without meeting the other.
+            for (int i = 0; i < 2; ++i) {
+                close(release[i][1]);
+                close(arrived[i][0]);
+                if (i != writer) close(arrived[i][1]);
             }
-            _exit(0);
+            LockMeeting::Install(arrived[writer][1], release[0][0], release[1][0]);
+            WriteBesideAnother(file, writer, kWrites);
         }
         writers.push_back(child);
     }
-    close(go[0]);
-    close(go[1]);
+    for (int i = 0; i < 2; ++i) {
+        close(release[i][0]);
+        close(arrived[i][1]);
+    }
+    const char* const meetings[] = {"before reading again", "in the switch to the log"};
+    for (int meeting = 0; meeting < 2; ++meeting) {
+        for (int writer = 0; writer < 2; ++writer) {
+            char here = 0;
+            EXPECT_EQ(read(arrived[writer][0], &here, 1), 1)
+                << "writer " << writer << " went on without meeting the other " << meetings[meeting];
+        }
+        close(release[meeting][1]);
+    }
+    for (int writer = 0; writer < 2; ++writer) close(arrived[writer][0]);
+    std::vector<int> statuses;
     for (const pid_t writer : writers) {
         int status = -1;
         waitpid(writer, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        statuses.push_back(WEXITSTATUS(status));
     }
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{kWroteEverything, kWroteEverythingAfterBeingTurnedAway}))
+        << "one of the two is turned away, opens again and writes everything";
 
     EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok\n");
     auto store = OpenStore(file);
