@@ -3,6 +3,7 @@
 // The trace goes to standard output unless --trace names a file. --store plays on the preference
 // store kept in that file (the desktop game's SQLite store, made if missing) instead of one in
 // memory: a session can start from a player's saved progress, and what it writes stays there.
+// The file's folder is the run's while it plays: a game or another run holding it stops this one.
 // Bad input is reported with the file, line and what was expected, and the exit status is
 // non-zero. --most-toppings tightens the invariants' limit on the cup (0 to 41), to replay a
 // fault the soak's tests plant on purpose. Bad usage exits with status 2, a bad number after a
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::optional<PreferenceFile> store;
+    if (!storePath.empty()) {
+        store = PreferenceFile::Claim(storePath, error);
+        if (!store) {
+            std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     std::ofstream file;
     if (!tracePath.empty()) {
         file.open(tracePath, std::ios::binary | std::ios::trunc);
@@ -76,9 +87,9 @@ int main(int argc, char** argv) {
     }
     TraceWriter trace(tracePath.empty() ? std::cout : file);
     ScenarioRunner runner(*content, trace, limits);
-    if (!storePath.empty())
-        runner.UseStore([storePath](headless::MemoryPreferenceStore& preferences, std::string& failure) {
-            return PreferenceFile::Keep(storePath, preferences, failure);
+    if (store)
+        runner.UseStore([&store](headless::MemoryPreferenceStore& preferences, std::string& failure) {
+            return store->Keep(preferences, failure);
         });
     if (!runner.Run(*scenario, error)) {
         std::fprintf(stderr, "bubbletea-scenario: %s\n", error.c_str());

@@ -129,12 +129,12 @@ int PlayGame(const GameContent& content, const std::string& resources, const Opt
     std::string error;
     const std::optional<std::string> remoteDefaults =
         engine::WholeFile::Read(resources + "/remote-config.txt", error);
-    const std::optional<desktop::DataFolder> folder = desktop::DataFolder::FromEnvironment();
-    // The loading screen's backdrop, drawn once for the window's size, is read back at the next
-    // launch.
-    if (folder) window.KeepFirstRastersIn(folder->File("rasters"));
-    DesktopSession session(folder, content, remoteDefaults.value_or(""),
+    DesktopSession session(desktop::DataFolder::FromEnvironment(), content, remoteDefaults.value_or(""),
                            resources + "/art/cup/loading-cup.svg");
+    // The loading screen's backdrop, drawn once for the window's size, is read back at the next
+    // launch; a game on a folder another game holds leaves the other's rasters alone.
+    if (const std::optional<desktop::DataFolder>& folder = session.folder())
+        window.KeepFirstRastersIn(folder->File("rasters"));
     return WindowGame::Play(content, session, window, options.screenshot, options.adFailures);
 }
 

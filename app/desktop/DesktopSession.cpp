@@ -52,7 +52,7 @@ DesktopSession::DesktopSession(const std::optional<desktop::DataFolder>& folder,
             "stays in memory");
     } else if (!folder->Create(error)) {
         Say(error + "; this session's progress stays in memory");
-    } else {
+    } else if (Claim(*folder)) {
         OpenPreferences(*folder);
         ReadRemoteTemplate(*folder, remoteDefaults);
         log_ = desktop::ServiceLog::Open(folder->path(), WallClock, error);
@@ -68,6 +68,17 @@ DesktopSession::~DesktopSession() = default;
 std::map<std::string, DesktopSession::StoredValue, std::less<>> DesktopSession::StoredValues() const {
     if (onDisk_) return static_cast<const desktop::SqlitePreferenceStore&>(*preferences_).ReadAll();
     return static_cast<const headless::MemoryPreferenceStore&>(*preferences_).values();
+}
+
+bool DesktopSession::Claim(const desktop::DataFolder& folder) {
+    std::string error;
+    lock_ = desktop::FolderLock::Take(folder.path(), error);
+    if (!lock_) {
+        Say(error + "; this session's progress stays in memory");
+        return false;
+    }
+    folder_ = folder;
+    return true;
 }
 
 void DesktopSession::OpenPreferences(const desktop::DataFolder& folder) {

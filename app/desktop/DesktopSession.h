@@ -9,6 +9,7 @@
 
 #include "backends/desktop/DataFolder.h"
 #include "backends/desktop/DesktopReminders.h"
+#include "backends/desktop/FolderLock.h"
 #include "backends/desktop/ServiceLog.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
@@ -25,10 +26,13 @@ class ServiceStandIns;
 
 // What the window game keeps in the player's data folder: the preferences (SQLite), the log of
 // the service stand-ins, the remote template a person can edit, and the reminders' schedule.
-// Whatever cannot be kept there says so in one line on stderr, and the game plays on without
-// it: the preferences then live in memory for the session. The headless game and the scenario
-// runs use none of it, so they repeat exactly. Declare it before the platform bundle and the
-// engine: their stand-ins hold its log and its keeper until they go.
+// The folder is the session's alone while it lasts (desktop::FolderLock): a game started while
+// another holds it says so in one line on stderr and leaves the folder alone, so that the first
+// game's progress is never written over. Whatever cannot be kept there says so in one line on
+// stderr, and the game plays on without it: the preferences then live in memory for the
+// session. The headless game and the scenario runs use none of it, so they repeat exactly.
+// Declare it before the platform bundle and the engine: their stand-ins hold its log and its
+// keeper until they go.
 class DesktopSession {
 public:
     static constexpr std::string_view kRemoteTemplateFileName = "remote-config.txt";
@@ -42,6 +46,9 @@ public:
     DesktopSession& operator=(const DesktopSession&) = delete;
     ~DesktopSession();
 
+    // The data folder, while this session holds it; none when there is none, it cannot be made
+    // or another game holds it.
+    const std::optional<desktop::DataFolder>& folder() const { return folder_; }
     platform::PreferenceStore& preferences() { return *preferences_; }
     bool preferencesOnDisk() const { return onDisk_; }
     // Everything the preference store holds, by key, for a person to look at.
@@ -64,6 +71,11 @@ private:
     void OpenPreferences(const desktop::DataFolder& folder);
     void ReadRemoteTemplate(const desktop::DataFolder& folder, const std::string& remoteDefaults);
 
+    bool Claim(const desktop::DataFolder& folder);
+
+    // Declared first, so that the folder is released only once everything kept in it is closed.
+    std::optional<desktop::FolderLock> lock_;
+    std::optional<desktop::DataFolder> folder_;
     std::unique_ptr<platform::PreferenceStore> preferences_;
     bool onDisk_ = false;
     std::map<std::string, std::string> remoteTemplate_;

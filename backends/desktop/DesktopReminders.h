@@ -17,8 +17,10 @@ public:
         : file_(std::move(file)), picture_(std::move(picture)), notifier_("Bubble Tea") {}
 
     // The schedule an earlier session kept. A file that cannot be read gives an empty schedule,
-    // with one line on stderr; the next change replaces it.
-    std::list<platform::PendingNotification> Restore() const;
+    // with one line on stderr, and is set aside before the next change replaces it; one that
+    // cannot even be set aside is left as it is, and the reminders are then kept only while the
+    // game runs.
+    std::list<platform::PendingNotification> Restore();
 
     void Keep(const std::list<platform::PendingNotification>& scheduled) override;
     void Show(const platform::GameNotification& notification) override;
@@ -27,6 +29,7 @@ private:
     ReminderFile file_;
     std::filesystem::path picture_;
     DesktopNotifier notifier_;
+    bool keeping_ = true;
     bool complained_ = false;
 };
 

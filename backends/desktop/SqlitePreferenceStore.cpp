@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <system_error>
 #include <type_traits>
 #include <utility>
+
+#include "backends/desktop/BrokenFile.h"
 
 namespace desktop {
 
@@ -39,6 +40,13 @@ constexpr const char* kCreateTable =
     " kind TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'text'),"
     " value"
     ") WITHOUT ROWID";
+
+// Whether the table has the columns the store reads and writes, as every version of its table has
+// had them: the key the primary key, and the value without a declared type. A file whose table
+// lacks one, made by hand or by another program under our id, cannot be read as a store.
+constexpr const char* kColumnsMatch =
+    "SELECT count(*) = 3 AND total(name = 'key' AND pk = 1 OR name = 'kind' AND pk = 0 OR"
+    " name = 'value' AND pk = 0 AND type = '') = 3 FROM pragma_table_info('preference')";
 
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
@@ -135,6 +143,12 @@ Opened CheckSchema(sqlite3* db, std::string& why) {
         why = "its table of preferences is missing";
         return finish(Opened::Unreadable);
     }
+    const std::optional<std::int64_t> columns = QueryFirst<std::int64_t>(db, kColumnsMatch, code);
+    if (!columns) return finish(Fail(db, code, why));
+    if (*columns != 1) {
+        why = "its table of preferences is not laid out as key, kind and value";
+        return finish(Opened::Unreadable);
+    }
     return finish(Opened::Ready);
 }
 
@@ -201,46 +215,21 @@ Opened Connect(const std::filesystem::path& file, Connection& db, std::string& w
     return opened;
 }
 
-// The date and time, in UTC, as a file name can hold it: 2026-12-23T210501.
-std::string Stamp() {
-    using namespace std::chrono;
-    const auto now = floor<seconds>(system_clock::now());
-    const auto day = floor<days>(now);
-    const year_month_day date{day};
-    const hh_mm_ss time{now - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d%02d%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path named = file;
-    named += suffix;
-    return named;
-}
-
-// Moves the file, and its log and shared-memory index beside it, to one new name that no
-// earlier broken file has, so the three still open together for whoever looks into them.
-bool SetAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
-    const std::filesystem::path base = WithSuffix(file, ".broken-" + Stamp());
-    aside = base;
+// SQLite deletes a write-ahead log that it finds beside a missing or empty database, with every
+// write in it. The game never leaves one so (a new store's first page is written before its log
+// exists), so such a log is a store that lost its database: set aside like any store the game
+// cannot read.
+bool LogWithoutDatabase(const std::filesystem::path& file, std::string& why) {
     std::error_code failed;
-    for (int n = 2;
-         std::filesystem::exists(aside, failed) || std::filesystem::exists(WithSuffix(aside, "-wal"), failed);
-         ++n)
-        aside = WithSuffix(base, "-" + std::to_string(n));
-    for (std::string_view suffix : {"", "-wal", "-shm"}) {
-        const std::filesystem::path from = WithSuffix(file, suffix);
-        if (!suffix.empty() && !std::filesystem::exists(from, failed)) continue;
-        std::filesystem::rename(from, WithSuffix(aside, suffix), failed);
-        if (failed) {
-            error = from.string() + ": cannot be set aside: " + failed.message();
-            return false;
-        }
-    }
+    std::filesystem::path log = file;
+    log += "-wal";
+    if (!std::filesystem::exists(std::filesystem::symlink_status(log, failed))) return false;
+    const std::filesystem::file_status database = std::filesystem::status(file, failed);
+    const bool missing = database.type() == std::filesystem::file_type::not_found;
+    const bool empty =
+        std::filesystem::is_regular_file(database) && std::filesystem::file_size(file, failed) == 0;
+    if (!missing && !empty) return false;
+    why = "its write-ahead log was found without the database";
     return true;
 }
 
@@ -254,12 +243,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
                                                                    std::string& error) {
     Connection db;
     std::string why;
-    Opened opened = Connect(file, db, why);
+    Opened opened = LogWithoutDatabase(file, why) ? Opened::Unreadable : Connect(file, db, why);
     if (opened == Opened::Unreadable) {
         // Closed before the move, so that no connection follows the file to its new name.
         db.reset();
         std::filesystem::path aside;
-        if (!SetAside(file, aside, error)) return nullptr;
+        if (!BrokenFile::SetAside(file, {"-wal", "-shm"}, aside, error)) return nullptr;
         std::fprintf(stderr,
                      "bubbletea: %s could not be read (%s); it was set aside as %s and the game starts "
                      "on the defaults\n",

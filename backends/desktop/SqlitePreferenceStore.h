@@ -30,9 +30,10 @@ public:
     static constexpr std::string_view kFileName = "preferences.sqlite3";
 
     // Opens the store kept in `file`, creating the file if there is none. A file that cannot be
-    // read as this game's store (damaged, another program's database, another version's) is
-    // moved aside with the date and time in its name, with one line on stderr, and the store
-    // starts on the defaults. Null, with `error`, when no store can be kept there at all.
+    // read as this game's store (damaged, another program's database, another version's, a log
+    // left without its database) is moved aside with the date and time in its name, with one
+    // line on stderr, and the store starts on the defaults. Null, with `error`, when no store can
+    // be kept there at all.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file, std::string& error);
 
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/PreferenceFile.h"
 #include "backends/desktop/DataFolder.h"
 #include "backends/desktop/ReminderFile.h"
 #include "backends/desktop/ServiceLog.h"
@@ -64,6 +67,18 @@ private:
     std::optional<std::string> saved_;
 };
 
+platform::LocalTime At(int hour, int minute) {
+    using namespace std::chrono;
+    return local_days(year(2026) / 5 / 1) + hours(hour) + minutes(minute);
+}
+
+// The game with its reminders, its scene attached to the session as the window game does.
+void BuildWithReminders(SceneGame& game, DesktopSession& session) {
+    game.definition.parts = {.notifications = true};
+    game.Build();
+    session.AttachScene(game.scene());
+}
+
 TEST(DesktopSession, KeepsThePreferencesInTheDataFolderAcrossSessions) {
     TempFolder temp;
     const GameContent& content = SceneGame::Shipped();
@@ -114,6 +129,87 @@ TEST(DesktopSession, PlaysOnAMemoryStoreWithOneLineWhenNoStoreCanBeKept) {
         EXPECT_FALSE(session.preferencesOnDisk());
         session.preferences().SetInt("TOTAL_DRINK", 2);
         EXPECT_EQ(session.preferences().GetInt("TOTAL_DRINK", 0), 2);
+    }
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string AlreadyRunning(const TempFolder& temp) {
+    return "the game is already running with the folder " + (temp / "bubbletea").string() + " (process " +
+           std::to_string(getpid()) + ")";
+}
+
+// The player starts the game a second time while the first still plays: the second plays on
+// preferences in memory and touches nothing in the folder, so the first's progress stays its own.
+TEST(DesktopSession, ASecondGameOnTheFolderPlaysInMemoryAndLeavesTheFolderAlone) {
+    NoNotificationService noService;
+    TempFolder temp;
+    std::optional<DesktopSession> first;
+    first.emplace(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+    ASSERT_TRUE(first->preferencesOnDisk());
+    first->preferences().SetInt("LEVEL_START", 3);
+    const std::vector<std::string> files = NamesIn(temp / "bubbletea");
+    {
+        testing::internal::CaptureStderr();
+        DesktopSession second(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+        const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(AlreadyRunning(temp)), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("stays in memory"), std::string::npos) << said[0];
+        EXPECT_FALSE(second.preferencesOnDisk());
+        EXPECT_FALSE(second.folder()) << "nor are the rasters kept there";
+        EXPECT_EQ(second.log(), nullptr);
+        second.preferences().SetInt("LEVEL_START", 100);
+        SceneGame game;
+        second.Attach(game.platform.services);
+        BuildWithReminders(game, second);
+        game.Frames(1);
+        game.engine.Pause(true);
+        second.Background(At(8, 0));
+        second.Finish();
+    }
+    EXPECT_EQ(NamesIn(temp / "bubbletea"), files);
+    EXPECT_EQ(first->preferences().GetInt("LEVEL_START", 0), 3);
+    first.reset();
+
+    DesktopSession again(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+    EXPECT_TRUE(again.preferencesOnDisk()) << "the folder is free once the first game has quit";
+    EXPECT_EQ(again.preferences().GetInt("LEVEL_START", 0), 3);
+}
+
+// A scenario run on the player's own store and the window game exclude each other whichever
+// starts first, also when the run names the store through a link.
+TEST(DesktopSession, TheGameAndARunOnItsStoreExcludeEachOther) {
+    for (const bool throughALink : {false, true}) {
+        SCOPED_TRACE(throughALink ? "through a link" : "the store itself");
+        TempFolder temp;
+        const std::filesystem::path store = temp / "bubbletea/preferences.sqlite3";
+        std::filesystem::path named = store;
+        if (throughALink) {
+            named = temp / "saved.sqlite3";
+            std::filesystem::create_symlink(store, named);
+        }
+        std::string error;
+        {
+            DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+            ASSERT_TRUE(session.preferencesOnDisk());
+            EXPECT_FALSE(PreferenceFile::Claim(named, error));
+            EXPECT_NE(error.find(AlreadyRunning(temp)), std::string::npos) << error;
+        }
+        const std::optional<PreferenceFile> run = PreferenceFile::Claim(named, error);
+        ASSERT_TRUE(run) << error;
+        testing::internal::CaptureStderr();
+        DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+        const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(session.preferencesOnDisk());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(AlreadyRunning(temp)), std::string::npos) << said[0];
     }
 }
 
@@ -206,18 +302,6 @@ TEST(DesktopSession, LogsWhatTheStandInsReceive) {
         << log;
 }
 
-platform::LocalTime At(int hour, int minute) {
-    using namespace std::chrono;
-    return local_days(year(2026) / 5 / 1) + hours(hour) + minutes(minute);
-}
-
-// The game with its reminders, its scene attached to the session as the window game does.
-void BuildWithReminders(SceneGame& game, DesktopSession& session) {
-    game.definition.parts = {.notifications = true};
-    game.Build();
-    session.AttachScene(game.scene());
-}
-
 TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeComes) {
     NoNotificationService noService;
     TempFolder temp;
@@ -262,6 +346,43 @@ TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeC
     const std::optional<std::list<platform::PendingNotification>> file = kept.Load(error);
     ASSERT_TRUE(file) << error;
     EXPECT_TRUE(file->empty());
+}
+
+// The file is replaced at the game's next change of the schedule; what it held is kept aside
+// for a person to look into.
+TEST(DesktopSession, SetsAsideAReminderFileItCannotReadBeforeReplacingIt) {
+    NoNotificationService noService;
+    TempFolder temp;
+    const std::filesystem::path file = temp / "bubbletea/reminders.tsv";
+    std::filesystem::create_directories(file.parent_path());
+    const std::string unreadable = "2026-05-01 09:00:00.000\tnot a reminder\n";
+    TempFolder::Write(file, unreadable);
+
+    testing::internal::CaptureStderr();
+    DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
+    SceneGame game;
+    BuildWithReminders(game, session);
+    const std::vector<std::string> said = StderrLines(testing::internal::GetCapturedStderr());
+    std::vector<std::filesystem::path> aside;
+    for (const std::string& name : NamesIn(file.parent_path()))
+        if (name.starts_with("reminders.tsv.broken-")) aside.push_back(file.parent_path() / name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempFolder::Read(aside[0]), unreadable);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(file.string() + ":1: expected a reminder"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("set aside as " + aside[0].string()), std::string::npos) << said[0];
+
+    auto* service = game.built.notifications->_manager.As<services::LocalNotifications>().get();
+    ASSERT_NE(service, nullptr);
+    platform::GameNotification reminder = service->CreateNotification();
+    reminder.deliveryTime = At(21, 0);
+    service->ScheduleNotification(reminder);
+    session.Finish();
+    std::string error;
+    const auto kept = desktop::ReminderFile(file).Load(error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->size(), 1u);
+    EXPECT_EQ(TempFolder::Read(aside[0]), unreadable);
 }
 
 TEST(DesktopSession, KeepsTheRescheduleFlagTheGameSetsAfterScheduling) {

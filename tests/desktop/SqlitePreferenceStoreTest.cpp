@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "backends/desktop/SqlitePreferenceStore.h"
+#include "tests/desktop/LockMeeting.h"
 #include "tests/desktop/TempFolder.h"
 
 namespace {
@@ -94,7 +95,7 @@ constexpr const char* kOurTable =
 struct FoundFile {
     const char* name;
     std::function<void(const TempFolder& folder, const fs::path& file)> make;
-    bool setAside;
+    const char* why;  // what the line says of the file; none when the file is used as it is
 };
 
 // A database of another program in WAL mode, its latest rows only in the log beside it: copied
@@ -125,45 +126,83 @@ void DamagedStore(const TempFolder&, const fs::path& file) {
     TempFolder::Write(file, bytes);
 }
 
+// A store of ours whose first page was overwritten behind the file's header (bytes 100 on): the
+// header reads as sound, and SQLite answers that the database is malformed.
+void DamagedFirstPage(const TempFolder&, const fs::path& file) {
+    OpenStore(file)->SetInt("LEVEL_START", 12);
+    std::string bytes = TempFolder::Read(file);
+    ASSERT_GE(bytes.size(), 2u * 4096u);
+    std::fill(bytes.begin() + 100, bytes.begin() + 4096, '\x5a');
+    TempFolder::Write(file, bytes);
+}
+
 const std::vector<FoundFile>& FoundFiles() {
     static const std::vector<FoundFile> files = {
         {"a text file",
          [](const TempFolder&, const fs::path& file) {
              TempFolder::Write(file, std::string(200, 'x') + "\nnot a database at all\n");
          },
-         true},
+         "not a database"},
         {"a file of zeros",
          [](const TempFolder&, const fs::path& file) { TempFolder::Write(file, std::string(8192, '\0')); },
-         true},
-        {"a store with a damaged page", DamagedStore, true},
+         "not a database"},
+        {"a store with a damaged page", DamagedStore, "it is damaged"},
+        {"a store whose first page is damaged behind its header", DamagedFirstPage, "malformed"},
         {"another program's database",
          [](const TempFolder&, const fs::path& file) {
              Sql(file,
                  "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ana', 3);");
          },
-         true},
-        {"another program's database in WAL mode, with its log", ForeignDatabaseWithLog, true},
+         "another program's database"},
+        {"another program's database in WAL mode, with its log", ForeignDatabaseWithLog,
+         "another program's database"},
         {"our table under another program's id",
          [](const TempFolder&, const fs::path& file) {
              Sql(file, std::string("PRAGMA application_id = 305419896;") + kOurTable);
          },
-         true},
+         "another program's database"},
         {"another version of the store",
          [](const TempFolder&, const fs::path& file) {
              Sql(file,
-                 std::string("PRAGMA application_id = 1112818241; PRAGMA user_version = 2;") + kOurTable);
+                 std::string("PRAGMA application_id = 1112819009; PRAGMA user_version = 2;") + kOurTable);
          },
-         true},
+         "version 2 of the store"},
+        // The store's table has had its kind from the first; one without it was not made by the
+        // game, and what its values are cannot be told.
+        {"our id and version over a table without the kind",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file,
+                 "PRAGMA application_id = 1112819009; PRAGMA user_version = 1;"
+                 "CREATE TABLE preference (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO preference VALUES ('LEVEL_START', 12);");
+         },
+         "not laid out as key, kind and value"},
+        {"our table with a value of a declared type",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file,
+                 "PRAGMA application_id = 1112819009; PRAGMA user_version = 1;"
+                 "CREATE TABLE preference (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value TEXT);");
+         },
+         "not laid out as key, kind and value"},
         {"our id without our table",
          [](const TempFolder&, const fs::path& file) {
              Sql(file,
-                 "PRAGMA application_id = 1112818241; PRAGMA user_version = 1; CREATE TABLE other (x);");
+                 "PRAGMA application_id = 1112819009; PRAGMA user_version = 1; CREATE TABLE other (x);");
          },
-         true},
+         "table of preferences is missing"},
+        // The first stores checked the kind with an IN list.
+        {"a store of the first release",
+         [](const TempFolder&, const fs::path& file) {
+             Sql(file,
+                 "PRAGMA application_id = 1112819009; PRAGMA user_version = 1;"
+                 "CREATE TABLE preference (key TEXT PRIMARY KEY NOT NULL,"
+                 " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'text')), value) WITHOUT ROWID;");
+         },
+         nullptr},
         // SQLite makes a new database file empty and writes its first page later, so an empty
         // file is a store that was never written: it is used as it is.
         {"an empty file", [](const TempFolder&, const fs::path& file) { TempFolder::Write(file, ""); },
-         false},
+         nullptr},
     };
     return files;
 }
@@ -185,7 +224,7 @@ TEST(SqlitePreferenceStoreOpen, SetsAsideAFileItCannotReadAndStartsOnTheDefaults
         EXPECT_TRUE(store->ReadAll().empty());
 
         const std::vector<fs::path> aside = SetAside(folder.path());
-        if (!found.setAside) {
+        if (found.why == nullptr) {
             EXPECT_TRUE(aside.empty());
             EXPECT_EQ(said, "");
         } else {
@@ -199,6 +238,7 @@ TEST(SqlitePreferenceStoreOpen, SetsAsideAFileItCannotReadAndStartsOnTheDefaults
             }
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
             EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+            EXPECT_NE(said.find(found.why), std::string::npos) << said;
         }
 
         store->SetInt("LEVEL_START", 1);
@@ -221,6 +261,45 @@ TEST(SqlitePreferenceStoreOpen, KeepsEveryFileItSetAside) {
     const std::vector<fs::path> aside = SetAside(folder.path());
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_NE(TempFolder::Read(aside[0]), TempFolder::Read(aside[1]));
+}
+
+// SQLite would delete a log it finds without its database, and every write in it with the log.
+TEST(SqlitePreferenceStoreOpen, SetsAsideALogFoundWithoutItsDatabase) {
+    for (const bool emptyDatabase : {false, true}) {
+        SCOPED_TRACE(emptyDatabase ? "beside an empty database" : "with no database");
+        TempFolder folder;
+        const fs::path file = folder / "preferences.sqlite3";
+        const fs::path log = file.string() + "-wal";
+        {
+            const fs::path other = folder / "other.sqlite3";
+            auto store = OpenStore(other);
+            store->SetInt("LEVEL_START", 12);
+            fs::copy_file(other.string() + "-wal", log);
+        }
+        if (emptyDatabase) TempFolder::Write(file, "");
+        const std::string original = TempFolder::Read(log);
+        ASSERT_FALSE(original.empty());
+
+        testing::internal::CaptureStderr();
+        auto store = OpenStore(file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->ReadAll().empty());
+        std::vector<fs::path> logs;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("preferences.sqlite3.broken-") && name.ends_with("-wal"))
+                logs.push_back(entry.path());
+        }
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(TempFolder::Read(logs[0]), original);
+        EXPECT_EQ(SetAside(folder.path()).size(), emptyDatabase ? 1u : 0u)
+            << "the database goes with its log";
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("without the database"), std::string::npos) << said;
+        const std::string named = emptyDatabase ? SetAside(folder.path()).at(0).string() : logs[0].string();
+        EXPECT_NE(said.find(named), std::string::npos) << said;
+    }
 }
 
 TEST(SqlitePreferenceStoreOpen, RefusesAPlaceWhereNoFileCanBeMade) {
@@ -381,42 +460,77 @@ TEST(SqlitePreferenceStoreProcesses, AKilledWriterLosesNoWriteThatHadReturned) {
     EXPECT_TRUE(SetAside(folder.path()).empty());
 }
 
-// Two games start on a new file at the same moment and write over each other: neither loses a
-// write, and the file stays whole.
+// The writes of one of two games on the store, in a child process; it exits with the status
+// below once every one of them reads back.
+constexpr int kWroteEverything = 0;
+constexpr int kWroteEverythingAfterBeingTurnedAway = 6;
+
+[[noreturn]] void WriteBesideAnother(const fs::path& file, int writer, int writes) {
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(file, error);
+    if (!store) _exit(3);
+    for (int i = 0; i < writes; ++i) {
+        const std::string key = "writer " + std::to_string(writer) + " key " + std::to_string(i);
+        store->SetInt(key, i);
+        store->SetInt("last writer", writer);
+        if (store->GetInt(key, -1) != i) _exit(4);
+    }
+    store.reset();
+    _exit(LockMeeting::turnedAway() ? kWroteEverythingAfterBeingTurnedAway : kWroteEverything);
+}
+
+// Two games start on a new file together and write over each other: neither loses a write, and
+// the file stays whole. Both are brought to where they switch the new file to the log at once
+// (LockMeeting): the lock cycle SQLite breaks by turning one away then happens at every run.
 TEST(SqlitePreferenceStoreProcesses, TwoWritingAtOnceLoseNothing) {
     TempFolder folder;
     const fs::path file = folder / "preferences.sqlite3";
     constexpr int kWrites = 400;
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
+    int arrived[2][2];
+    int release[2][2];  // one pipe a meeting
+    for (auto& meeting : release) ASSERT_EQ(pipe(meeting), 0);
+    for (auto& writer : arrived) ASSERT_EQ(pipe(writer), 0);
     std::vector<pid_t> writers;
     for (int writer = 0; writer < 2; ++writer) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            close(go[1]);
-            char start = 0;
-            if (read(go[0], &start, 1) != 0) _exit(5);  // the parent closes the pipe: both go at once
-            std::string error;
-            auto store = SqlitePreferenceStore::Open(file, error);
-            if (!store) _exit(3);
-            for (int i = 0; i < kWrites; ++i) {
-                const std::string key = "writer " + std::to_string(writer) + " key " + std::to_string(i);
-                store->SetInt(key, i);
-                store->SetInt("last writer", writer);
-                if (store->GetInt(key, -1) != i) _exit(4);
+            // Only the write end of its own pipe stays open, so that the parent reads the end of
+            // that pipe when the writer goes on, or ends, without meeting the other.
+            for (int i = 0; i < 2; ++i) {
+                close(release[i][1]);
+                close(arrived[i][0]);
+                if (i != writer) close(arrived[i][1]);
             }
-            _exit(0);
+            LockMeeting::Install(arrived[writer][1], release[0][0], release[1][0]);
+            WriteBesideAnother(file, writer, kWrites);
         }
         writers.push_back(child);
     }
-    close(go[0]);
-    close(go[1]);
+    for (int i = 0; i < 2; ++i) {
+        close(release[i][0]);
+        close(arrived[i][1]);
+    }
+    const char* const meetings[] = {"before reading again", "in the switch to the log"};
+    for (int meeting = 0; meeting < 2; ++meeting) {
+        for (int writer = 0; writer < 2; ++writer) {
+            char here = 0;
+            EXPECT_EQ(read(arrived[writer][0], &here, 1), 1)
+                << "writer " << writer << " went on without meeting the other " << meetings[meeting];
+        }
+        close(release[meeting][1]);
+    }
+    for (int writer = 0; writer < 2; ++writer) close(arrived[writer][0]);
+    std::vector<int> statuses;
     for (const pid_t writer : writers) {
         int status = -1;
         waitpid(writer, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        statuses.push_back(WEXITSTATUS(status));
     }
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{kWroteEverything, kWroteEverythingAfterBeingTurnedAway}))
+        << "one of the two is turned away, opens again and writes everything";
 
     EXPECT_EQ(Sql(file, "PRAGMA integrity_check"), "ok\n");
     auto store = OpenStore(file);

@@ -106,12 +106,14 @@ protected:
         auto scenario = ScenarioParser::Parse(text, "test.txt", error);
         bool ok = false;
         std::ostringstream out;
-        if (scenario) {
+        std::optional<PreferenceFile> store;
+        if (scenario && !storeFile.empty()) store = PreferenceFile::Claim(storeFile, error);
+        if (scenario && (storeFile.empty() || store)) {
             TraceWriter writer(out);
             ScenarioRunner runner(SceneGame::Shipped(), writer);
-            if (!storeFile.empty())
-                runner.UseStore([this](headless::MemoryPreferenceStore& preferences, std::string& failure) {
-                    return PreferenceFile::Keep(storeFile, preferences, failure);
+            if (store)
+                runner.UseStore([&store](headless::MemoryPreferenceStore& preferences, std::string& failure) {
+                    return store->Keep(preferences, failure);
                 });
             ok = runner.Run(*scenario, error);
         }

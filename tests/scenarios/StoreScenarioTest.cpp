@@ -1,9 +1,13 @@
 // Sessions played on a store file: they start from what the file holds, and what they write is
 // there for the next session and after a restart.
+#include <sqlite3.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/desktop/FolderLock.h"
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "tests/desktop/TempFolder.h"
 #include "tests/scenarios/ScenarioHarness.h"
@@ -55,6 +59,51 @@ TEST_F(StoreScenario, AFileThatCannotBeOpenedStopsTheRunBeforeItPlays) {
     EXPECT_FALSE(Play(kOneGame, &error));
     EXPECT_NE(error.find(storeFile.string()), std::string::npos) << error;
     EXPECT_TRUE(records.empty());
+}
+
+// The game, or another run, on the same folder: the run is refused before it plays rather than
+// write its counters over theirs.
+TEST_F(StoreScenario, AFolderAnotherGameHoldsStopsTheRunBeforeItPlays) {
+    OpenFile()->SetInt("LEVEL_START", 41);
+    std::string error;
+    std::optional<desktop::FolderLock> game = desktop::FolderLock::Take(folder.path(), error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_FALSE(Play(kOneGame, &error));
+    EXPECT_NE(error.find(storeFile.string() + ": the game is already running with the folder " +
+                         folder.path().string()),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(OpenFile()->GetInt("LEVEL_START", 0), 41);
+
+    game.reset();
+    ASSERT_TRUE(Play(kOneGame, &error)) << error;
+    EXPECT_EQ(GamesStarted(), std::vector<std::string>{"42"});
+}
+
+// A table without the kind of each value is no store this game wrote: it is set aside, and the
+// run plays on the defaults rather than stop.
+TEST_F(StoreScenario, AStoreItCannotReadIsSetAsideAndTheRunPlaysOnTheDefaults) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(storeFile.c_str(), &db), SQLITE_OK);
+        const int made =
+            sqlite3_exec(db,
+                         "PRAGMA application_id = 1112819009; PRAGMA user_version = 1;"
+                         "CREATE TABLE preference (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                         "INSERT INTO preference VALUES ('LEVEL_START', 41);",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(made, SQLITE_OK);
+    }
+    testing::internal::CaptureStderr();
+    std::string error;
+    const bool played = Play(kOneGame, &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(GamesStarted(), std::vector<std::string>{"1"});
+    EXPECT_NE(said.find("it was set aside as " + storeFile.string() + ".broken-"), std::string::npos) << said;
+    EXPECT_EQ(OpenFile()->GetInt("LEVEL_START", 0), 1);
 }
 
 }  // namespace
