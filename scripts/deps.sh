@@ -35,17 +35,18 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     # The window's tests and screenshots run on a virtual display.
     xvfb
     xauth
+    # The check of the looping tunes' seams listens to the clips through sox.
+    sox
     clang-format
 )
 
 # The browser build's (scripts/web.sh): the WebAssembly compiler, the tools that unpack Debian's
-# sources of the libraries it builds, sox with its Ogg Vorbis encoder for the page's sounds, and
-# the headless browser and node that test the page.
+# sources of the libraries it builds, sox's Ogg Vorbis encoder for the page's sounds, and the
+# headless browser and node that test the page.
 BUBBLETEA_WEB_DEBIAN_PACKAGES=(
     emscripten
     dpkg-dev
     xz-utils
-    sox
     libsox-fmt-base
     chromium
     nodejs

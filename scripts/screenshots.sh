@@ -21,7 +21,7 @@ diy-pouring         10.3
 shake               19
 "
 
-bash scripts/build.sh
+bash scripts/build.sh --game
 mkdir -p docs/screenshots
 
 # A screen of this size opens the window at 450 x 800 pixels: sharp enough to judge, small

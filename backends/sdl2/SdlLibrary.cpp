@@ -5,12 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl2/QuietStderr.h"
+
 namespace sdl2 {
+
+namespace {
+
+// SDL tries the video drivers it has in turn. Wayland's client library, asked to connect where
+// there is no Wayland session, complains on stderr ("error: XDG_RUNTIME_DIR is invalid or not
+// set in the environment.") whether or not another driver then opens the window; what SDL makes
+// of it all is in SDL_GetError, and the game says in its own one line what it does without a
+// display.
+bool InitVideo() {
+    const QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
 
 SdlLibrary::SdlLibrary() {
     // A player's controllers stay live while the window is in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) {
         error_ = SDL_GetError();
         return;
     }

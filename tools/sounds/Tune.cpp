@@ -115,6 +115,22 @@ std::vector<MelodyNote> WriteMelody(const std::array<int, kBarsPerSection>& chor
     return melody;
 }
 
+// Where the music arrives at a section: the chord and the melody's note its first bar starts on.
+struct Arrival {
+    int chord;
+    int degree;
+};
+
+// The melody with its cadence's closing rest filled by two eighths stepping into the arrival's
+// note from the side the cadence stands on: the line runs on through the bar line instead of
+// dying away before it.
+std::vector<MelodyNote> LeadingInto(std::vector<MelodyNote> melody, const Arrival& next) {
+    const int side = melody.back().degree > next.degree ? 1 : -1;
+    for (const int step : {2, 1})
+        melody.push_back({kBarsPerSection - 1, {kSlotsPerBar - step, 1}, InRange(next.degree + step * side)});
+    return melody;
+}
+
 // The instruments' timbres.
 constexpr std::array<Synth::Partial, 4> kPiano{
     {{1.0, 1.0, 1.0}, {2.0, 0.3, 1.6}, {3.0, 0.1, 2.4}, {4.0, 0.04, 3.0}}};
@@ -122,24 +138,31 @@ constexpr std::array<Synth::Partial, 3> kMusicBox{{{1.0, 1.0, 1.0}, {3.0, 0.12, 
 
 class Arrangement {
 public:
-    Arrangement(SoundBuffer& out, const Tune::Style& style, double barSeconds)
+    // `opening` is where the tune starts, and where the loop takes it again after its end.
+    Arrangement(SoundBuffer& out, const Tune::Style& style, double barSeconds, Arrival opening)
         : synth_(out, true),
           style_(style),
+          opening_(opening),
           bar_(barSeconds),
           eighth_(barSeconds / kSlotsPerBar),
           noise_(style.seed ^ 0x5eedu) {}
 
+    // The tune's last section does not close on its cadence: its last bar leads back into the
+    // opening.
     void Section(double start, const std::array<int, kBarsPerSection>& chords,
-                 const std::vector<MelodyNote>& melody, bool beat, bool musicBox) {
+                 const std::vector<MelodyNote>& melody, bool beat, bool musicBox, bool last) {
         for (int bar = 0; bar < kBarsPerSection; ++bar) {
             const double at = start + bar * bar_;
             const int chord = chords[static_cast<std::size_t>(bar)];
             Chord(at, chord);
-            BassLine(at, chord);
+            if (last && bar == kBarsPerSection - 1)
+                BassWalk(at, chord, opening_.chord);
+            else
+                BassLine(at, chord);
             if (beat) Beat(at);
             if (musicBox) MusicBox(at, chord);
         }
-        for (const MelodyNote& m : melody) {
+        for (const MelodyNote& m : last ? LeadingInto(melody, opening_) : melody) {
             const double at = start + m.bar * bar_ + m.note.slot * eighth_;
             const double accent = m.note.slot % 4 == 0 ? 0.34 : 0.27;
             synth_.Strike(at, Pitch(12 + Semitones(m.degree)), accent, kPiano, 0.8,
@@ -156,14 +179,27 @@ private:
         for (const int step : {0, 2, 4}) synth_.Pad(at, bar_ * 0.95, Pitch(Semitones(chord + step)), 0.045);
     }
 
+    double BassPitch(int degree) const { return Pitch(Semitones(degree) - 24); }
+
     // Root on one and on the "and" of two, the fifth on three, the octave on four.
     void BassLine(double at, int chord) {
-        const double beat = 2.0 * eighth_;
-        const double root = Pitch(Semitones(chord) - 24);
-        synth_.Bass(at, 1.4 * beat, root, 0.26);
-        synth_.Bass(at + 1.5 * beat, 0.4 * beat, root, 0.18);
-        synth_.Bass(at + 2.0 * beat, 0.9 * beat, Pitch(Semitones(chord + 4) - 24), 0.22);
-        synth_.Bass(at + 3.0 * beat, 0.7 * beat, root * 2.0, 0.16);
+        FirstThreeBeats(at, chord);
+        synth_.Bass(at + 6.0 * eighth_, 1.4 * eighth_, 2.0 * BassPitch(chord), 0.16);
+    }
+
+    // The same bar, its fourth beat two eighths stepping down into the root of the next chord.
+    void BassWalk(double at, int chord, int nextChord) {
+        FirstThreeBeats(at, chord);
+        for (const int step : {2, 1})
+            synth_.Bass(at + (kSlotsPerBar - step) * eighth_, 0.9 * eighth_, BassPitch(nextChord + step),
+                        0.18);
+    }
+
+    void FirstThreeBeats(double at, int chord) {
+        const double root = BassPitch(chord);
+        synth_.Bass(at, 2.8 * eighth_, root, 0.26);
+        synth_.Bass(at + 3.0 * eighth_, 0.8 * eighth_, root, 0.18);
+        synth_.Bass(at + 4.0 * eighth_, 1.8 * eighth_, BassPitch(chord + 4), 0.22);
     }
 
     // A soft kick on one and three, a brushed shaker on the eighths, louder off the beat.
@@ -188,6 +224,7 @@ private:
 
     Synth synth_;
     const Tune::Style& style_;
+    Arrival opening_;
     double bar_;
     double eighth_;
     NoiseSource noise_;
@@ -206,13 +243,13 @@ SoundBuffer Tune::Compose(const Style& style) {
     const std::vector<MelodyNote> themeB = WriteMelody(kChordsB, random);
 
     SoundBuffer out(style.seconds);
-    Arrangement arrangement(out, style, bar);
+    Arrangement arrangement(out, style, bar, {kChordsA[0], themeA.front().degree});
     for (int s = 0; s < sections; ++s) {
         // A A B A, over and over; the first section is sparer, an opening the loop returns to.
         const bool isB = s % 4 == 2;
         const double start = s * kBarsPerSection * bar;
-        arrangement.Section(start, isB ? kChordsB : kChordsA, isB ? themeB : themeA, s > 0,
-                            isB || s % 4 == 3);
+        arrangement.Section(start, isB ? kChordsB : kChordsA, isB ? themeB : themeA, s > 0, isB || s % 4 == 3,
+                            s == sections - 1);
     }
     Reverb::Apply(out, 0.35, true);
     out.Normalize(0.7);
