@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void Save() = 0;
+    // How many changes the store holds in memory only, because it could not write them where it
+    // keeps them (a full disk): reads still see them, and the store writes them as soon as it
+    // can. A store that keeps every change before the call returns holds none.
+    virtual std::size_t Unwritten() const { return 0; }
 };
 
 }  // namespace platform

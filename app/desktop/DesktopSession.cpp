@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
+#include "backends/desktop/FileReplacement.h"
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "platform/host/Scene.h"
@@ -19,26 +19,6 @@ platform::UtcTime WallClock() {
 
 void Say(const std::string& line) {
     std::fprintf(stderr, "bubbletea: %s\n", line.c_str());
-}
-
-// Writes the shipped template where a person can edit it; the new file is written whole and then
-// renamed into place, so a half-written one is never read as the player's.
-bool WriteTemplate(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    std::filesystem::path fresh = file;
-    fresh += ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = fresh.string() + ": cannot be written";
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(fresh, file, failed);
-    if (failed) error = file.string() + ": cannot be written: " + failed.message();
-    return !failed;
 }
 
 }  // namespace
@@ -95,7 +75,8 @@ void DesktopSession::ReadRemoteTemplate(const desktop::DataFolder& folder,
     std::string error;
     std::error_code failed;
     if (!std::filesystem::exists(file, failed)) {
-        if (!WriteTemplate(file, remoteDefaults, error))
+        // Written whole, so that a half-written template is never read as the player's.
+        if (!desktop::FileReplacement::Write(file, remoteDefaults, error))
             Say(error + "; the remote values are the shipped ones");
         return;
     }

@@ -25,6 +25,27 @@
 
 namespace {
 
+// A change the durable store could not keep has a record of its own: the game plays on with it
+// in memory, and the store writes it with its next write that works.
+std::string_view PreferenceRecord(headless::MemoryPreferenceStore::Change change) {
+    using Change = headless::MemoryPreferenceStore::Change;
+    switch (change) {
+        case Change::Write:
+            return "pref_write";
+        case Change::Delete:
+            return "pref_delete";
+        case Change::Save:
+            return "pref_save";
+        case Change::WriteFailed:
+            return "pref_write_failed";
+        case Change::DeleteFailed:
+            return "pref_delete_failed";
+        case Change::SaveFailed:
+            return "pref_save_failed";
+    }
+    return "?";
+}
+
 std::string_view StateName(StateWater state) {
     switch (state) {
         case StateWater::None:
@@ -111,20 +132,21 @@ void TraceRecorder::AttachPreferences(headless::HeadlessPlatform& platform) {
     platform.preferences.SetObserver(
         [this](Store::Change change, std::string_view key, const Store::Value* value) {
             const int* number = value != nullptr ? std::get_if<int>(value) : nullptr;
-            if (change == Store::Change::Delete || number != nullptr)
+            const bool deleted = change == Store::Change::Delete || change == Store::Change::DeleteFailed;
+            // The game goes on with a value the store could not keep as with one it kept, so
+            // the counters' checks see both.
+            if (deleted || number != nullptr)
                 checks_->OnCounterWrite(Frame(), key,
                                         number != nullptr ? std::optional<int>(*number) : std::nullopt);
-            if (change == Store::Change::Save) {
-                Write("pref_save");
-            } else if (change == Store::Change::Delete) {
-                Write("pref_delete").Text("key", key);
-            } else if (const int* i = std::get_if<int>(value)) {
-                Write("pref_write").Text("key", key).Int("int", *i);
-            } else if (const float* f = std::get_if<float>(value)) {
-                Write("pref_write").Text("key", key).Float("float", static_cast<double>(*f));
-            } else if (const std::string* text = std::get_if<std::string>(value)) {
-                Write("pref_write").Text("key", key).Text("text", *text);
-            }
+            TraceWriter::Record record = Write(PreferenceRecord(change));
+            if (change == Store::Change::Save || change == Store::Change::SaveFailed) return;
+            record.Text("key", key);
+            if (number != nullptr)
+                record.Int("int", *number);
+            else if (const float* f = value != nullptr ? std::get_if<float>(value) : nullptr)
+                record.Float("float", static_cast<double>(*f));
+            else if (const std::string* text = value != nullptr ? std::get_if<std::string>(value) : nullptr)
+                record.Text("text", *text);
         });
 }
 

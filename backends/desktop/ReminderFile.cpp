@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/desktop/FileReplacement.h"
 #include "engine/WholeFile.h"
 
 namespace desktop {
@@ -172,24 +173,7 @@ bool ReminderFile::Save(const std::list<platform::PendingNotification>& schedule
              << (pending.reschedule ? '1' : '0') << '\t' << Escaped(n.title) << '\t' << Escaped(n.body)
              << '\n';
     }
-    std::filesystem::path fresh = file_;
-    fresh += ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            error = fresh.string() + ": cannot be written";
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(fresh, file_, failed);
-    if (failed) {
-        error = file_.string() + ": cannot be replaced: " + failed.message();
-        return false;
-    }
-    return true;
+    return FileReplacement::Write(file_, text.str(), error);
 }
 
 }  // namespace desktop

@@ -233,6 +233,32 @@ bool LogWithoutDatabase(const std::filesystem::path& file, std::string& why) {
     return true;
 }
 
+// A value bound as the row's kind and value. A float that is NaN is kept as NULL, which is how
+// SQLite would store it anyway.
+void Bind(SqliteStatement::Run& run, int value) {
+    run.Text(2, kInt).Integer(3, value);
+}
+
+void Bind(SqliteStatement::Run& run, float value) {
+    run.Text(2, kFloat);
+    if (std::isnan(value))
+        run.Null(3);
+    else
+        run.Real(3, static_cast<double>(value));
+}
+
+void Bind(SqliteStatement::Run& run, const std::string& value) {
+    run.Text(2, kText).Text(3, value);
+}
+
+// A held change read as a value of type T: a key deleted or written with another type gives the
+// default, as the file would.
+template <class T>
+T HeldAs(const UnwrittenPreferences::Change& held, T defaultValue) {
+    const T* value = held ? std::get_if<T>(&*held) : nullptr;
+    return value != nullptr ? *value : defaultValue;
+}
+
 }  // namespace
 
 void SqlitePreferenceStore::Close::operator()(sqlite3* db) const {
@@ -268,12 +294,13 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Connection db)
-    : file_(std::move(file)), db_(std::move(db)) {}
+    : file_(std::move(file)), db_(std::move(db)), unwritten_(file_) {}
 
 // At quit the game may not have saved since its last writes: closing makes them as durable as
-// a Save does.
+// a Save does, and is the last chance for the values a full disk held back.
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     Save();
+    if (!unwritten_.empty()) unwritten_.Lost();
 }
 
 bool SqlitePreferenceStore::PrepareStatements() {
@@ -296,6 +323,7 @@ void SqlitePreferenceStore::Complain(std::string_view what, std::string_view key
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    if (const Change* held = unwritten_.Find(key)) return HeldAs(*held, defaultValue);
     SqliteStatement::Run run = read_.Start();
     run.Text(1, key).Text(2, kInt);
     const int step = run.Step();
@@ -319,6 +347,7 @@ std::optional<float> StoredFloat(const SqliteStatement::Run& run, int column) {
 }  // namespace
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    if (const Change* held = unwritten_.Find(key)) return HeldAs(*held, defaultValue);
     SqliteStatement::Run run = read_.Start();
     run.Text(1, key).Text(2, kFloat);
     const int step = run.Step();
@@ -328,6 +357,7 @@ float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) 
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const Change* held = unwritten_.Find(key)) return HeldAs(*held, std::string(defaultValue));
     SqliteStatement::Run run = read_.Start();
     run.Text(1, key).Text(2, kText);
     const int step = run.Step();
@@ -337,6 +367,7 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    if (const Change* held = unwritten_.Find(key)) return held->has_value();
     SqliteStatement::Run run = has_.Start();
     run.Text(1, key);
     const int step = run.Step();
@@ -344,45 +375,91 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) const {
     return step == SQLITE_ROW;
 }
 
-// One statement outside any transaction is a transaction of its own, committed when the step
-// ends: the write is in the log before this returns.
-template <class BindValue>
-void SqlitePreferenceStore::Write(std::string_view key, std::string_view kind, BindValue bindValue) {
+// The log grows with every commit and starts over only once a checkpoint has copied it into the
+// database: on a full disk, the room the log already has is often all there is, so the first
+// write that fails checkpoints and tries again. Only the first of a run: a disk that stays full
+// is not made to pay for a checkpoint a write.
+void SqlitePreferenceStore::Keep(std::string_view key, Change change) {
+    const auto write = [&] { return Apply(key, change); };
+    std::string why;
+    if (WriteWithHeld(write, why)) return;
+    if (unwritten_.empty() && Checkpoint(SQLITE_CHECKPOINT_PASSIVE) && WriteWithHeld(write, why)) return;
+    unwritten_.Failed(key, std::move(change), why);
+}
+
+// While nothing is held, a write is one statement, committed when its step ends: the write is
+// in the log before this returns.
+template <class More>
+bool SqlitePreferenceStore::WriteWithHeld(More more, std::string& why) {
+    if (unwritten_.empty()) {
+        if (more()) return true;
+        why = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    if (!WriteHeld(more, why)) return false;
+    unwritten_.Written();
+    return true;
+}
+
+bool SqlitePreferenceStore::Checkpoint(int mode) {
+    return sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlitePreferenceStore::Apply(std::string_view key, const Change& change) {
+    if (!change) {
+        SqliteStatement::Run run = delete_.Start();
+        run.Text(1, key);
+        return run.Step() == SQLITE_DONE;
+    }
     SqliteStatement::Run run = write_.Start();
-    run.Text(1, key).Text(2, kind);
-    bindValue(run);
-    if (run.Step() != SQLITE_DONE) Complain("cannot store", key);
+    run.Text(1, key);
+    std::visit([&run](const auto& value) { Bind(run, value); }, *change);
+    return run.Step() == SQLITE_DONE;
+}
+
+// One transaction: a file that holds some of the held values and not the others could pair a
+// new count with an old one, as no game ever left them.
+template <class More>
+bool SqlitePreferenceStore::WriteHeld(More more, std::string& why) {
+    sqlite3* db = db_.get();
+    bool written = Execute(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    for (auto held = unwritten_.changes().begin(); written && held != unwritten_.changes().end(); ++held)
+        written = Apply(held->first, held->second);
+    written = written && more() && Execute(db, "COMMIT") == SQLITE_OK;
+    if (written) return true;
+    why = sqlite3_errmsg(db);
+    // SQLite rolls a transaction back by itself after some failures (a full disk among them).
+    if (sqlite3_get_autocommit(db) == 0) Execute(db, "ROLLBACK");
+    return false;
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    Write(key, kInt, [value](SqliteStatement::Run& run) { run.Integer(3, value); });
+    Keep(key, value);
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    Write(key, kFloat, [value](SqliteStatement::Run& run) {
-        if (std::isnan(value))
-            run.Null(3);
-        else
-            run.Real(3, static_cast<double>(value));
-    });
+    Keep(key, value);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, kText, [value](SqliteStatement::Run& run) { run.Text(3, value); });
+    Keep(key, std::string(value));
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    SqliteStatement::Run run = delete_.Start();
-    run.Text(1, key);
-    if (run.Step() != SQLITE_DONE) Complain("cannot delete", key);
+    Keep(key, std::nullopt);
 }
 
 // A full checkpoint syncs the log, copies every commit into the database file and syncs that:
 // afterwards the file alone holds everything, whatever happens to the power. It waits (within
-// the busy timeout) for other processes' readers rather than leave commits in the log.
+// the busy timeout) for other processes' readers rather than leave commits in the log. Values
+// held go first, after a checkpoint that lets the log start over, as a failed write does.
 void SqlitePreferenceStore::Save() {
-    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
-        Complain("cannot save", "");
+    if (!unwritten_.empty()) {
+        std::string why;
+        Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        WriteWithHeld([] { return true; }, why);
+    }
+    if (!Checkpoint(SQLITE_CHECKPOINT_FULL)) Complain("cannot save", "");
 }
 
 SqlitePreferenceStore::Values SqlitePreferenceStore::ReadAll() const {
@@ -404,6 +481,12 @@ SqlitePreferenceStore::Values SqlitePreferenceStore::ReadAll() const {
         values.emplace(run.TextAt(0), std::move(value));
     }
     if (step != SQLITE_DONE) Complain("cannot read", "every key");
+    for (const auto& [key, held] : unwritten_.changes()) {
+        if (held)
+            values.insert_or_assign(key, *held);
+        else
+            values.erase(key);
+    }
     return values;
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "backends/desktop/SqliteStatement.h"
+#include "backends/desktop/UnwrittenPreferences.h"
 #include "platform/Preferences.h"
 
 struct sqlite3;
@@ -20,7 +21,9 @@ namespace desktop {
 // loses nothing it was told was written; Save (and closing the store) also puts it on the disk
 // against a power cut. Values keep the type they were written with: reading a key with another
 // type gives the default, as in the headless store. Other processes may use the same file at
-// the same time: readers go on beside one writer, and a writer waits its turn.
+// the same time: readers go on beside one writer, and a writer waits its turn. A write that
+// cannot reach the file (the disk full) is held in memory: reads give what the game last wrote,
+// and every value held goes to the file with the next write that works, or at Save.
 class SqlitePreferenceStore final : public platform::PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -49,8 +52,9 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void Save() override;
+    std::size_t Unwritten() const override { return unwritten_.size(); }
 
-    // Everything the file holds, by key.
+    // Everything the file holds, by key, with the changes it could not be given yet.
     Values ReadAll() const;
 
 private:
@@ -59,10 +63,22 @@ private:
     };
     using Connection = std::unique_ptr<sqlite3, Close>;
 
+    using Change = UnwrittenPreferences::Change;
+
     SqlitePreferenceStore(std::filesystem::path file, Connection db);
     bool PrepareStatements();
-    template <class BindValue>
-    void Write(std::string_view key, std::string_view kind, BindValue bindValue);
+    // Writes `key`'s change to the file, and with it every change held; holds it when it fails.
+    void Keep(std::string_view key, Change change);
+    // What `more` writes, after the changes held when there are any: all in the file and none
+    // held any more, or none in the file and false with SQLite's reason.
+    template <class More>
+    bool WriteWithHeld(More more, std::string& why);
+    // The changes held, then what `more` writes, in one transaction.
+    template <class More>
+    bool WriteHeld(More more, std::string& why);
+    // One statement, outside any transaction a transaction of its own.
+    bool Apply(std::string_view key, const Change& change);
+    bool Checkpoint(int mode);
     // One line on stderr: nothing is thrown at the player, and the game plays on.
     void Complain(std::string_view what, std::string_view key) const;
 
@@ -74,6 +90,7 @@ private:
     SqliteStatement write_;
     SqliteStatement delete_;
     SqliteStatement all_;
+    UnwrittenPreferences unwritten_;
 };
 
 }  // namespace desktop

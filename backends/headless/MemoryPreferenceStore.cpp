@@ -14,7 +14,7 @@ void MemoryPreferenceStore::Put(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
     it->second = std::move(value);
-    if (observer_) observer_(Change::Write, key, &it->second);
+    if (observer_) observer_(Kept() ? Change::Write : Change::WriteFailed, key, &it->second);
 }
 
 int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -53,14 +53,14 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (observer_) observer_(Change::Delete, key, nullptr);
+    if (observer_) observer_(Kept() ? Change::Delete : Change::DeleteFailed, key, nullptr);
 }
 
 void MemoryPreferenceStore::Save() {
     if (durable_) durable_->Save();
     saved_ = values_;
     ++saves_;
-    if (observer_) observer_(Change::Save, {}, nullptr);
+    if (observer_) observer_(Kept() ? Change::Save : Change::SaveFailed, {}, nullptr);
 }
 
 }  // namespace headless

@@ -12,11 +12,13 @@
 namespace headless {
 
 // The preference store in memory. Every write, delete and save is reported to an observer, for
-// traces and tests; "saved" holds what a save would have put on disk.
+// traces and tests; "saved" holds what a save would have put on disk. With a durable store
+// behind it, a change that store could not keep is reported as failed: the game plays on with it
+// here, and the durable store writes it when it can.
 class MemoryPreferenceStore final : public platform::PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
-    enum class Change { Write, Delete, Save };
+    enum class Change { Write, Delete, Save, WriteFailed, DeleteFailed, SaveFailed };
     using Observer = std::function<void(Change, std::string_view key, const Value* value)>;
 
     int GetInt(std::string_view key, int defaultValue) const override;
@@ -28,6 +30,7 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void Save() override;
+    std::size_t Unwritten() const override { return durable_ ? durable_->Unwritten() : 0; }
 
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
     // Starts from what an earlier run of the game left in its store, as an app relaunched on the
@@ -45,6 +48,9 @@ private:
     template <class T>
     T Get(std::string_view key, T defaultValue) const;
     void Put(std::string_view key, Value value);
+    // Whether the last change reached the durable store: it writes everything it holds back
+    // with any change that works, so it holds nothing back exactly when the last one worked.
+    bool Kept() const { return Unwritten() == 0; }
 
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Value, std::less<>> saved_;

@@ -20,6 +20,7 @@
 #include "backends/desktop/ServiceLog.h"
 #include "engine/WholeFile.h"
 #include "notifications/MobileNotificationManager.h"
+#include "tests/desktop/SmallTmpfs.h"
 #include "tests/desktop/TempFolder.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/SceneGame.h"
@@ -302,6 +303,15 @@ TEST(DesktopSession, LogsWhatTheStandInsReceive) {
         << log;
 }
 
+// The game plays a frame at 08:00 and is minimised: it schedules 09:00 and 21:00 on each of
+// seven days, and no frame runs until the window comes back.
+void MinimiseAtEight(SceneGame& game, DesktopSession& session) {
+    game.platform.device.SetLocalTime(At(8, 0), std::chrono::minutes(0));
+    game.Frames(1);
+    game.engine.Pause(true);
+    session.Background(At(8, 0));
+}
+
 TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeComes) {
     NoNotificationService noService;
     TempFolder temp;
@@ -311,12 +321,7 @@ TEST(DesktopSession, RemindersOfTheBackgroundOutliveTheGameAndShowWhenTheirTimeC
         DesktopSession session(FolderIn(temp), SceneGame::Shipped(), ShippedTemplate(), "");
         SceneGame game;
         BuildWithReminders(game, session);
-        game.platform.device.SetLocalTime(At(8, 0), std::chrono::minutes(0));
-        game.Frames(1);
-        // Minimised at 08:00: the game schedules 09:00 and 21:00 on each of seven days, and no
-        // frame runs until the window comes back.
-        game.engine.Pause(true);
-        session.Background(At(8, 0));
+        MinimiseAtEight(game, session);
         std::optional<std::list<platform::PendingNotification>> file = kept.Load(error);
         ASSERT_TRUE(file) << error;
         ASSERT_EQ(file->size(), 14u);
@@ -402,6 +407,36 @@ TEST(DesktopSession, KeepsTheRescheduleFlagTheGameSetsAfterScheduling) {
     ASSERT_TRUE(file) << error;
     ASSERT_EQ(file->size(), 1u);
     EXPECT_TRUE(file->front().reschedule);
+}
+
+// A data folder on a disk with no room left: the template and the reminders cannot be written,
+// and no half-made file of theirs is left behind for the next launch to find.
+TEST(DesktopSession, AFullDiskLeavesNoTemporaryFilesInTheDataFolder) {
+    NoNotificationService noService;
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::filesystem::path data = disk.path() / "bubbletea";
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE(disk.Fill());
+    testing::internal::CaptureStderr();
+    {
+        DesktopSession session(desktop::DataFolder::Locate(disk.path().c_str(), nullptr),
+                               SceneGame::Shipped(), ShippedTemplate(), "");
+        SceneGame game;
+        BuildWithReminders(game, session);
+        MinimiseAtEight(game, session);
+        session.Finish();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("remote-config.txt: cannot be written: No space left on device"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("reminders.tsv: cannot be written: No space left on device"), std::string::npos)
+        << said;
+    std::vector<std::string> left;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().extension() == ".new") left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE(std::filesystem::exists(data / "remote-config.txt")) << "made again at the next launch";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/WholeFile.h"
+#include "tests/desktop/FileSizeLimit.h"
 #include "tests/desktop/TempFolder.h"
 #include "tests/support/Fifo.h"
 
@@ -26,6 +27,14 @@ platform::PendingNotification Reminder(platform::LocalTime at, std::string title
                             "icon_1",         "DefaultChannel", badge};
     pending.reschedule = reschedule;
     return pending;
+}
+
+// What the folder holds: the schedule alone, once a save is done.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
 }
 
 platform::LocalTime At(int hour, int minute, int millis = 0) {
@@ -65,7 +74,26 @@ TEST(ReminderFile, KeepsEveryFieldOfTheScheduleAndReplacesItWhole) {
     loaded = file.Load(error);
     ASSERT_TRUE(loaded) << error;
     ExpectSame(*loaded, second);
-    EXPECT_FALSE(std::filesystem::exists(folder / "reminders.tsv.new"));
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"reminders.tsv"});
+}
+
+TEST(ReminderFile, AScheduleWithNoRoomLeavesTheOldOneAndNoTemporaryFile) {
+    TempFolder folder;
+    const desktop::ReminderFile file(folder / "reminders.tsv");
+    const Schedule kept{Reminder(At(9, 0), "Bubble Tea", "The one kept")};
+    std::string error;
+    ASSERT_TRUE(file.Save(kept, error)) << error;
+    bool saved = true;
+    {
+        const FileSizeLimit noRoom(16);
+        saved = file.Save({Reminder(At(21, 0), "Later", "A schedule the disk has no room for")}, error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("reminders.tsv: cannot be written: File too large"), std::string::npos) << error;
+    const std::optional<Schedule> loaded = file.Load(error);
+    ASSERT_TRUE(loaded) << error;
+    ExpectSame(*loaded, kept);
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"reminders.tsv"});
 }
 
 TEST(ReminderFile, NoFileIsAnEmptySchedule) {

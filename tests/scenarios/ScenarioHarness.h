@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -115,6 +116,7 @@ protected:
                 runner.UseStore([&store](headless::MemoryPreferenceStore& preferences, std::string& failure) {
                     return store->Keep(preferences, failure);
                 });
+            if (frameHook) runner.SetFrameHook(frameHook);
             ok = runner.Run(*scenario, error);
         }
         raw = out.str();
@@ -153,6 +155,8 @@ protected:
 
     // When set, the runs play on the preference store kept in this file.
     std::filesystem::path storeFile;
+    // When set, called after every frame of the runs; false quits the game there.
+    std::function<bool(platform::Scene&)> frameHook;
     std::string raw;
     std::vector<TraceRecord> records;
 };

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/desktop/FolderLock.h"
 #include "backends/desktop/SqlitePreferenceStore.h"
+#include "tests/desktop/FullDisk.h"
 #include "tests/desktop/TempFolder.h"
 #include "tests/scenarios/ScenarioHarness.h"
 
@@ -104,6 +106,85 @@ TEST_F(StoreScenario, AStoreItCannotReadIsSetAsideAndTheRunPlaysOnTheDefaults) {
     EXPECT_EQ(GamesStarted(), std::vector<std::string>{"1"});
     EXPECT_NE(said.find("it was set aside as " + storeFile.string() + ".broken-"), std::string::npos) << said;
     EXPECT_EQ(OpenFile()->GetInt("LEVEL_START", 0), 1);
+}
+
+// The trace as it would read had every change been kept.
+std::string AsIfKept(std::string trace) {
+    for (const std::string type : {"pref_write", "pref_delete", "pref_save"}) {
+        const std::string failed = "\"type\":\"" + type + "_failed\"";
+        for (std::size_t at = trace.find(failed); at != std::string::npos; at = trace.find(failed, at))
+            trace.replace(at, failed.size(), "\"type\":\"" + type + "\"");
+    }
+    return trace;
+}
+
+// A new store file, made while the disk had room.
+class FullDiskScenario : public StoreScenario {
+protected:
+    FullDiskScenario() { OpenFile(); }
+
+    // The last value the trace gave each key, kept or not.
+    desktop::SqlitePreferenceStore::Values LastWritten() const {
+        desktop::SqlitePreferenceStore::Values last;
+        for (const TraceRecord& r : records) {
+            if (r.type() != "pref_write" && r.type() != "pref_write_failed") continue;
+            if (!r["int"].empty())
+                last.insert_or_assign(r["key"], std::stoi(r["int"]));
+            else if (!r["float"].empty())
+                last.insert_or_assign(r["key"], std::stof(r["float"]));
+            else
+                last.insert_or_assign(r["key"], r["text"]);
+        }
+        return last;
+    }
+
+    FullDisk disk;
+};
+
+TEST_F(FullDiskScenario, TracesEveryChangeTheDiskRefusedAsFailedAndPlaysOnAsOnAnyDisk) {
+    ASSERT_TRUE(Play(kOneGame));
+    const std::string onRoom = raw;
+
+    storeFile = folder / "full.sqlite3";
+    OpenFile();
+    disk.Fill();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Play(kOneGame));
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(Of("pref_write").empty());
+    EXPECT_TRUE(Of("pref_save").empty());
+    EXPECT_EQ(Where("pref_write_failed", "key", "LEVEL_START").size(), 1u);
+    EXPECT_FALSE(Of("pref_save_failed").empty());
+    EXPECT_EQ(AsIfKept(raw), onRoom) << "the game plays on the values in memory";
+    EXPECT_NE(said.find("cannot store 'MUSIC' (database or disk is full)"), std::string::npos) << said;
+    EXPECT_NE(said.find("the game closes with 7 preferences it could not store (7 writes failed)"),
+              std::string::npos)
+        << said;
+    disk.Free();
+    EXPECT_TRUE(OpenFile()->ReadAll().empty());
+}
+
+TEST_F(FullDiskScenario, TheValuesHeldReachTheFileAsSoonAsTheDiskHasRoomAgain) {
+    // The settings and the remote values are written at start, the game's counts at its taps.
+    int frames = 0;
+    frameHook = [&](platform::Scene&) {
+        if (++frames == 200) disk.Free();
+        return true;
+    };
+    disk.Fill();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Play(kOneGame));
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    std::vector<std::string> failed;
+    for (const TraceRecord& r : Of("pref_write_failed")) failed.push_back(r["key"]);
+    EXPECT_EQ(failed, (std::vector<std::string>{"MUSIC", "SOUND", "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL",
+                                                "INDEX_FIRST_TEA"}));
+    EXPECT_EQ(Of("pref_save_failed").size(), 2u);
+    ASSERT_TRUE(First("pref_write", "key", "LEVEL_START"));
+    EXPECT_EQ(OpenFile()->ReadAll(), LastWritten());
+    EXPECT_NE(said.find("storing preferences again: 4 writes had failed"), std::string::npos) << said;
 }
 
 }  // namespace
