@@ -15,8 +15,8 @@
 #include "backends/desktop/ServiceLog.h"
 #include "notifications/MobileNotificationManager.h"
 #include "scene/TextFile.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/support/SceneGame.h"
+#include "tests/support/TempFolder.h"
 
 namespace desktoptest {
 namespace {

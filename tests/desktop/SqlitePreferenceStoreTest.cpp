@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "backends/desktop/SqlitePreferenceStore.h"
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "backends/desktop/SqlitePreferenceStore.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/TempFolder.h"
 
 namespace scenariotest {
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 struct Folder {
-    std::filesystem::path path;
-    explicit Folder(const std::string& name) : path(std::filesystem::path(testing::TempDir()) / name) {
-        std::filesystem::remove_all(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
+    TempFolder temp;
+    std::filesystem::path path = temp.path();
+    explicit Folder(const std::string& name) : temp(name) {}
     std::vector<std::filesystem::path> Files() const {
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(path)) files.push_back(entry.path());

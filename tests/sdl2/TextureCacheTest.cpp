@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backends/sdl2/RasterWorker.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr const char* kOpen =
     "viewBox=\"0 0 1080 1920\">";
 
 struct Files {
-    std::filesystem::path root;
-    explicit Files(const std::string& name) : root(std::filesystem::path(testing::TempDir()) / name) {
-        std::filesystem::create_directories(root);
+    TempFolder folder;
+    std::filesystem::path root = folder.path();
+    explicit Files(const std::string& name) : folder(name) {
         Write("opaque.svg",
               std::string(kOpen) + "<rect width=\"1080\" height=\"1920\" fill=\"#336699\"/></svg>");
         Write("corner.svg",
@@ -129,7 +130,6 @@ TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
 TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
     const Files files("texture-cache-folder");
     const std::filesystem::path folder = files.root / "rasters";
-    std::filesystem::remove_all(folder);
     const SoftwareTarget target;
     {
         sdl2::TextureCache first(*target.renderer, files.root.string());
