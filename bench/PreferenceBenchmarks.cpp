@@ -1,29 +1,21 @@
 // What a write to the desktop game's preference store costs once it is committed (on a warm
 // database, in WAL mode), and what a Save, which puts it on the disk, costs beside it. The
 // store lives in a temporary folder of its own, never in the player's data folder.
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <benchmark/benchmark.h>
 
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BenchFolder.h"
 
 namespace {
 
 class BenchStore {
 public:
-    explicit BenchStore(benchmark::State& state) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bubbletea-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            state.SkipWithError("mkdtemp failed");
-            return;
-        }
-        folder_ = pattern;
+    explicit BenchStore(benchmark::State& state) : folder_(state) {
+        if (!folder_.made()) return;
         std::string error;
         store_ = desktop::SqlitePreferenceStore::Open(folder_ / "preferences.sqlite3", error);
         if (!store_) {
@@ -36,16 +28,12 @@ public:
     }
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
-    ~BenchStore() {
-        store_.reset();
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
 
     desktop::SqlitePreferenceStore* store() { return store_.get(); }
 
 private:
-    std::filesystem::path folder_;
+    // Declared before the store, which is closed before its folder goes.
+    BenchFolder folder_;
     std::unique_ptr<desktop::SqlitePreferenceStore> store_;
 };
 

@@ -1,30 +1,23 @@
 // What a record costs the desktop game's main thread when a service stand-in writes it to the
 // services' log (one line written to the file, and the checks for its rotation), in a temporary
 // folder of its own, never in the player's data folder.
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <benchmark/benchmark.h>
 
 #include "backends/desktop/ServiceLog.h"
+#include "bench/BenchFolder.h"
 
 namespace {
 
 void BM_ServiceLogRecord(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bubbletea-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    const std::filesystem::path folder = pattern;
+    const BenchFolder folder(state);
+    if (!folder.made()) return;
     std::string error;
     std::unique_ptr<desktop::ServiceLog> log = desktop::ServiceLog::Open(
-        folder,
+        folder.path(),
         [] { return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()); },
         error);
     if (!log) {
@@ -36,9 +29,6 @@ void BM_ServiceLogRecord(benchmark::State& state) {
                                    {"Method", "drink_button"},   {"Complete", "true"}, {"CurrentBG", "1"}};
     for (int k = 1; k <= 41; ++k) fields.emplace_back("Topping_" + std::to_string(k), "0001");
     for (auto _ : state) log->Record("analytics_event", fields);
-    log.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_ServiceLogRecord)->Unit(benchmark::kMicrosecond);
 

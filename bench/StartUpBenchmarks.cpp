@@ -15,6 +15,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl2/SceneRenderer.h"
 #include "backends/sdl2/SdlAudio.h"
+#include "bench/BenchFolder.h"
 #include "engine/Engine.h"
 #include "scene/GameContent.h"
 #include "scene/GameResources.h"
@@ -39,9 +40,9 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
     const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
     double audioSeconds = 0.0, buildSeconds = 0.0, frameSeconds = 0.0, drawSeconds = 0.0;
-    const std::filesystem::path rasters =
-        std::filesystem::temp_directory_path() /
-        ("bubbletea-bench-start-" + std::to_string(SDL_GetPerformanceCounter()));
+    const BenchFolder folder(state);
+    if (!folder.made()) return;
+    const std::filesystem::path rasters = folder / "rasters";
     for (auto _ : state) {
         const auto launch = std::chrono::steady_clock::now();
         sdl2::SdlAudio audio;
@@ -88,8 +89,6 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     state.counters["first_frame_ms"] = perIteration(frameSeconds);
     state.counters["first_draw_ms"] = perIteration(drawSeconds);
     state.counters["goal_ms"] = 200;
-    std::error_code ignored;
-    std::filesystem::remove_all(rasters, ignored);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "backends/sdl2/SdlLibrary.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BenchFolder.h"
 #include "bench/BenchGame.h"
 #include "engine/Engine.h"
 #include "platform/Ui.h"
@@ -79,9 +80,9 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     constexpr std::array<const char*, Phases> kNames{"content_ms", "window_ms", "scene_ms", "draw_ms",
                                                      "show_ms"};
     std::array<double, Phases> spent{};
-    const std::filesystem::path rasters =
-        std::filesystem::temp_directory_path() /
-        ("bubbletea-bench-rasters-" + std::to_string(SDL_GetPerformanceCounter()));
+    const BenchFolder folder(state);
+    if (!folder.made()) return;
+    const std::filesystem::path rasters = folder / "rasters";
     double firstLaunch = 0.0;
     double laterLaunches = 0.0;
     double launch = 0.0;
@@ -136,8 +137,6 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     state.counters["first_launch_ms"] = firstLaunch;
     if (state.iterations() > 1)
         state.counters["later_launch_ms"] = laterLaunches / static_cast<double>(state.iterations() - 1);
-    std::error_code ignored;
-    std::filesystem::remove_all(rasters, ignored);
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

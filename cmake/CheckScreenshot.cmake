@@ -1,8 +1,10 @@
-# Plays the game in a window on a virtual display until it takes its screenshot, then checks the
-# PNG: written, and of the portrait shape of the game's display (1080 x 1920) within a pixel.
-#   cmake -DXVFB_RUN=<xvfb-run> -DGAME=<bubbletea> -DOUT=<png> [-DSCENARIO=<file>] -P CheckScreenshot.cmake
+# Plays the game in a window on a virtual display until it takes its screenshot, then has the
+# screenshot check judge the PNG: the game's portrait at the window's size, not one colour, and
+# the colours of the screen it must show at that time.
+#   cmake -DXVFB_RUN=<xvfb-run> -DGAME=<bubbletea> -DCHECK=<bubbletea-screenshot-check> -DOUT=<png>
+#         -DAFTER=<seconds> -DSCREEN=<loading|menu> -DSIZE=<WxH> [-DSCENARIO=<file>] -P CheckScreenshot.cmake
 file(REMOVE "${OUT}")
-set(args --screenshot "${OUT}" --after 3)
+set(args --screenshot "${OUT}" --after "${AFTER}")
 if(SCENARIO)
     list(APPEND args --scenario "${SCENARIO}")
 endif()
@@ -16,21 +18,10 @@ if(NOT EXISTS "${OUT}")
     message(FATAL_ERROR "no screenshot at ${OUT}:\n${output}\n${errors}")
 endif()
 
-# A PNG starts with its 8-byte signature, then the IHDR chunk: length, type, width, height.
-file(READ "${OUT}" header LIMIT 24 HEX)
-string(SUBSTRING "${header}" 0 16 signature)
-if(NOT signature STREQUAL "89504e470d0a1a0a")
-    message(FATAL_ERROR "${OUT} is not a PNG")
+execute_process(
+    COMMAND "${CHECK}" "${OUT}" "${SCREEN}" --size "${SIZE}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE judged ERROR_VARIABLE faults)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the screenshot after ${AFTER} s is not the ${SCREEN} screen:\n${faults}")
 endif()
-string(SUBSTRING "${header}" 32 8 width_hex)
-string(SUBSTRING "${header}" 40 8 height_hex)
-math(EXPR width "0x${width_hex}")
-math(EXPR height "0x${height_hex}")
-math(EXPR off "${width} * 1920 - ${height} * 1080")
-if(off LESS 0)
-    math(EXPR off "-${off}")
-endif()
-if(width LESS 100 OR off GREATER 1920)
-    message(FATAL_ERROR "the screenshot is ${width}x${height}, expected the 1080:1920 portrait of the game")
-endif()
-message(STATUS "screenshot ${width}x${height}")
+message(STATUS "${judged}")

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/desktop/DataFolder.h"
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

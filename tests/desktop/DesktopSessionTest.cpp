@@ -21,9 +21,9 @@
 #include "engine/WholeFile.h"
 #include "notifications/MobileNotificationManager.h"
 #include "tests/desktop/SmallTmpfs.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/SceneGame.h"
+#include "tests/support/TempFolder.h"
 
 namespace desktoptest {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "tests/desktop/FileSizeLimit.h"
 #include "tests/desktop/SmallTmpfs.h"
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace desktoptest {
 namespace {

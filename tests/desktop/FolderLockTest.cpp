@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace desktoptest {
 namespace {

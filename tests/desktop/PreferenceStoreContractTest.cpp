@@ -14,7 +14,7 @@
 
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "backends/headless/MemoryPreferenceStore.h"
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

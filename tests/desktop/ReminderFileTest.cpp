@@ -11,8 +11,8 @@
 
 #include "engine/WholeFile.h"
 #include "tests/desktop/FileSizeLimit.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace desktoptest {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // A small tmpfs of the test's own, mounted on a folder of its own and unmounted when the test is
 // done, to fill up as a player's disk fills. Mounting needs root: where it is refused, mounted()

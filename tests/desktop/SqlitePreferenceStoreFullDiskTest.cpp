@@ -16,7 +16,7 @@
 #include "tests/desktop/FullDisk.h"
 #include "tests/desktop/SmallTmpfs.h"
 #include "tests/desktop/SqlOnFile.h"
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "tests/desktop/LockMeeting.h"
 #include "tests/desktop/SqlOnFile.h"
-#include "tests/desktop/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

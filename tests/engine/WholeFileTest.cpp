@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/TempFolder.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/overlay/ScreenshotFolder.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/overlay/OverlayWindow.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ads/IronSourceDemoScript.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/TraceWriter.h"
+#include "platform/EngineHost.h"
+#include "platform/Physics2D.h"
+#include "platform/host/SceneObject.h"
+#include "tests/support/SceneGame.h"
 
 namespace scenariotest {
 namespace {
@@ -119,6 +131,102 @@ TEST(InvariantCheckerTest, NothingFailsBeforeTheChecksAreOnAndTheFirstBreakIsKep
     ASSERT_TRUE(checker.failure());
     EXPECT_EQ(checker.failure()->frame, 3);
     EXPECT_NE(checker.failure()->detail.find("'first'"), std::string::npos);
+}
+
+void Show(platform::Scene& s, const char* screen, bool shown) {
+    platform::SceneObject* o = s.FindObject(screen);
+    ASSERT_NE(o, nullptr) << screen;
+    o->SetActive(shown);
+}
+
+// The rules checked on the scene after every frame, each broken on purpose in the real game while
+// a scenario plays with the checks on: the run stops at the frame after the plant, with the rule
+// that caught it. The same session without a plant, and with one the rules allow, plays to its
+// end: a rewarded video paid once, the loading screen giving way to the menu.
+TEST(InvariantCheckerTest, AFaultPlantedInTheSceneIsCaughtTheFrameAfter) {
+    // A drink pours behind the loading screen; the rewarded video opens at 2 s and pays its
+    // reward at frame 421.
+    constexpr const char* kSession =
+        "app-open load fails no-fill\n"
+        "check invariants\n"
+        "start normal 7\n"
+        "seconds 2\n"
+        "reward video Topping_2\n"
+        "seconds 6\n";
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    using Plant = std::function<void(platform::Scene&)>;
+    struct Case {
+        const char* what;
+        std::int64_t frame;  // the plant goes in after this frame's checks
+        Plant plant;
+        const char* broken;  // the invariant that catches it, or none
+        const char* detail;  // and the rule of it that does
+    };
+    const Case cases[] = {
+        {"no plant", 0, nullptr, nullptr, nullptr},
+        {"the loading screen giving way to the menu", 60,
+         [](platform::Scene& s) {
+             Show(s, "LoaddingPanel", false);
+             Show(s, "MainPanel", true);
+         },
+         nullptr, nullptr},
+        {"the menu shown over the loading screen", 60, [](platform::Scene& s) { Show(s, "MainPanel", true); },
+         "screens", "exactly one full screen shown, got 2"},
+        {"no full screen left", 60, [](platform::Scene& s) { Show(s, "LoaddingPanel", false); }, "screens",
+         "exactly one full screen shown, got 0"},
+        {"the loading screen straight to the gameplay screen", 60,
+         [](platform::Scene& s) {
+             Show(s, "LoaddingPanel", false);
+             Show(s, "GameplayPanel", true);
+         },
+         "screens", "a switch the screen graph allows, got LoaddingPanel to GameplayPanel"},
+        {"the shake screen over the menu", 60,
+         [](platform::Scene& s) {
+             Show(s, "LoaddingPanel", false);
+             Show(s, "MainPanel", true);
+             Show(s, "ShakePanel", true);
+         },
+         "screens", "the shake screen only over the gameplay screen, got it over MainPanel"},
+        {"an object thrown to a position that is not a number", 60,
+         [kNaN](platform::Scene& s) {
+             s.FindObject("Background")->transform().SetPosition({kNaN, 0.0f, 0.0f});
+         },
+         "finite", "finite positions, got a non-finite one on 'Background'"},
+        {"a gravity that is not a number", 60,
+         [kNaN](platform::Scene& s) {
+             s.physics().SetGravity({0.0f, kNaN});
+         },
+         "finite", "a finite gravity"},
+        {"the rewarded video's reward paid a second time", 440,
+         [](platform::Scene&) { IronSourceDemoScript::Instance()->callBackReward(); }, "rewards",
+         "a reward paid at most once per rewarded video, got 2 paid for 1 granted"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<Scenario> scenario = ScenarioParser::Parse(kSession, "planted.txt", error);
+        ASSERT_TRUE(scenario) << error;
+        std::ostringstream ignored;
+        TraceWriter writer(ignored);
+        ScenarioRunner runner(SceneGame::Shipped(), writer);
+        runner.SetFrameHook([&c](platform::Scene& s) {
+            if (c.plant && s.time().frameCount == c.frame) c.plant(s);
+            return true;
+        });
+        const bool played = runner.Run(*scenario, error);
+        if (c.broken == nullptr) {
+            EXPECT_TRUE(played) << c.what << ": " << error;
+            EXPECT_EQ(runner.framesRun(), 481) << c.what << ": the whole session";
+            continue;
+        }
+        EXPECT_FALSE(played) << c.what;
+        ASSERT_TRUE(runner.failure()) << c.what;
+        EXPECT_EQ(runner.failure()->invariant, c.broken) << c.what;
+        EXPECT_NE(runner.failure()->detail.find(c.detail), std::string::npos)
+            << c.what << ": " << runner.failure()->detail;
+        EXPECT_EQ(runner.failure()->frame, c.frame + 1) << c.what;
+        EXPECT_NE(error.find("invariant '" + std::string(c.broken) + "' failed"), std::string::npos)
+            << c.what << ": " << error;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/scenario/TraceWriter.h"
 #include "tests/scenarios/ScenarioHarness.h"
 #include "tests/support/SceneGame.h"
+#include "tests/support/TempFolder.h"
 
 namespace scenariotest {
 namespace {
@@ -91,9 +92,9 @@ TEST(MonkeyTest, TheSameSeedPlaysTheSameAndAnotherSeedPlaysOtherwise) {
 // scenario that breaks the same invariant when replayed, and that plays clean without the plant.
 TEST(MonkeySoakTest, APlantedFaultIsReportedWithAScenarioThatReproducesIt) {
     const InvariantChecker::Limits planted{3};
-    const std::string directory = ::testing::TempDir() + "/monkey-soak-planted";
-    std::filesystem::remove_all(directory);
-    const MonkeySoak::Outcome outcome = MonkeySoak(SceneGame::Shipped(), planted).Run(5, 600.0, directory);
+    const TempFolder directory("monkey-soak-planted");
+    const MonkeySoak::Outcome outcome =
+        MonkeySoak(SceneGame::Shipped(), planted).Run(5, 600.0, directory.path().string());
 
     ASSERT_TRUE(outcome.failure);
     EXPECT_EQ(outcome.failure->invariant, "toppings");
@@ -122,8 +123,9 @@ TEST(MonkeySoakTest, APlantedFaultIsReportedWithAScenarioThatReproducesIt) {
 }
 
 TEST(MonkeySoakTest, ASeedThatKeepsEveryInvariantWritesNoReproducer) {
-    const std::string directory = ::testing::TempDir() + "/monkey-soak-clean";
-    const MonkeySoak::Outcome outcome = MonkeySoak(SceneGame::Shipped(), {}).Run(2, 60.0, directory);
+    const TempFolder directory("monkey-soak-clean");
+    const MonkeySoak::Outcome outcome =
+        MonkeySoak(SceneGame::Shipped(), {}).Run(2, 60.0, directory.path().string());
     EXPECT_FALSE(outcome.failure);
     EXPECT_TRUE(outcome.error.empty()) << outcome.error;
     EXPECT_TRUE(outcome.reproducer.empty());

@@ -11,8 +11,8 @@
 #include "backends/desktop/FolderLock.h"
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "tests/desktop/FullDisk.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/TempFolder.h"
 
 namespace scenariotest {
 namespace {

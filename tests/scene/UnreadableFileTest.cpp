@@ -16,8 +16,8 @@
 #include "scene/BuildSettings.h"
 #include "scene/Catalogue.h"
 #include "scene/RemoteTemplate.h"
-#include "tests/desktop/TempFolder.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "platform/host/SceneObject.h"
 #include "tests/support/SceneGame.h"
+#include "tests/support/TempFolder.h"
 
 // The game's scene drawn by the SDL renderer into a surface in memory: no window or display. The
 // target is a quarter of the reference display (270 x 480, 24 pixels to the world unit) times
@@ -48,13 +49,12 @@ struct RenderedGame {
 
     // A resource tree with the font and no pictures, where every sprite shows its flat colour:
     // what the tests check stays the same whatever the art looks like.
-    // Each test has its own, since ctest runs them side by side.
+    // Each test has its own, in the test process's folder, since some add pictures to it.
     static std::string Artless() {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(test->test_suite_name()) + "." + test->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        const std::filesystem::path root =
-            std::filesystem::path(testing::TempDir()) / "bubbletea-artless" / name;
+        const std::filesystem::path root = TempFolder::Process() / "artless" / name;
         std::filesystem::create_directories(root / "fonts");
         std::filesystem::copy_file(std::filesystem::path(BUBBLETEA_RESOURCE_DIR) / "fonts/Comfortaa-Bold.ttf",
                                    root / "fonts/Comfortaa-Bold.ttf",

@@ -19,6 +19,7 @@
 
 #include "backends/sdl2/RasterWorker.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,11 +29,9 @@ constexpr const char* kOpen =
 
 // The pictures of a test, in a folder of this process's own, removed when the test ends.
 struct Files {
-    std::filesystem::path root;
-    explicit Files(const std::string& name)
-        : root(std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+    TempFolder folder;
+    std::filesystem::path root = folder.path();
+    explicit Files(const std::string& name) : folder(name) {
         Write("opaque.svg",
               std::string(kOpen) + "<rect width=\"1080\" height=\"1920\" fill=\"#336699\"/></svg>");
         Write("corner.svg",
@@ -51,10 +50,6 @@ struct Files {
     }
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
-    ~Files() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
     void Write(const char* name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
 
@@ -182,7 +177,6 @@ TEST(TextureCacheTest, APictureThatIsNoRegularFileIsUnreadable) {
 TEST(TextureCacheTest, TheFirstFramesLargePicturesComeBackFromTheFolder) {
     const Files files("texture-cache-folder");
     const std::filesystem::path folder = files.root / "rasters";
-    std::filesystem::remove_all(folder);
     const SoftwareTarget target;
     {
         sdl2::TextureCache first(*target.renderer, files.root.string());

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -92,18 +89,9 @@ protected:
     SDL_Color Seen(float x, float y) {
         if (!shot) {
             Draw();
-            // A file of each test's own: ctest runs them side by side.
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            std::replace(name.begin(), name.end(), '/', '_');
-            const std::string path =
-                (std::filesystem::path(testing::TempDir()) / ("bubbletea-window-ads-" + name + ".png"))
-                    .string();
             std::string error;
-            EXPECT_TRUE(window->SavePng(path, error)) << error;
-            SDL_Surface* loaded = IMG_Load(path.c_str());
-            shot.reset(loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)
-                                         : nullptr);
-            SDL_FreeSurface(loaded);
+            shot = window->Capture(error);
+            EXPECT_NE(shot, nullptr) << error;
         }
         if (!shot) return {};
         const sdl2::Letterbox::Rect d = view.destination();
@@ -121,7 +109,7 @@ protected:
     std::unique_ptr<sdl2::AdOverlay> overlay;
     std::unique_ptr<sdl2::AppPause> pause;
     sdl2::Letterbox view;
-    std::unique_ptr<SDL_Surface, RenderedGame::SurfaceFree> shot;
+    sdl2::GameWindow::Surface shot;
 };
 
 // At the end of loading the app-open ad comes up as a card over the whole screen; the game is
