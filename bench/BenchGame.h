@@ -8,7 +8,9 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/Engine.h"
 #include "gameplay/GameplayManager.h"
+#include "gameplay/WaterController.h"
 #include "platform/Ui.h"
+#include "platform/WaterBody.h"
 #include "scene/GameContent.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
@@ -64,6 +66,13 @@ struct BenchGame {
         KeepControlsShown();
         Tap("ButtonSelectTopping");
         Tap("ButtonSelectBG");
+    }
+
+    // While the phone is held over the tea is drunk; topped up before the drink would end, it
+    // goes on being drunk for as long as a measurement takes.
+    static void KeepTeaToDrink() {
+        platform::WaterBody2D& tea = *WaterController::Instance()->zippyWater;
+        if (tea.height < 8.0f) tea.height = WaterController::MAX_HEIGHT_WATER;
     }
 
     // Once the cup is full the gameplay screen's controls hide; the player brings them back with

@@ -9,8 +9,6 @@
 #include "backends/sdl2/SceneRenderer.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
-#include "gameplay/WaterController.h"
-#include "platform/WaterBody.h"
 #include "platform/host/Scene.h"
 
 namespace {
@@ -72,10 +70,7 @@ void BM_DrawDrinkingFrame(benchmark::State& state) {
     BenchGame game;
     game.ShowBusiestGameplay();
     game.platform.input.SetAcceleration({0.45f, 0.0f, 0.0f});
-    MeasureFrames(state, game, [] {
-        platform::WaterBody2D& body = *WaterController::Instance()->zippyWater;
-        if (body.height < 8.0f) body.height = WaterController::MAX_HEIGHT_WATER;
-    });
+    MeasureFrames(state, game, BenchGame::KeepTeaToDrink);
 }
 BENCHMARK(BM_DrawDrinkingFrame)->Unit(benchmark::kMillisecond);
 

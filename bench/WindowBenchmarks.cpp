@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "backends/headless/MemoryPreferenceStore.h"
@@ -19,7 +21,9 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchGame.h"
 #include "engine/Engine.h"
+#include "gameplay/WaterController.h"
 #include "platform/Ui.h"
+#include "platform/WaterBody.h"
 #include "scene/GameContent.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
@@ -27,9 +31,13 @@
 namespace {
 
 // A full cup with 41 toppings, both lists open over it, drawn into the window and shown, with the
-// phone upright and turned by the argument's degrees.
+// phone upright or turned clockwise by the first argument's degrees: the game reads the turned
+// phone, so its cup turns and the tea is drunk (topped up before the drink would end). The second
+// argument is 1 for the window's hand-held view, which turns the picture with the phone, and 0
+// for the phone's upright screen.
 void BM_WindowGameplayFrame(benchmark::State& state) {
     const auto turn = static_cast<float>(state.range(0));
+    const bool handHeld = state.range(1) != 0;
     // SDL as the game starts it: a display that shows nothing (SDL's own offscreen one) is none.
     const sdl2::SdlLibrary sdl;
     std::string error;
@@ -39,13 +47,17 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
         return;
     }
+    window->SetHandHeld(handHeld);
     BenchGame game;
     game.ShowBusiestGameplay();
+    const float radians = turn * std::numbers::pi_v<float> / 180.0f;
+    game.platform.input.SetAcceleration({std::sin(radians), -std::cos(radians), 0.0f});
     sdl2::Letterbox view;
     // The drawing's allocations on their own, apart from the game's frame.
     AllocationCounter::Part drawing;
     auto frame = [&] {
         BenchGame::KeepControlsShown();
+        BenchGame::KeepTeaToDrink();
         game.engine->Frame();
         drawing.Count([&] {
             window->Draw(game.engine->scene(), turn, view);
@@ -64,9 +76,17 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
     allocations.Report();
     drawing.Report(state, "draw_allocs_per_iter");
     const sdl2::Letterbox::Size size = window->drawableSize();
-    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                   (handHeld ? " hand-held" : " upright screen"));
 }
-BENCHMARK(BM_WindowGameplayFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGameplayFrame)
+    ->ArgNames({"turn", "hand_held"})
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({90, 0})
+    ->Args({90, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // What the game does from its start to its first frame on screen: read its content, open SDL and
 // the window, build the scene on the desktop's backends and draw and show the loading screen.

@@ -141,10 +141,7 @@ void WebGame::Frame() {
     }
     FollowAds();
     // Under a full-screen ad the game stands still, and only the ad's card moves.
-    if (pause_.covered())
-        Draw(engine_.scene());
-    else
-        engine_.Frame();
+    platform_.Frame(engine_, pause_, [this](platform::Scene& scene) { Draw(scene); });
     window_.Present();
     FollowAds();
     TellPageScreens();

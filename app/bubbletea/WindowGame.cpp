@@ -1,7 +1,7 @@
 #include "app/bubbletea/WindowGame.h"
 
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
+#include "backends/sdl2/RealTimeClock.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
 #include "scene/GameResources.h"
@@ -44,10 +45,6 @@ void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::
     }
 }
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::GameWindow& window,
@@ -59,7 +56,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     session.Attach(platform.services);
     services::AdFailures::Apply(adFailures, platform.services);
     // The player closes the ads: they stay up as cards over the game until then.
-    platform.services.adCards.Present(SteadySeconds);
+    platform.services.adCards.Present(sdl2::RealTimeClock::SteadySeconds);
     sdl2::AdOverlay ads(window.renderer(), window.fontFile(), platform.services.adCards,
                         platform.services.adNetwork);
     window.SetPictureOverlay([&ads](sdl2::Letterbox::Size picture) { ads.Draw(picture); });
@@ -82,13 +79,14 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     // Seconds spent under ads count toward the screenshot's time, so that one can show an ad.
     double coveredSince = 0.0;
     double covered = 0.0;
-    const auto draw = [&](platform::Scene& scene) {
+    const std::function<void(platform::Scene&)> draw = [&](platform::Scene& scene) {
         const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
         window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
         // The game as the player sees it, without the overlay.
         if (developer.TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
         developer.Draw(scene);
-        const double underAds = covered + (pause.covered() ? SteadySeconds() - coveredSince : 0.0);
+        const double underAds =
+            covered + (pause.covered() ? sdl2::RealTimeClock::SteadySeconds() - coveredSince : 0.0);
         if (!shot || scene.time().time + underAds < shot->after) return;
         if (!window.SavePng(shot->path, error)) {
             std::fprintf(stderr, "bubbletea: %s\n", error.c_str());
@@ -100,9 +98,9 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     const auto cover = [&] {
         if (ads.covers() == pause.covered()) return;
         if (ads.covers())
-            coveredSince = SteadySeconds();
+            coveredSince = sdl2::RealTimeClock::SteadySeconds();
         else
-            covered += SteadySeconds() - coveredSince;
+            covered += sdl2::RealTimeClock::SteadySeconds() - coveredSince;
         pause.Covered(ads.covers());
     };
     // The sound stops with the game, in the background and under an ad.
@@ -123,10 +121,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
             SDL_WaitEventTimeout(nullptr, 250);
         } else {
             // Under a full-screen ad the game stands still, and only the ad's card moves.
-            if (pause.covered())
-                draw(engine.scene());
-            else
-                engine.Frame();
+            platform.Frame(engine, pause, draw);
             if (shotTaken) {
                 engine.Quit();
                 break;

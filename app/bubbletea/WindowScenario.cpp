@@ -49,8 +49,8 @@ private:
     bool started_ = false;
 };
 
-// The scripted phone's turn, for the picture: only from readings of a phone at rest, so the
-// swings of a scripted shake do not spin the picture.
+// The scripted phone's turn, for the window's hand-held view: only from readings of a phone at
+// rest, so the swings of a scripted shake do not spin the picture.
 float TurnOf(platform::Vector3 reading, float previous) {
     const float length = std::sqrt(reading.x * reading.x + reading.y * reading.y + reading.z * reading.z);
     return std::abs(length - 1.0f) < 0.25f ? sdl2::TiltModel::RollOf(reading) : previous;
@@ -73,7 +73,7 @@ int WindowScenario::Play(const GameContent& content, const Scenario& scenario, T
         developer.Watch({platform.services, [&platform] { return platform.preferences.values(); }});
     });
     runner.SetFrameHook([&](platform::Scene& scene) {
-        // The script plays the phone: of the window's events only closing it, H and the
+        // The script plays the phone: of the window's events only closing it, H, V and the
         // developer's keys count.
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {

@@ -1,12 +1,14 @@
 // The game. With a display it opens the window and plays; without one it says so and plays the
 // headless demo session, printing what the game does as it happens.
 //   bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless] [--json]
-//             [--ads-fail LIST] [--help]
+//             [--ads-fail LIST] [--hand-held] [--help]
 // --scenario plays a scenario file (in the window at real time, or as fast as the window draws
 // with --fast; or headless), --screenshot writes a PNG of the window after that many seconds of
 // game time (at most a day) and quits, --headless plays without a window, --json (headless)
-// prints the machine-readable trace, and --ads-fail makes the window game's test ads fail as a
-// scenario can script them. A bad option value is named in one line, and the status is 2.
+// prints the machine-readable trace, --ads-fail makes the window game's test ads fail as a
+// scenario can script them, and --hand-held starts the window in its hand-held view (the picture
+// turned as the phone is; V switches it). A bad option value is named in one line, and the
+// status is 2.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -39,6 +41,7 @@ struct Options {
     bool headless = false;
     bool fast = false;
     bool help = false;
+    bool handHeld = false;
     std::string adFailures;  // comma-separated, for the window game
     TraceWriter::Format format = TraceWriter::Format::Text;
 };
@@ -47,7 +50,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(
         to,
         "usage: bubbletea [--scenario FILE [--fast]] [--screenshot FILE [--after SECONDS]] [--headless]\n"
-        "                 [--json] [--ads-fail LIST] [--help]\n"
+        "                 [--json] [--ads-fail LIST] [--hand-held] [--help]\n"
         "  --scenario FILE     play a scenario file (in the window at real time, or headless)\n"
         "  --fast              with --scenario in the window: as fast as the window draws\n"
         "  --screenshot FILE   write a PNG of the window after --after SECONDS of game time (0 to 86400,\n"
@@ -55,6 +58,8 @@ void PrintUsage(std::FILE* to) {
         "  --headless          play without a window; --json prints the machine-readable trace\n"
         "  --ads-fail LIST     in the window game, the test ads fail as a scenario scripts them;\n"
         "                      LIST is comma-separated, of: %s\n"
+        "  --hand-held         in the window, show the picture turned as the phone is held, not the\n"
+        "                      phone's upright screen (V in the window switches between them)\n"
         "  --help              print this\n",
         services::AdFailures::Names().c_str());
 }
@@ -78,6 +83,8 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.fast = true;
         } else if (arg == "--help") {
             options.help = true;
+        } else if (arg == "--hand-held") {
+            options.handHeld = true;
         } else if (arg == "--ads-fail" && hasValue) {
             if (!services::AdFailures::Check(argv[++i], error)) return false;
             options.adFailures += (options.adFailures.empty() ? "" : ",") + std::string(argv[i]);
@@ -97,6 +104,10 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
     // A scenario scripts its own ads.
     if (!options.adFailures.empty() && (options.headless || options.scenario)) {
         error = "--ads-fail is for the window game; a scenario scripts its own ads";
+        return false;
+    }
+    if (options.handHeld && options.headless) {
+        error = "--hand-held is a view of the window; the headless game has none";
         return false;
     }
     return !(options.headless && options.screenshot);
@@ -195,5 +206,6 @@ int main(int argc, char** argv) {
             options.adFailures.empty() ? "" : ", on the demo's own ads (--ads-fail needs the window)");
         return PlayHeadless(*content, headlessScenario, options.format);
     }
+    window->SetHandHeld(options.handHeld);
     return PlayInWindow(*content, resources, options, *window);
 }

@@ -32,26 +32,61 @@ std::string WholeSeconds(double seconds) {
     return std::to_string(static_cast<int>(std::ceil(seconds)));
 }
 
-// The window point of a press of the left button or a finger.
-std::optional<platform::Vector2> PressAt(const SDL_Event& event, const Letterbox& view) {
-    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
-        return platform::Vector2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-    if (event.type == SDL_FINGERDOWN)
-        return platform::Vector2{event.tfinger.x * static_cast<float>(view.window().width),
-                                 event.tfinger.y * static_cast<float>(view.window().height)};
-    return std::nullopt;
-}
-
 }  // namespace
 
 AdOverlay::AdOverlay(SDL_Renderer& renderer, const std::string& fontFile, services::AdCards& cards,
                      const services::LocalAdNetwork& network)
     : renderer_(renderer), texts_(renderer, fontFile), cards_(cards), network_(network) {}
 
+std::optional<AdOverlay::PointerEvent> AdOverlay::PointerOf(const SDL_Event& event, const Letterbox& view) {
+    using Kind = PointerEvent::Kind;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            return PointerEvent{event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                                {},
+                                {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}};
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            return PointerEvent{
+                Kind::Move, {}, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}};
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            // SDL's fingers made up from the mouse are the mouse, heard as itself.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            return PointerEvent{event.type == SDL_FINGERDOWN ? Kind::Down
+                                : event.type == SDL_FINGERUP ? Kind::Up
+                                                             : Kind::Move,
+                                {false, event.tfinger.fingerId},
+                                {event.tfinger.x * static_cast<float>(view.window().width),
+                                 event.tfinger.y * static_cast<float>(view.window().height)}};
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
 bool AdOverlay::Takes(const SDL_Event& event, const Letterbox& view) {
-    const std::optional<platform::Vector2> at = PressAt(event, view);
-    if (!at) return false;
-    const platform::Vector2 logical = view.ToLogical(*at);
+    const std::optional<PointerEvent> pointer = PointerOf(event, view);
+    if (!pointer) return false;
+    const auto held = std::find(held_.begin(), held_.end(), pointer->by);
+    if (pointer->kind != PointerEvent::Kind::Down) {
+        if (held == held_.end()) return false;
+        if (pointer->kind == PointerEvent::Kind::Up) held_.erase(held);
+        return true;
+    }
+    // A press by a pointer still held means its lift went astray (outside the window, say):
+    // the new press starts afresh.
+    if (held != held_.end()) held_.erase(held);
+    if (!PressOnAd(pointer->windowPoint, view)) return false;
+    held_.push_back(pointer->by);
+    return true;
+}
+
+bool AdOverlay::PressOnAd(platform::Vector2 windowPoint, const Letterbox& view) {
+    const platform::Vector2 logical = view.ToLogical(windowPoint);
     const platform::Vector2 topDown{logical.x, static_cast<float>(Letterbox::kLogicalHeight) - logical.y};
     if (cards_.card()) {
         if (kCloseButton.Contains(topDown)) cards_.Close();

@@ -9,13 +9,14 @@
 namespace sdl2 {
 
 // The line of text that lists the controls, shown over the bottom of the window until hidden
-// again (H toggles it). Drawn in the window's own pixels, not in the game's turned picture, so
-// it stays readable while the phone is on its side.
+// again (H toggles it). Drawn in the window's own pixels, not in the game's picture, so it stays
+// readable in the hand-held view while the phone is on its side.
 class ControlsOverlay {
 public:
     static constexpr const char* kText =
         "Mouse or touch: tap and hold   A/D or Left/Right: turn the phone   W/S or Up/Down: tip it   "
-        "Shift: hold the pose   Space: shake   Right button: drag to turn, flick to shake   H: hide this";
+        "Shift: hold the pose   Space: shake   Right button: drag to turn, flick to shake   "
+        "V: hand-held view   H: hide this";
 
     ControlsOverlay(SDL_Renderer& renderer, std::string fontPath);
     ~ControlsOverlay();

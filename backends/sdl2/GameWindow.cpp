@@ -72,9 +72,15 @@ GameWindow::~GameWindow() = default;
 
 GameWindow::Happening GameWindow::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return Happening::Closed;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_H && event.key.repeat == 0) {
-        controls_.Toggle();
-        return Happening::None;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        if (event.key.keysym.scancode == SDL_SCANCODE_H) {
+            controls_.Toggle();
+            return Happening::None;
+        }
+        if (event.key.keysym.scancode == SDL_SCANCODE_V) {
+            handHeld_ = !handHeld_;
+            return Happening::None;
+        }
     }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_.get()))
         return Happening::None;
@@ -119,11 +125,12 @@ SDL_Texture* GameWindow::Picture(Letterbox::Size size) {
     return picture_.get();
 }
 
-void GameWindow::Draw(platform::Scene& scene, float turn, Letterbox& view, WindowShake::Offset shake) {
+void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, WindowShake::Offset shake) {
     Letterbox::Size window;
     SDL_GetWindowSize(window_.get(), &window.width, &window.height);
     const Letterbox::Size drawable = drawableSize();
     view.Resize(window, drawable);
+    const float turn = handHeld_ ? phoneTurn : 0.0f;
     view.SetTurn(turn);
     SDL_Renderer* r = renderer_.get();
     SDL_Texture* picture = Picture(view.pictureSize());

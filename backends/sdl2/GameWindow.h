@@ -19,16 +19,19 @@ class Scene;
 namespace sdl2 {
 
 // The game's portrait window. The scene is drawn into a picture of the reference display's shape
-// at the window's resolution, which is then copied into the window letterboxed and, while the
-// keys or the mouse play the tilt, turned as the player would see a phone in their hands. Opens
-// at the largest size that fits the display with room to spare; resizable; sharp on HiDPI.
+// at the window's resolution, which is then copied into the window letterboxed: upright, the
+// phone's own screen as it shows the game, the cup turning on it as the phone tilts. The
+// hand-held view (V, off by default) turns the picture instead, as the player would see a phone
+// held that way: the screen shrinks to fit the window and its tea no longer lies level. Opens at
+// the largest size that fits the display with room to spare; resizable; sharp on HiDPI.
 class GameWindow {
 public:
     static constexpr const char* kTitle = "Bubble Tea";
     // Of the display's usable height, so the title bar and a taskbar stay in sight.
     static constexpr double kShareOfDisplay = 0.9;
 
-    // What a window event means for the game; H, which shows the controls, is the window's own.
+    // What a window event means for the game; H, which shows the controls, and V, which switches
+    // the hand-held view, are the window's own.
     enum class Happening { None, Closed, Minimised, Restored, FocusLost, FocusGained };
 
     // Opens the window; none, with SDL's reason, when it cannot (SDL's video must be on).
@@ -38,10 +41,10 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     Happening HandleEvent(const SDL_Event& event);
-    // Draws the scene turned by `turn` degrees clockwise, and the controls when shown; `view`
-    // is set to what the window shows, for the pointer.
-    // `shake` moves the picture by fractions of its width.
-    void Draw(platform::Scene& scene, float turn, Letterbox& view, WindowShake::Offset shake = {});
+    // Draws the scene, and the controls when shown, for a phone turned `phoneTurn` degrees
+    // clockwise: the picture is turned with it only in the hand-held view. `view` is set to what
+    // the window shows, for the pointer. `shake` moves the picture by fractions of its width.
+    void Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, WindowShake::Offset shake = {});
     struct FreeSurface {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
@@ -62,14 +65,17 @@ public:
     // back rather than drawing them; call it before the first Draw.
     void KeepFirstRastersIn(std::filesystem::path folder) { scene_.KeepFirstRastersIn(std::move(folder)); }
 
+    // The hand-held view: the picture turned as the phone is. Off, the window is the phone's screen.
+    void SetHandHeld(bool handHeld) { handHeld_ = handHeld; }
+    bool handHeld() const { return handHeld_; }
     bool minimised() const { return minimised_; }
     Letterbox::Size drawableSize() const;
     // For tools drawn over the game on the same renderer, between Draw and Present.
     SDL_Window& sdlWindow() const { return *window_; }
     SDL_Renderer& renderer() const { return *renderer_; }
 
-    // Drawn over the scene into the game's picture at its size, so it turns with the phone: what
-    // else is on the phone's screen (the ads).
+    // Drawn over the scene into the game's picture at its size, so it is on the phone's screen
+    // with the game, turned with it in the hand-held view: the ads.
     void SetPictureOverlay(std::function<void(Letterbox::Size picture)> draw) {
         overPicture_ = std::move(draw);
     }
@@ -101,6 +107,7 @@ private:
     ControlsOverlay controls_;
     std::function<void(Letterbox::Size)> overPicture_;
     bool vsync_ = false;
+    bool handHeld_ = false;
     bool minimised_ = false;
     Uint64 lastPresent_ = 0;
 };

@@ -6,9 +6,9 @@ namespace sdl2 {
 
 // Where the game's portrait picture sits in the window: the reference display (1080 x 1920
 // logical pixels) scaled to fit the window's drawable pixels, centred, with bars on the sides
-// that do not match, and turned about the window's centre by the phone's tilt, shrunk so the
-// turned picture still fits. Maps window points (what SDL's mouse and fingers report, which on
-// HiDPI displays are fewer than the drawable pixels) back to the game's logical pixels.
+// that do not match, and in the window's hand-held view turned about the window's centre by the
+// phone's tilt, shrunk so the turned picture still fits. Maps window points (what SDL's mouse and fingers
+// report, which on HiDPI displays are fewer than the drawable pixels) back to the game's logical pixels.
 class Letterbox {
 public:
     static constexpr int kLogicalWidth = 1080;

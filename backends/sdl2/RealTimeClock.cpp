@@ -5,10 +5,9 @@
 
 namespace sdl2 {
 
-RealTimeClock::RealTimeClock()
-    : RealTimeClock([] {
-          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-      }) {}
+double RealTimeClock::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double RealTimeClock::NextFrameSeconds() {
     const double now = now_();

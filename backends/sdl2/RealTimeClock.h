@@ -15,9 +15,9 @@ public:
     static constexpr double kLongestFrame = 0.1;
     static constexpr double kFirstFrame = 1.0 / 60.0;
 
-    // `now` reads seconds of a monotonic clock; by default the standard steady clock.
-    RealTimeClock();
-    explicit RealTimeClock(std::function<double()> now) : now_(std::move(now)) {}
+    // `now` reads seconds of a monotonic clock; by default the standard steady clock's.
+    explicit RealTimeClock(std::function<double()> now = SteadySeconds) : now_(std::move(now)) {}
+    static double SteadySeconds();
 
     double NextFrameSeconds() override;
     // Forgets when the last frame began, so the time the game spent stopped (the window

@@ -102,13 +102,16 @@ TiltKeys SdlInput::Keys() const {
                     .hold = Held(SDL_SCANCODE_LSHIFT) || Held(SDL_SCANCODE_RSHIFT)};
 }
 
-void SdlInput::Poll() {
+void SdlInput::MoveHands(double seconds) {
     tilt_.SetKeys(Keys());
-    tilt_.Step(clock_.lastFrameSeconds());
-    std::optional<platform::Vector3> sensor = accelerometer_.acceleration();
-    if (!sensor) sensor = controllers_.acceleration();
-    sensorPlays_ = sensor.has_value();
-    frame_.SetAcceleration((sensorPlays_ ? *sensor : tilt_.gravity()) + tilt_.shakeSwing());
+    tilt_.Step(seconds);
+    sensor_ = accelerometer_.acceleration();
+    if (!sensor_) sensor_ = controllers_.acceleration();
+}
+
+void SdlInput::Poll() {
+    MoveHands(clock_.lastFrameSeconds());
+    frame_.SetAcceleration(sensor_.value_or(tilt_.gravity()) + tilt_.shakeSwing());
     frame_.Poll();
 }
 

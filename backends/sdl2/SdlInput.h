@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <bitset>
+#include <optional>
 
 #include "backends/headless/ScriptedInput.h"
 #include "backends/sdl2/MouseShake.h"
@@ -36,15 +37,19 @@ public:
     void HandleEvent(const SDL_Event& event);
 
     void Poll() override;
+    // The phone in the player's hands moves on for `seconds` while the game stands still and
+    // reads nothing (under a full-screen ad): the tilt follows the keys held, and eases back
+    // once they are let go, as it does while the game runs.
+    void MoveHands(double seconds);
     platform::Vector3 acceleration() const override { return frame_.acceleration(); }
     bool GetMouseButtonDown(int button) const override { return frame_.GetMouseButtonDown(button); }
     bool GetMouseButton(int button) const override { return frame_.GetMouseButton(button); }
     bool GetMouseButtonUp(int button) const override { return frame_.GetMouseButtonUp(button); }
     platform::Vector2 mousePosition() const override { return frame_.mousePosition(); }
 
-    // How far the window turns the picture, clockwise: the played phone's turn, and none while a
-    // real sensor reads the tilt (the player turns the real thing).
-    float turn() const { return sensorPlays_ ? 0.0f : tilt_.roll(); }
+    // How far the played phone is turned, clockwise, for the window's hand-held view: none while
+    // a real sensor reads the tilt (the player turns the real thing, whose screen is upright).
+    float turn() const { return sensor_ ? 0.0f : tilt_.roll(); }
 
 private:
     enum class Pointer { None, Mouse, Finger };
@@ -69,7 +74,7 @@ private:
     SDL_FingerID finger_ = 0;
     bool rightHeld_ = false;
     float rightX_ = 0.0f;  // logical pixels the right-button drag has moved, for the shake gesture
-    bool sensorPlays_ = false;
+    std::optional<platform::Vector3> sensor_;  // a real sensor's reading, which plays the tilt
 };
 
 }  // namespace sdl2

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "backends/box2d/Box2DPhysics.h"
 #include "backends/sdl2/Accelerometer.h"
+#include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameControllers.h"
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/RealTimeClock.h"
@@ -22,8 +25,11 @@ namespace sdl2 {
 // on SDL_mixer once `audio` is opened. Declare it before the engine that runs on it, so it
 // outlives the engine; the window keeps `view` current.
 struct SdlPlatform {
-    explicit SdlPlatform(platform::PreferenceStore& playerPreferences)
-        : input(clock, view, controllers, accelerometer),
+    // `now` reads the seconds of a monotonic clock the frames are timed by.
+    explicit SdlPlatform(platform::PreferenceStore& playerPreferences,
+                         std::function<double()> now = RealTimeClock::SteadySeconds)
+        : clock(std::move(now)),
+          input(clock, view, controllers, accelerometer),
           preferences(playerPreferences),
           device(controllers, shake),
           services(device) {}
@@ -35,6 +41,14 @@ struct SdlPlatform {
         controllers.HandleEvent(event);
         input.HandleEvent(event);
     }
+
+    // A frame of `engine`, which runs on this bundle and draws by `draw`, its render hook: the
+    // game's own frame, or, while a full-screen ad covers it (`pause`), only the picture drawn
+    // again over a game that stands still. The real time goes on under the ad, and with it the
+    // phone in the player's hands: the tilt follows the keys there too, so that a phone let go
+    // eases back upright and the game, once back, reads the phone the keys now hold.
+    void Frame(engine::Engine& engine, const AppPause& pause,
+               const std::function<void(platform::Scene&)>& draw);
 
     engine::Backends backends() {
         return services.BackendsWith(clock, input, preferences, audio, device, physics, resources);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
@@ -20,7 +22,8 @@ constexpr platform::Vector3 kMarker{3.0f, 6.0f, 0.0f};
 constexpr platform::Vector2 kMarkerLogical{828.0f, 1536.0f};
 
 // The real window on SDL's dummy video driver, which needs no display: the picture is drawn,
-// turned and letterboxed by the window's own renderer, and read back through its screenshot.
+// turned in the hand-held view and letterboxed by the window's own renderer, and read back
+// through its screenshot.
 class GameWindowTest : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override {
@@ -45,7 +48,7 @@ protected:
         SDL_Quit();
     }
 
-    // What the window shows after drawing the scene turned by `turn`.
+    // What the window shows after drawing the scene for a phone turned by `turn`.
     sdl2::GameWindow::Surface Shot(float turn) {
         window->Draw(game.scene(), turn, view);
         std::string error;
@@ -57,42 +60,69 @@ protected:
         const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + 4 * x;
         return {p[0], p[1], p[2], p[3]};
     }
+    // The centre of the red marker in the window, in window points (the dummy display has no
+    // HiDPI scale: they are drawable pixels); none when too little of it shows.
+    static std::optional<platform::Vector2> MarkerCentre(const SDL_Surface& shot) {
+        double sumX = 0.0;
+        double sumY = 0.0;
+        int count = 0;
+        for (int y = 0; y < shot.h; ++y)
+            for (int x = 0; x < shot.w; ++x) {
+                const SDL_Color c = Pixel(shot, x, y);
+                if (c.r > 200 && c.g < 60 && c.b < 60) {
+                    sumX += x + 0.5;
+                    sumY += y + 0.5;
+                    ++count;
+                }
+            }
+        if (count <= 20) return std::nullopt;
+        return platform::Vector2{static_cast<float>(sumX / count), static_cast<float>(sumY / count)};
+    }
+    static bool IsBars(SDL_Color c) { return c.r == 43 && c.g == 30 && c.b == 26; }
 
     SceneGame game;
     std::unique_ptr<sdl2::GameWindow> window;
     sdl2::Letterbox view;
 };
 
-// Where the marker shows in the window, the letterbox maps back to where the game put it: the
-// picture is turned the way the pointer is unturned, at every turn.
-TEST_P(GameWindowTest, WhatTheWindowShowsIsWhereThePointerLands) {
+// In the hand-held view, where the marker shows in the window the letterbox maps back to where
+// the game put it: the picture is turned the way the pointer is unturned, at every turn.
+TEST_P(GameWindowTest, WhatTheHandHeldViewShowsIsWhereThePointerLands) {
+    window->SetHandHeld(true);
     const auto shot = Shot(GetParam());
     ASSERT_NE(shot, nullptr);
-    double sumX = 0.0;
-    double sumY = 0.0;
-    int count = 0;
-    for (int y = 0; y < shot->h; ++y)
-        for (int x = 0; x < shot->w; ++x) {
-            const SDL_Color c = Pixel(*shot, x, y);
-            if (c.r > 200 && c.g < 60 && c.b < 60) {
-                sumX += x + 0.5;
-                sumY += y + 0.5;
-                ++count;
-            }
-        }
-    ASSERT_GT(count, 20);
-    // The dummy display has no HiDPI scale: window points are drawable pixels.
-    const platform::Vector2 seen =
-        view.ToLogical({static_cast<float>(sumX / count), static_cast<float>(sumY / count)});
+    const std::optional<platform::Vector2> marker = MarkerCentre(*shot);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_EQ(view.turn(), GetParam());
+    const platform::Vector2 seen = view.ToLogical(*marker);
     EXPECT_NEAR(seen.x, kMarkerLogical.x, 12.0f);
     EXPECT_NEAR(seen.y, kMarkerLogical.y, 12.0f);
     // Turned off the upright, the picture leaves the window's corners to the bars.
     if (std::fmod(std::abs(GetParam()), 180.0f) != 0.0f) {
-        const SDL_Color corner = Pixel(*shot, 0, 0);
-        EXPECT_EQ(corner.r, 43);
-        EXPECT_EQ(corner.g, 30);
-        EXPECT_EQ(corner.b, 26);
+        EXPECT_TRUE(IsBars(Pixel(*shot, 0, 0)));
     }
+}
+
+// The window is the phone's own screen unless asked for the hand-held view: however the phone is
+// turned, the picture stands upright and fills the window, the marker where it stands upright.
+TEST_P(GameWindowTest, TheWindowShowsThePhonesScreenUprightByDefault) {
+    ASSERT_FALSE(window->handHeld());
+    const auto shot = Shot(GetParam());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(view.turn(), 0.0f);
+    const std::optional<platform::Vector2> marker = MarkerCentre(*shot);
+    ASSERT_TRUE(marker.has_value());
+    const platform::Vector2 upright = view.ToWindow(kMarkerLogical);
+    EXPECT_NEAR(marker->x, upright.x, 2.0f);
+    EXPECT_NEAR(marker->y, upright.y, 2.0f);
+    const sdl2::Letterbox::Rect d = view.destination();
+    const sdl2::Letterbox::Size p = view.pictureSize();
+    EXPECT_EQ(d.width, static_cast<float>(p.width)) << "copied pixel for pixel";
+    EXPECT_EQ(d.height, static_cast<float>(p.height));
+    // The window opens in the picture's shape: its corners are the picture's, not the bars'.
+    for (const auto& [x, y] :
+         {std::pair{2, 2}, {shot->w - 3, 2}, {2, shot->h - 3}, {shot->w - 3, shot->h - 3}})
+        EXPECT_FALSE(IsBars(Pixel(*shot, x, y))) << "the picture reaches the corner " << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, GameWindowTest, ::testing::Values(0.0f, 90.0f, -37.0f, 180.0f),

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "ads/IronSourceDemoScript.h"
+#include "backends/sdl2/Accelerometer.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
+#include "backends/sdl2/GameControllers.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlInput.h"
 #include "tests/sdl2/RenderedGame.h"
+#include "tests/support/FingerEvent.h"
 #include "tests/support/SceneGame.h"
 
 namespace {
@@ -66,18 +71,24 @@ protected:
     // Runs until the card is `seconds` old.
     void CardAge(double seconds) { real = cards().card()->openedAt + seconds; }
 
+    // The window point of a point of the reference display (from its top-left corner).
+    platform::Vector2 WindowPoint(float x, float y) const {
+        const sdl2::Letterbox::Rect d = view.destination();
+        const float perPoint =
+            static_cast<float>(view.window().width) / static_cast<float>(view.drawable().width);
+        return {(d.x + x / 1080.0f * d.width) * perPoint, (d.y + y / 1920.0f * d.height) * perPoint};
+    }
+
     // A left-button press at a point of the reference display (from its top-left corner);
     // whether the ads took it from the game.
     bool Press(float x, float y) {
         Draw();
-        const sdl2::Letterbox::Rect d = view.destination();
-        const float perPoint =
-            static_cast<float>(view.window().width) / static_cast<float>(view.drawable().width);
+        const platform::Vector2 at = WindowPoint(x, y);
         SDL_Event event{};
         event.type = SDL_MOUSEBUTTONDOWN;
         event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<int>((d.x + x / 1080.0f * d.width) * perPoint);
-        event.button.y = static_cast<int>((d.y + y / 1920.0f * d.height) * perPoint);
+        event.button.x = static_cast<int>(at.x);
+        event.button.y = static_cast<int>(at.y);
         const bool taken = overlay->Takes(event, view);
         pause->Covered(overlay->covers());
         return taken;
@@ -198,6 +209,113 @@ TEST_P(WindowRewardTest, TheRewardIsPaidOnlyWhenTheCountdownFinished) {
 INSTANTIATE_TEST_SUITE_P(Watches, WindowRewardTest,
                          ::testing::Values(Watch{"SkippedAtOnce", 0.0, 0}, Watch{"SkippedNearTheEnd", 4.9, 0},
                                            Watch{"WatchedToTheEnd", 5.0, 1}, Watch{"WatchedLonger", 30.0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct PressBy {
+    const char* name;
+    bool finger;  // a touch screen's finger, which SDL also copies as the mouse; or the mouse
+};
+
+// The game's input behind the ads, which hears what they leave, as the window game passes it on.
+class WindowAdPressTest : public WindowAdsTest, public ::testing::WithParamInterface<PressBy> {
+protected:
+    enum class Step { Down, Move, Up };
+
+    // The pointer of the case going down, moving or lifting at a point of the reference display
+    // (from its top-left corner). A finger comes as SDL hands it over: its mouse copy first.
+    void Point(Step step, float x, float y) {
+        const platform::Vector2 at = WindowPoint(x, y);
+        SDL_Event mouse{};
+        mouse.type = step == Step::Move   ? SDL_MOUSEMOTION
+                     : step == Step::Down ? SDL_MOUSEBUTTONDOWN
+                                          : SDL_MOUSEBUTTONUP;
+        if (step == Step::Move) {
+            mouse.motion.x = static_cast<int>(at.x);
+            mouse.motion.y = static_cast<int>(at.y);
+            mouse.motion.which = GetParam().finger ? SDL_TOUCH_MOUSEID : 0;
+        } else {
+            mouse.button.button = SDL_BUTTON_LEFT;
+            mouse.button.x = static_cast<int>(at.x);
+            mouse.button.y = static_cast<int>(at.y);
+            mouse.button.which = GetParam().finger ? SDL_TOUCH_MOUSEID : 0;
+        }
+        Deliver(mouse);
+        if (!GetParam().finger) return;
+        const Uint32 type = step == Step::Move   ? SDL_FINGERMOTION
+                            : step == Step::Down ? SDL_FINGERDOWN
+                                                 : SDL_FINGERUP;
+        Deliver(FingerEvent(type, 7, at.x / static_cast<float>(view.window().width),
+                            at.y / static_cast<float>(view.window().height)));
+    }
+    void Deliver(const SDL_Event& event) {
+        if (!overlay->Takes(event, view)) input.HandleEvent(event);
+    }
+    // The game's next frame of input.
+    void Poll() {
+        now += 1.0 / 60.0;
+        clock.NextFrameSeconds();
+        input.Poll();
+    }
+    void ExpectNoPress() {
+        EXPECT_FALSE(input.GetMouseButtonDown(0));
+        EXPECT_FALSE(input.GetMouseButton(0));
+        EXPECT_FALSE(input.GetMouseButtonUp(0));
+    }
+
+    double now = 0.0;
+    sdl2::RealTimeClock clock{[this] { return now; }};
+    sdl2::GameControllers controllers;
+    sdl2::Accelerometer accelerometer;
+    sdl2::SdlInput input{clock, view, controllers, accelerometer};
+};
+
+// A press an ad takes is the ad's until it lifts: pressing the interstitial's Close button closes
+// it, and the press's moves and its lift over the game behind, once the card is gone, never reach
+// the game's input. The next press there is the game's; so is a press beside the banner, while a
+// press on it is the banner's, off it and up again.
+TEST_P(WindowAdPressTest, APressOnAnAdIsTheAdsUntilItLifts) {
+    BuildOnMenu();
+    Run(1.5);
+    IronSourceDemoScript::Instance()->ShowInter("DrinkDone");
+    Run(0.1);
+    ASSERT_TRUE(cards().card().has_value());
+    CardAge(3.0);
+    Draw();
+    Poll();
+    const platform::Vector2 resting = input.mousePosition();
+
+    Point(Step::Down, 860.0f, 245.0f);
+    EXPECT_FALSE(cards().card().has_value()) << "the Close button closes the card";
+    Point(Step::Move, 540.0f, 1200.0f);
+    Poll();
+    ExpectNoPress();
+    Point(Step::Move, 300.0f, 1300.0f);
+    Point(Step::Up, 300.0f, 1300.0f);
+    Poll();
+    ExpectNoPress();
+    EXPECT_EQ(input.mousePosition(), resting) << "the press moved nothing of the game's";
+
+    Run(0.1);
+    ASSERT_TRUE(network().bannerShown());
+    Point(Step::Down, 540.0f, 1200.0f);
+    Poll();
+    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "the next press is the game's";
+    EXPECT_NEAR(input.mousePosition().x, 540.0f, 2.0f);
+    EXPECT_NEAR(input.mousePosition().y, 1920.0f - 1200.0f, 2.0f);
+    Point(Step::Up, 540.0f, 1200.0f);
+    Poll();
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+
+    Point(Step::Down, 540.0f, 1850.0f);
+    Point(Step::Move, 540.0f, 1000.0f);
+    Point(Step::Up, 540.0f, 1000.0f);
+    Poll();
+    ExpectNoPress();
+    EXPECT_NEAR(input.mousePosition().y, 1920.0f - 1200.0f, 2.0f) << "the banner's press moved nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, WindowAdPressTest,
+                         ::testing::Values(PressBy{"Mouse", false}, PressBy{"Finger", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The banner is a strip along the bottom edge while it is shown, whose presses are its own:

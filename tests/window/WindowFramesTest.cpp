@@ -120,20 +120,22 @@ TEST_F(WindowTest, ATurnedPictureLiesAlongItsTurnedAxis) {
     }
 }
 
-// With the phone turned by the keys, the window shows the picture turned the same way, in the
-// middle of the window's bars; let go, the phone eases back upright and so does the picture.
-TEST_F(WindowTest, TheKeysTurnThePicture) {
+// In the hand-held view (V), with the phone turned by the keys, the window shows the picture
+// turned the same way, in the middle of the window's bars; let go, the phone eases back upright
+// and so does the picture. V again and the window is the phone's upright screen.
+TEST_F(WindowTest, InTheHandHeldViewTheKeysTurnThePicture) {
     BuildOnMenu();
     double now = 0.0;
     sdl2::RealTimeClock clock([&now] { return now; });
     sdl2::GameControllers controllers;
     sdl2::Accelerometer accelerometer;
     sdl2::SdlInput input(clock, view, controllers, accelerometer);
-    const auto key = [&input](Uint32 type) {
+    const auto key = [&](Uint32 type, SDL_Scancode scancode = SDL_SCANCODE_D) {
         SDL_Event e{};
         e.type = type;
-        e.key.keysym.scancode = SDL_SCANCODE_D;
+        e.key.keysym.scancode = scancode;
         input.HandleEvent(e);
+        window->HandleEvent(e);
     };
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -145,8 +147,10 @@ TEST_F(WindowTest, TheKeysTurnThePicture) {
     // The left end of the Play button (5 x 1.8 units at 0, -0.5), clear of its label.
     const Area play{-2.2f, -1.0f, -1.4f, 0.0f};
     const auto pink = Near(SpriteRgb("UI/Button/Play"), 40);
-    const auto bars = Near(0x2b1e1au, 4);
 
+    key(SDL_KEYDOWN, SDL_SCANCODE_V);
+    key(SDL_KEYUP, SDL_SCANCODE_V);
+    ASSERT_TRUE(window->handHeld());
     key(SDL_KEYDOWN);
     frames(40);
     const float turn = input.turn();
@@ -156,19 +160,23 @@ TEST_F(WindowTest, TheKeysTurnThePicture) {
     view.SetTurn(0.0f);
     EXPECT_LT(Share(play, pink), 0.2) << "not where it stands upright";
     view.SetTurn(turn);
-    // The window's own top left corner, which the turned picture leaves to the bars.
-    const auto corner = [this] {
-        const auto* p = static_cast<const std::uint8_t*>(shot->pixels) + 4 * shot->pitch + 4 * 4;
-        return SDL_Color{p[0], p[1], p[2], p[3]};
-    };
-    EXPECT_TRUE(bars(corner())) << "the bars behind the picture's corner";
+    EXPECT_TRUE(CornerIsBars()) << "the bars behind the picture's corner";
 
     key(SDL_KEYUP);
     frames(120);
     ASSERT_NEAR(input.turn(), 0.0f, 0.5f);
     Show(input.turn());
     EXPECT_GT(Share(play, pink), 0.6) << "upright";
-    EXPECT_FALSE(bars(corner())) << "upright";
+    EXPECT_FALSE(CornerIsBars()) << "upright";
+
+    key(SDL_KEYDOWN);
+    frames(40);
+    key(SDL_KEYDOWN, SDL_SCANCODE_V);
+    EXPECT_FALSE(window->handHeld());
+    Show(input.turn());
+    EXPECT_EQ(view.turn(), 0.0f) << "the phone turned " << input.turn();
+    EXPECT_GT(Share(play, pink), 0.6) << "the phone's screen, upright";
+    EXPECT_FALSE(CornerIsBars());
 }
 
 // A normal drink on the gameplay screen, reached through the menu and the carousel.

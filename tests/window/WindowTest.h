@@ -62,16 +62,19 @@ protected:
     }
     void Seconds(double s) { game.Frames(static_cast<std::int64_t>(std::lround(s * 60.0))); }
 
-    // Draws the scene in the window, the picture turned `turn` degrees clockwise, and reads it.
-    // The first time, the pictures the window draws on the side are waited for and the frame
-    // drawn again: the first frame's large pictures are stand-ins at half their size.
-    void Show(float turn = 0.0f) {
+    // Draws the game's scene in the window for a phone turned `phoneTurn` degrees clockwise (the
+    // picture turns with it only in the hand-held view) and reads it.
+    void Show(float phoneTurn = 0.0f) { Show(game.scene(), phoneTurn); }
+    // The same for another game's scene. The first time, the pictures the window draws on the
+    // side are waited for and the frame drawn again: the first frame's large pictures are
+    // stand-ins at half their size.
+    void Show(platform::Scene& scene, float phoneTurn) {
         if (!drawn_) {
             drawn_ = true;
-            window->Draw(game.scene(), turn, view);
+            window->Draw(scene, phoneTurn, view);
             window->WaitForPictures();
         }
-        window->Draw(game.scene(), turn, view);
+        window->Draw(scene, phoneTurn, view);
         std::string error;
         shot = window->Capture(error);
         ASSERT_NE(shot, nullptr) << error;
@@ -157,8 +160,14 @@ protected:
         return [brightness](SDL_Color c) { return Brightness(c) < brightness; };
     }
     static std::uint32_t Rgb(const platform::SpriteRef& sprite) { return sprite->color >> 8u; }
-    std::uint32_t SpriteRgb(const std::string& path) {
-        return Rgb(game.scene().resources().LoadSprite(path));
+    std::uint32_t SpriteRgb(const std::string& path) { return SpriteRgb(game.scene(), path); }
+    static std::uint32_t SpriteRgb(platform::Scene& scene, const std::string& path) {
+        return Rgb(scene.resources().LoadSprite(path));
+    }
+    // Whether the window's own pixel, a few pixels in from its top-left corner, is the bars'.
+    bool CornerIsBars() const {
+        const auto* p = static_cast<const std::uint8_t*>(shot->pixels) + 4 * shot->pitch + 4 * 4;
+        return Near(0x2b1e1au, 4)(SDL_Color{p[0], p[1], p[2], p[3]});
     }
 
     platform::SceneObject& Object(const char* name) {

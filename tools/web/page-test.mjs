@@ -5,7 +5,7 @@
 // to the menu after the start tap; the menu's screenshot must be the game's portrait picture with
 // something drawn in it; taps on the screen's buttons start a drink, whose tea shows below its
 // surface while it pours; the phone's motion, as the browser reports it, held on its side drinks
-// it and a shake remakes it; a topping unlocked by a video and the music switched off survive a
+// it while the page's picture stays upright, and a shake remakes it; a topping unlocked by a video and the music switched off survive a
 // reload; a three-finger tap shows the developer overlay over the game, which does not react to
 // it, and another hides it; on a desktop-shaped window the picture must stand between the bars. With --digest, the
 // demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
@@ -457,6 +457,14 @@ try {
   await untilDrink(page, (d, fill) => d.state !== fill, kFill);
   const full = (await drink(page)).level;
   await holdPhone(page, [1, 0, 0]);
+  // The page is the phone's own screen: held on its side, its picture stays upright and fills it,
+  // the cup turning on it.
+  await untilDrink(page, (d, level) => d.level < level, full - 1);
+  const sideShot = await page.screenshot({ type: "png" });
+  await writeFile(join(out, "web-on-its-side.png"), sideShot);
+  const sideCorners = (await readPicture(browser, sideShot, [[0.02, 0.02], [0.98, 0.02], [0.02, 0.98], [0.98, 0.98]])).points;
+  check(sideCorners.every((c) => !near(c, kBars)),
+        `held on its side, the page shows the phone's upright screen (corners ${sideCorners.join(" ")})`);
   await untilDrink(page, (d, end) => d.state === end, kEndDrink);
   await holdPhone(page, [0, 1, 0]);
   await untilDrink(page, (d, none) => d.state === none, kNone);
