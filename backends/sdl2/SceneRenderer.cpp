@@ -18,6 +18,7 @@
 #include "platform/host/SceneObject.h"
 #include "platform/host/SpriteRenderer.h"
 #include "platform/host/Transform.h"
+#include "render/RasterSizes.h"
 
 namespace sdl2 {
 
@@ -290,7 +291,7 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
     const float shown =
         text.fontSize * canvasToPixels * RasterisedScale(std::max(frame.xScale(), frame.yScale()));
 
-    const float rasterPerCanvas = static_cast<float>(TextureCache::RasterSize(shown)) / text.fontSize;
+    const float rasterPerCanvas = static_cast<float>(render::RasterSizes::Stepped(shown)) / text.fontSize;
     TextCache::Style style;
     style.pixelSize = static_cast<int>(std::lround(text.fontSize * rasterPerCanvas));
     style.colour = Unpack(text.color);

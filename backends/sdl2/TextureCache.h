@@ -80,12 +80,6 @@ public:
     // Waits for the worker and takes everything it drew.
     void TakeAllPrepared();
 
-    // The raster size for a drawn size: the next step of half an octave, within the renderer's
-    // limits.
-    static int RasterSize(float pixels);
-    // The raster size of a picture drawn pixel for pixel over that many pixels.
-    static int ExactSize(float pixels);
-
 private:
     struct Raster {
         int width = 0;  // the size it was drawn for (none for a PNG)
