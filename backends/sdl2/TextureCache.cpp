@@ -407,8 +407,10 @@ TextureCache::Found TextureCache::Keep(Picture& picture, int width, int height, 
     Texture texture = ToTexture(surface, opaque);
     std::vector<SDL_Rect> visible = texture && !opaque ? VisibleParts(*surface) : std::vector<SDL_Rect>{};
     if (!texture) {
+        // Its textures made before may be named in the frame's draw list: they are let go once
+        // idle, as the picture is never found again.
         picture.unreadable = true;
-        picture.rasters.clear();
+        std::erase_if(picture.rasters, [](const Raster& r) { return r.texture == nullptr; });
         return {};
     }
     // What the worker is drawing at this size is already here; its copy is dropped on arrival.

@@ -42,7 +42,7 @@ public:
         bool opaque = false;  // every pixel fully covers what is under it
         // For a large picture that is mostly clear (the glass), the parts of its pixels that show
         // anything, so that a copy pixel for pixel can leave the rest alone; none when it is
-        // copied whole. Good until the cache is next asked.
+        // copied whole. Good, as the texture is, until the cache's frame ends (EndFrame).
         std::span<const SDL_Rect> visible;
     };
 

@@ -61,12 +61,13 @@ void TriangleBatch::Quad(std::span<const SDL_FPoint, 4> corners, SDL_Color colou
         }
 }
 
-void TriangleBatch::Polygon(std::span<const SDL_FPoint> outline, SDL_Color colour) {
-    if (outline.size() < 3) return;
-    const int first = AddVertex(outline[0], colour);
-    for (std::size_t i = 1; i < outline.size(); ++i) AddVertex(outline[i], colour);
-    const auto count = static_cast<int>(outline.size());
-    for (int i = 1; i + 1 < count; ++i) AddTriangle(first, first + i, first + i + 1);
+void TriangleBatch::Triangles(const render::DrawList& list, const render::Triangles& run) {
+    const int base = static_cast<int>(vertices_.size()) - static_cast<int>(run.firstVertex);
+    for (const render::Vertex& v : list.vertices().subspan(run.firstVertex, run.vertexCount))
+        vertices_.push_back(
+            {{v.at.x, v.at.y}, {v.colour.r, v.colour.g, v.colour.b, v.colour.a}, {v.uv.x, v.uv.y}});
+    for (const int index : list.indices().subspan(run.firstIndex, run.indexCount))
+        indices_.push_back(base + index);
 }
 
 int TriangleBatch::AddVertex(SDL_FPoint at, SDL_Color colour, SDL_FPoint uv) {

@@ -47,6 +47,14 @@ struct DrawnGame {
         game.Frames(1);
     }
     const DrawList& Draw() { return builder.Build(game.scene(), {270.0f, 480.0f}, density); }
+    // Built, with the first tea poured to the top of the cup.
+    WaterController& BuildWithFullCup() {
+        Build();
+        WaterController& water = *game.built.water;
+        water.FillWater(1);
+        game.Frames(200);
+        return water;
+    }
 
     platform::SceneObject& Object(const char* name) {
         platform::SceneObject* o = game.scene().FindObject(name);
@@ -83,27 +91,21 @@ platform::UiImage& Element(platform::Scene& s, const std::string& name,
     return image;
 }
 
-// The list's commands as words: a picture or a label by its name, the rest by their kind.
+// A command as a word: a picture or a label by its name, the rest by their kind.
+struct Word {
+    std::string operator()(const render::Picture& p) const { return std::string(p.quad.name); }
+    std::string operator()(const render::Label& l) const { return "label " + std::string(l.quad.name); }
+    std::string operator()(const render::Triangles&) const { return "triangles"; }
+    std::string operator()(const render::Fill&) const { return "fill"; }
+    std::string operator()(const render::Clip&) const { return "clip"; }
+    std::string operator()(const render::Unclip&) const { return "unclip"; }
+    std::string operator()(const render::TeaLayer&) const { return "tea"; }
+    std::string operator()(const render::TeaVeil&) const { return "veil"; }
+};
+
 std::vector<std::string> Words(const DrawList& list) {
     std::vector<std::string> words;
-    for (const DrawList::Command& command : list.commands()) {
-        if (const auto* p = std::get_if<render::Picture>(&command))
-            words.push_back(std::string(p->quad.name));
-        else if (const auto* l = std::get_if<render::Label>(&command))
-            words.push_back("label " + std::string(l->quad.name));
-        else if (std::holds_alternative<render::Triangles>(command))
-            words.emplace_back("triangles");
-        else if (std::holds_alternative<render::Fill>(command))
-            words.emplace_back("fill");
-        else if (std::holds_alternative<render::Clip>(command))
-            words.emplace_back("clip");
-        else if (std::holds_alternative<render::Unclip>(command))
-            words.emplace_back("unclip");
-        else if (std::holds_alternative<render::TeaLayer>(command))
-            words.emplace_back("tea");
-        else if (std::holds_alternative<render::TeaVeil>(command))
-            words.emplace_back("veil");
-    }
+    for (const DrawList::Command& command : list.commands()) words.push_back(std::visit(Word{}, command));
     return words;
 }
 
@@ -494,10 +496,7 @@ TEST(DrawListBuilderTest, ALabelSitsInItsBoxByItsAlignment) {
 // Its shape lies within the glass and below the waves.
 TEST(DrawListBuilderTest, TheTeaIsItsLayerUnderTheToppingsAndItsVeilOverThem) {
     DrawnGame d;
-    d.Build();
-    WaterController& water = *d.game.built.water;
-    water.FillWater(1);
-    d.game.Frames(200);
+    WaterController& water = d.BuildWithFullCup();
     ASSERT_TRUE(water.zippyWater);
     const DrawList& list = d.Draw();
     const std::vector<std::string> words = Words(list);
@@ -546,10 +545,7 @@ TEST(DrawListBuilderTest, TheTeaIsItsLayerUnderTheToppingsAndItsVeilOverThem) {
 // floor, not the upright glass's, and bubbles its turn leaves outside are not drawn.
 TEST(DrawListBuilderTest, TheTeaOfATurnedGlassStaysInsideIt) {
     DrawnGame d;
-    d.Build();
-    WaterController& water = *d.game.built.water;
-    water.FillWater(1);
-    d.game.Frames(200);
+    WaterController& water = d.BuildWithFullCup();
     ASSERT_GT(water.zippyWater->bubbleParticles->count, 20u);
     d.game.built.cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(60.0f));
     const DrawList& list = d.Draw();
@@ -574,10 +570,7 @@ TEST(DrawListBuilderTest, TheTeaOfATurnedGlassStaysInsideIt) {
 // no picture sprite at all the body shades alone; an empty cup shows no tea.
 TEST(DrawListBuilderTest, TheTeaWithoutItsPictureAndAnEmptyCup) {
     DrawnGame d;
-    d.Build();
-    WaterController& water = *d.game.built.water;
-    water.FillWater(1);
-    d.game.Frames(200);
+    WaterController& water = d.BuildWithFullCup();
     const platform::Sprite& drink = *water.spriteWater->sprite;
     d.art.unreadable.insert(drink.image);
     const auto* flat = First<render::TeaLayer>(d.Draw());
