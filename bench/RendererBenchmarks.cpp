@@ -52,6 +52,7 @@ void MeasureFrames(benchmark::State& state, BenchGame& game, Step step) {
     for (auto _ : state) frame();
     allocations.Report();
     drawing.Report(state, "draw_allocs_per_iter");
+    state.counters["draw_calls"] = scene->drawCalls();
     scene.reset();
 }
 

@@ -54,7 +54,26 @@ bool TeaShape::Measure(const View& view, const platform::WaterBody2D& water) {
     const auto last = std::upper_bound(first, end, right);
     std::copy(first, last, cuts_.begin());
     cutCount_ = static_cast<std::size_t>(last - first);
+    if (hasGlass_) CutWhereTheSurfaceMeetsTheGlass();
     return cutCount_ >= 2;
+}
+
+void TeaShape::CutWhereTheSurfaceMeetsTheGlass() {
+    const std::size_t uncut = cutCount_;
+    const auto over = [this](float x, bool top) {
+        float low = 0.0f;
+        float high = 0.0f;
+        GlassAt(x, low, high);
+        return SurfaceAt(x) - (top ? high : low);
+    };
+    for (std::size_t i = 0; i + 1 < uncut; ++i)
+        for (const bool top : {false, true}) {
+            const float a = over(cuts_[i], top);
+            const float b = over(cuts_[i + 1], top);
+            if (!((a < 0.0f && b > 0.0f) || (a > 0.0f && b < 0.0f)) || cutCount_ == kMaxCuts) continue;
+            cuts_[cutCount_++] = cuts_[i] + (cuts_[i + 1] - cuts_[i]) * a / (a - b);
+        }
+    std::sort(cuts_.begin(), cuts_.begin() + static_cast<std::ptrdiff_t>(cutCount_));
 }
 
 float TeaShape::SurfaceAt(float x) const {
@@ -101,6 +120,13 @@ void TeaShape::Slice(std::size_t i, float depth, float& bottom, float& top) cons
     bottom = std::max(low, surface - depth);
     // Where the glass stands above the surface there is no tea: the slice closes up.
     bottom = std::min(bottom, top);
+}
+
+float TeaShape::ShadingTop(std::size_t i) const {
+    float low = floor_;
+    float high = std::numeric_limits<float>::max();
+    if (hasGlass_) GlassAt(cuts_[i], low, high);
+    return std::min(level_, high);
 }
 
 }  // namespace render

@@ -13,12 +13,16 @@ namespace render {
 // The tea's shape in the world: from its wavy surface down to the floor of the glass that holds
 // it, and only inside that glass; a liquid with no glass runs across its whole width down to the
 // view's bottom. It is cut into upright slices at every column of the surface, the glass's
-// corners and its two ends, so that every edge of the shape is straight within a slice.
+// corners and its two ends, and where the surface meets the glass's sides, so that every edge of
+// the shape is straight within a slice.
 class TeaShape {
 public:
     static constexpr std::size_t kColumns = platform::WaterBody2D::kSurfaceColumns;
     static constexpr std::size_t kCorners = 4;
-    static constexpr std::size_t kMaxCuts = kColumns + kCorners + 2;
+    // Waves may meet each side of the glass more than once; a few meetings beyond these are left
+    // uncut.
+    static constexpr std::size_t kMostMeetings = 8;
+    static constexpr std::size_t kMaxCuts = kColumns + kCorners + 2 + kMostMeetings;
 
     // Reads the surface and the glass and where to cut; false when there is nothing to draw:
     // the cup is empty, or the glass and the liquid do not meet.
@@ -32,6 +36,9 @@ public:
     // The slice of the shape at cut `i`, from `depth` under the surface up to the surface (less
     // where the glass closes it).
     void Slice(std::size_t i, float depth, float& bottom, float& top) const;
+    // Where the body's shading starts down from at cut `i`: the surface at rest, or the glass's
+    // top where that is lower.
+    float ShadingTop(std::size_t i) const;
 
     std::span<const float> cuts() const { return {cuts_.data(), cutCount_}; }
     const std::array<platform::Vector2, kCorners>& glass() const { return glass_; }
@@ -41,6 +48,9 @@ public:
     float level() const { return level_; }
 
 private:
+    // Adds a cut wherever the surface crosses the glass's top or bottom between two cuts.
+    void CutWhereTheSurfaceMeetsTheGlass();
+
     std::array<platform::Vector2, kColumns> surface_{};
     std::array<platform::Vector2, kCorners> glass_{};
     bool hasGlass_ = false;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <string_view>
 #include <variant>
 
 namespace sdl2 {
@@ -28,26 +27,17 @@ SDL_FRect UprightRect(const render::Quad& quad) {
             quad.corners[0].y - quad.corners[3].y};
 }
 
-// The rectangle a turned quad takes before it is turned about its centre.
-SDL_FRect TurnedRect(const render::Quad& quad) {
-    const float w = std::hypot(quad.corners[1].x - quad.corners[0].x, quad.corners[1].y - quad.corners[0].y);
-    const float h = std::hypot(quad.corners[3].x - quad.corners[0].x, quad.corners[3].y - quad.corners[0].y);
-    const platform::Vector2 centre = quad.centre();
-    return {centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
-}
-
 }  // namespace
 
 CopyReplay::CopyReplay(SDL_Renderer& renderer, TextureCache& textures, const FrameArt& art)
-    : renderer_(renderer), textures_(textures), art_(art), batch_(renderer), liquid_(renderer) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(&renderer, &info) == 0 && std::string_view(info.name) == "software";
-}
+    : renderer_(renderer), textures_(textures), art_(art), batch_(renderer), liquid_(renderer) {}
 
 void CopyReplay::Replay(const render::DrawList& list) {
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     liquid_.BeginFrame();
+    batch_.StartCounting();
+    drawCalls_ = 0;
     for (const render::DrawList::Command& command : list.commands())
         std::visit([&](const auto& c) { Draw(list, c); }, command);
     // The textures go back to their caches, which may let them go before the next frame.
@@ -57,30 +47,17 @@ void CopyReplay::Replay(const render::DrawList& list) {
 void CopyReplay::Draw(const render::DrawList& list, const render::Picture& picture) {
     const render::Quad& quad = picture.quad;
     const FrameArt::Entry& found = art_[quad.art];
-    switch (quad.placement) {
-        case render::Placement::Upright:
-            CopyTexture(list.view(), found, UprightRect(quad), quad.tint, 0.0);
-            return;
-        case render::Placement::Turned:
-            if (software_) {
-                if (CopyTurned(list.view(), quad)) return;
-                break;
-            }
-            CopyTexture(list.view(), found, TurnedRect(quad), quad.tint, static_cast<double>(quad.degrees));
-            return;
-        case render::Placement::Bent:
-            break;
-    }
-    Triangles(quad, found);
+    if (quad.placement == render::Placement::Upright)
+        CopyTexture(list.view(), found, UprightRect(quad), quad.tint);
+    else if (quad.placement != render::Placement::Turned || !CopyTurned(list.view(), quad))
+        Triangles(quad, found);
 }
 
 void CopyReplay::Draw(const render::DrawList& list, const render::Label& label) {
     const render::Quad& quad = label.quad;
     const FrameArt::Entry& found = art_[quad.art];
     if (quad.placement == render::Placement::Upright)
-        CopyTexture(list.view(), found, UprightRect(quad), quad.tint, 0.0);
-    else if (quad.placement == render::Placement::Turned && !software_)
-        CopyTexture(list.view(), found, TurnedRect(quad), quad.tint, static_cast<double>(quad.degrees));
+        CopyTexture(list.view(), found, UprightRect(quad), quad.tint);
     else
         Triangles(quad, found);
 }
@@ -95,18 +72,15 @@ void CopyReplay::Draw(const render::DrawList&, const render::Fill& fill) {
     const SDL_FRect where{fill.topLeft.x, fill.topLeft.y, fill.size.x, fill.size.y};
     SDL_SetRenderDrawColor(&renderer_, fill.colour.r, fill.colour.g, fill.colour.b, fill.colour.a);
     SDL_RenderFillRectF(&renderer_, &where);
+    ++drawCalls_;
 }
 
 void CopyReplay::Draw(const render::DrawList&, const render::Clip& clip) {
-    batch_.Flush();
-    const SDL_Rect window{clip.area.x, clip.area.y, clip.area.w, clip.area.h};
-    SDL_RenderSetClipRect(&renderer_, &window);
+    batch_.Clip(&clip.area);
 }
 
 void CopyReplay::Draw(const render::DrawList&, const render::Unclip& unclip) {
-    batch_.Flush();
-    const SDL_Rect window{unclip.area.x, unclip.area.y, unclip.area.w, unclip.area.h};
-    SDL_RenderSetClipRect(&renderer_, unclip.clipped ? &window : nullptr);
+    batch_.Clip(unclip.clipped ? &unclip.area : nullptr);
 }
 
 void CopyReplay::Draw(const render::DrawList& list, const render::TeaLayer& layer) {
@@ -133,12 +107,12 @@ bool CopyReplay::CopyTurned(const render::View& view, const render::Quad& quad) 
     const float left = std::round((centre.x - 0.5f * w) * density) / density;
     const float top = std::round((centre.y - 0.5f * h) * density) / density;
     const FrameArt::Entry found{turned.texture, nullptr, {}, turned.width, turned.height, turned.opaque};
-    CopyTexture(view, found, {left, top, w, h}, quad.tint, 0.0);
+    CopyTexture(view, found, {left, top, w, h}, quad.tint);
     return true;
 }
 
 void CopyReplay::CopyTexture(const render::View& view, const FrameArt::Entry& found, const SDL_FRect& where,
-                             render::Colour tint, double angle) {
+                             render::Colour tint) {
     batch_.Flush();
     SDL_Texture* texture = found.texture;
     const bool tinted = !(tint == render::Colour::White());
@@ -149,12 +123,12 @@ void CopyReplay::CopyTexture(const render::View& view, const FrameArt::Entry& fo
     // What lets nothing through is copied rather than blended.
     SetBlending(found, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect source{0, 0, found.width, found.height};
-    if (angle == 0.0 && CopiesOnlyVisibleParts(view, found, where))
+    if (CopiesOnlyVisibleParts(view, found, where)) {
         CopyVisibleParts(view, found, where);
-    else if (angle == 0.0)
+    } else {
         SDL_RenderCopyF(&renderer_, texture, &source, &where);
-    else
-        SDL_RenderCopyExF(&renderer_, texture, &source, &where, angle, nullptr, SDL_FLIP_NONE);
+        ++drawCalls_;
+    }
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -177,6 +151,7 @@ void CopyReplay::CopyVisibleParts(const render::View& view, const FrameArt::Entr
                            where.y + static_cast<float>(part.y) / density,
                            static_cast<float>(part.w) / density, static_cast<float>(part.h) / density};
         SDL_RenderCopyF(&renderer_, found.texture, &part, &to);
+        ++drawCalls_;
     }
 }
 

@@ -4,24 +4,26 @@
 
 #include "backends/sdl2/FrameArt.h"
 #include "backends/sdl2/LiquidPainter.h"
+#include "backends/sdl2/ListReplay.h"
 #include "backends/sdl2/TextureCache.h"
 #include "backends/sdl2/TriangleBatch.h"
 #include "render/DrawList.h"
 
 namespace sdl2 {
 
-// Replays a draw list with the renderer's own copies wherever it can, far cheaper than its
-// triangles on SDL's software renderer: upright pictures and labels as rectangles, pixel for
-// pixel when the raster has the size it covers (a mostly clear one only through the parts that
-// show anything), flat rectangles as fills, the tea through upright runs of pixels. A turned
-// picture is copied from a raster turned ahead of time on the software renderer, whose own turned
-// copy makes a turned surface on every call, and by the renderer's rotation on any other. What
-// bends, or fills partly, goes as triangles.
-class CopyReplay {
+// Replays a draw list on SDL's software renderer with its own copies wherever it can, far
+// cheaper there than its triangles: upright pictures and labels as rectangles, pixel for pixel
+// when the raster has the size it covers (a mostly clear one only through the parts that show
+// anything), flat rectangles as fills, the tea through upright runs of pixels, and a turned
+// picture from a raster turned ahead of time (the renderer's own turned copy makes a turned
+// surface on every call). What bends, fills partly, or turns without such a raster goes as
+// triangles.
+class CopyReplay final : public ListReplay {
 public:
     CopyReplay(SDL_Renderer& renderer, TextureCache& textures, const FrameArt& art);
 
-    void Replay(const render::DrawList& list);
+    void Replay(const render::DrawList& list) override;
+    int drawCalls() const override { return drawCalls_ + batch_.drawCalls() + liquid_.drawCalls(); }
 
 private:
     void Draw(const render::DrawList& list, const render::Picture& picture);
@@ -37,7 +39,7 @@ private:
     // false when there is none.
     bool CopyTurned(const render::View& view, const render::Quad& quad);
     void CopyTexture(const render::View& view, const FrameArt::Entry& found, const SDL_FRect& where,
-                     render::Colour tint, double angle);
+                     render::Colour tint);
     static bool CopiesOnlyVisibleParts(const render::View& view, const FrameArt::Entry& found,
                                        const SDL_FRect& where);
     void CopyVisibleParts(const render::View& view, const FrameArt::Entry& found, const SDL_FRect& where);
@@ -46,9 +48,9 @@ private:
     SDL_Renderer& renderer_;
     TextureCache& textures_;
     const FrameArt& art_;
-    bool software_ = false;  // SDL's software renderer
     TriangleBatch batch_;
     LiquidPainter liquid_;
+    int drawCalls_ = 0;  // the copies and fills of pictures, labels and flat rectangles
 };
 
 }  // namespace sdl2

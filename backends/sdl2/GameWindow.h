@@ -61,6 +61,8 @@ public:
 
     // Waits for the pictures the scene's renderer draws on the side.
     void WaitForPictures() { scene_.WaitForPictures(); }
+    // The renderer's draw calls the scene's last frame took.
+    int sceneDrawCalls() const { return scene_.drawCalls(); }
     // Keeps the large pictures of the first frame in `folder`, so the next launch reads them
     // back rather than drawing them; call it before the first Draw.
     void KeepFirstRastersIn(std::filesystem::path folder) { scene_.KeepFirstRastersIn(std::move(folder)); }

@@ -308,6 +308,7 @@ void LiquidPainter::CopyThroughShape(SDL_Texture& texture, bool offset) {
         const SDL_Rect from = offset ? SDL_Rect{rect.x - layerArea_.x, rect.y - layerArea_.y, rect.w, rect.h}
                                      : SDL_Rect{0, 0, rect.w, rect.h};
         SDL_RenderCopy(&renderer_, &texture, &from, &rect);
+        ++drawCalls_;
     }
 }
 

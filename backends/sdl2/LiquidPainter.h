@@ -27,7 +27,12 @@ public:
     explicit LiquidPainter(SDL_Renderer& renderer) : renderer_(renderer) {}
 
     // Forgets which tea's shape is measured; called at the start of each frame.
-    void BeginFrame() { measured_ = kNone; }
+    void BeginFrame() {
+        measured_ = kNone;
+        drawCalls_ = 0;
+    }
+    // The renderer's copies made since the frame began.
+    int drawCalls() const { return drawCalls_; }
     // `layer`'s picture (its ARGB8888 pixels; none for its flat colour alone) under the body's
     // shading, through its tea's shape.
     void DrawLayer(const render::DrawList& list, const render::TeaLayer& layer, const SDL_Surface* picture);
@@ -102,6 +107,7 @@ private:
     Texture veil_;
     Uint32 veilColour_ = 0;
     std::uint32_t measured_ = kNone;  // the tea whose shape MeasurePixels holds
+    int drawCalls_ = 0;
 };
 
 }  // namespace sdl2

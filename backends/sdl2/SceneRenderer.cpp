@@ -1,6 +1,10 @@
 #include "backends/sdl2/SceneRenderer.h"
 
+#include <string_view>
 #include <utility>
+
+#include "backends/sdl2/CopyReplay.h"
+#include "backends/sdl2/GeometryReplay.h"
 
 namespace sdl2 {
 
@@ -9,22 +13,32 @@ namespace {
 // Where the build puts the rounded font in the resource tree.
 constexpr const char* kFontFile = "/fonts/Comfortaa-Bold.ttf";
 
+bool IsSoftware(SDL_Renderer& renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && std::string_view(info.name) == "software";
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer& renderer, std::string resourceDir)
     : renderer_(renderer),
       textures_(renderer, resourceDir),
       texts_(renderer, resourceDir + kFontFile),
-      art_(textures_, texts_, FrameArt::TeaPicture::AsPixels),
-      builder_(art_),
-      replay_(renderer, textures_, art_) {}
+      art_(textures_, texts_,
+           IsSoftware(renderer) ? FrameArt::TeaPicture::AsPixels : FrameArt::TeaPicture::AsTexture),
+      builder_(art_) {
+    if (IsSoftware(renderer))
+        replay_ = std::make_unique<CopyReplay>(renderer, textures_, art_);
+    else
+        replay_ = std::make_unique<GeometryReplay>(renderer, art_);
+}
 
 void SceneRenderer::Draw(platform::Scene& scene) {
     platform::Vector2 size;
     float pixelDensity = 1.0f;
     if (!MeasureTarget(size, pixelDensity)) return;
     art_.BeginFrame();
-    replay_.Replay(builder_.Build(scene, size, pixelDensity));
+    replay_->Replay(builder_.Build(scene, size, pixelDensity));
     textures_.EndFrame();
     texts_.EndFrame();
 }

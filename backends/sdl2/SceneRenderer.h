@@ -3,10 +3,11 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "backends/sdl2/CopyReplay.h"
 #include "backends/sdl2/FrameArt.h"
+#include "backends/sdl2/ListReplay.h"
 #include "backends/sdl2/TextCache.h"
 #include "backends/sdl2/TextureCache.h"
 #include "render/DrawListBuilder.h"
@@ -20,7 +21,8 @@ namespace sdl2 {
 // Draws a scene as the main camera sees it over the whole current render target: each frame the
 // render layer builds its draw list (what is drawn, in which order, clipped where) from the
 // scene, naming the pictures and labels it found in the caches, and the replay for the renderer
-// draws the list.
+// draws the list: with copies on SDL's software renderer (CopyReplay), in few draw calls of
+// triangles on any other (GeometryReplay).
 //
 // The renderer must outlive neither `renderer` nor the textures it made with it: destroy it before
 // the SDL renderer.
@@ -36,6 +38,8 @@ public:
     void WaitForPictures() { textures_.TakeAllPrepared(); }
     // Keeps the large pictures of the first frame in `folder` for the next launch.
     void KeepFirstRastersIn(std::filesystem::path folder) { textures_.KeepFirstRastersIn(std::move(folder)); }
+    // The renderer's draw calls the last frame took.
+    int drawCalls() const { return replay_->drawCalls(); }
 
 private:
     // The target's size in the renderer's coordinates and how many pixels each takes; false when
@@ -47,7 +51,7 @@ private:
     TextCache texts_;
     FrameArt art_;
     render::DrawListBuilder builder_;
-    CopyReplay replay_;
+    std::unique_ptr<ListReplay> replay_;
 };
 
 }  // namespace sdl2

@@ -566,6 +566,38 @@ TEST(DrawListBuilderTest, TheTeaOfATurnedGlassStaysInsideIt) {
     }
 }
 
+// Where the surface meets the glass's leaning sides the shape is cut too, so that the straight
+// edges between its cuts run inside the glass: none pokes past a side.
+TEST(DrawListBuilderTest, TheTeaShapeStaysInsideTheGlassWhereItsSurfaceMeetsTheSides) {
+    DrawnGame d;
+    WaterController& water = d.BuildWithFullCup();
+    for (const float level : {WaterController::MAX_HEIGHT_WATER, 9.0f, 6.0f}) {
+        SCOPED_TRACE(level);
+        water.zippyWater->height = level;
+        d.game.Frames(1);
+        const auto* tea = First<render::TeaLayer>(d.Draw());
+        ASSERT_NE(tea, nullptr);
+        const render::TeaShape& shape = d.Draw().tea(tea->tea);
+        float lastBottom = 0.0f;
+        float lastTop = 0.0f;
+        for (std::size_t i = 0; i < shape.cuts().size(); ++i) {
+            float bottom = 0.0f;
+            float top = 0.0f;
+            shape.Slice(i, 100.0f, bottom, top);
+            // Only where the slice holds tea on one side at least.
+            if (i > 0 && (top - bottom) + (lastTop - lastBottom) > 1e-3f) {
+                const float x = 0.5f * (shape.cuts()[i - 1] + shape.cuts()[i]);
+                EXPECT_GT(GameScene::DepthInGlass({x, 0.5f * (bottom + lastBottom)}), -1e-3f)
+                    << "the lower edge at " << x;
+                EXPECT_GT(GameScene::DepthInGlass({x, 0.5f * (top + lastTop)}), -1e-3f)
+                    << "the upper edge at " << x;
+            }
+            lastBottom = bottom;
+            lastTop = top;
+        }
+    }
+}
+
 // Without its picture's art the drink's tea is the picture's flat colour under the shading; with
 // no picture sprite at all the body shades alone; an empty cup shows no tea.
 TEST(DrawListBuilderTest, TheTeaWithoutItsPictureAndAnEmptyCup) {
