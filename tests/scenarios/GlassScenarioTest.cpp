@@ -1,6 +1,7 @@
 // A full drink held however a player can hold the phone, read through the probes of its trace:
 // every topping in play stays inside the glass from its drop until the end of the drink turns the
 // gravity, and then leaves it before the clean-up returns them.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,19 +47,23 @@ TEST_P(GlassScenarioTest, EveryToppingStaysInTheGlassUntilTheGravityTurnsAndLeav
     ASSERT_TRUE(Play(Drink(pose)));
     const auto turn = First("gravity");
     ASSERT_TRUE(turn) << "the drink never ended";
-    const auto cleanUp = First("return", "object", "Topping 0_00");
-    ASSERT_TRUE(cleanUp) << "never cleaned up";
+    const auto returns = Of("return");
+    const auto cleanUp = std::find_if(returns.begin(), returns.end(), [](const TraceRecord& r) {
+        return r["object"].starts_with("Topping ");
+    });
+    ASSERT_NE(cleanUp, returns.end()) << "never cleaned up";
     const std::string count = std::to_string(Toppings(pose).size());
+    const auto probes = Of("probe");
+    ASSERT_FALSE(probes.empty());
     int heldFor = 0;
     const TraceRecord* last = nullptr;
-    for (const TraceRecord& probe : Of("probe")) {
+    for (const TraceRecord& probe : probes) {
         if (probe.frame() >= cleanUp->frame()) break;
         last = &probe;
         if (probe.frame() >= turn->frame()) continue;
         ASSERT_EQ(probe["toppings"], count);
         ASSERT_EQ(probe["inside"], count)
-            << "frame " << probe.frame() << ", " << probe.frame() - Of("probe")[0].frame()
-            << " frames into the pose";
+            << probe.frame() - probes.front().frame() << " frames into the pose";
         ++heldFor;
     }
     EXPECT_GT(heldFor, 60) << "drunk in under a second";
