@@ -172,6 +172,17 @@ TEST_F(LiquidTest, AFloatingToppingInATippedGlassRidesTheLevelInsideIt) {
     EXPECT_NEAR(foam.transform().position().y, Surface(), 0.1f) << "not riding the level";
 }
 
+// The tea is only in the glass: a cheese foam let go beside it, under the level but outside the
+// wall, finds nothing to float on and falls past the glass's floor.
+TEST_F(LiquidTest, NothingFloatsBesideTheGlass) {
+    ASSERT_NO_FATAL_FAILURE(FillCup());
+    platform::Rigidbody2D& foam = Drop(kCheeseFoam);
+    foam.transform().SetPosition({GameScene::kCupRimHalfWidth + 2.0f, Surface() - 1.0f, 0.0f});
+    foam.velocity = {};
+    Frames(2 * 60);
+    EXPECT_LT(foam.transform().position().y, Bottom()) << "held up by tea outside the glass";
+}
+
 struct FloatCase {
     const char* name;
     int id;

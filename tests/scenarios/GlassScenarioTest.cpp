@@ -16,6 +16,8 @@ struct Pose {
     std::string phone;     // steps that hold the phone while the drink is drunk
     std::vector<int> ids;  // the toppings dropped; none: 41 of every kind in turn
     bool oneFrame;         // all dropped in one frame rather than a tap every 0.2 s
+    // Dropped half a second into the pose, a tenth of a second apart, while the tea is drunk.
+    std::vector<int> whileDrunk;
 };
 
 void PrintTo(const Pose& p, std::ostream* os) {
@@ -37,7 +39,9 @@ std::string Drink(const Pose& pose) {
     }
     // Full, then a probe every frame while the phone holds its pose, through the drain and the
     // clean-up 3 s after it.
-    return text + "seconds 15\nprobe every 0.016\n" + pose.phone + "\nseconds 12\n";
+    text += "seconds 15\nprobe every 0.016\n" + pose.phone + "\nframes 30\n";
+    for (const int id : pose.whileDrunk) text += "topping " + std::to_string(id) + "\nframes 6\n";
+    return text + "seconds 12\n";
 }
 
 class GlassScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<Pose> {};
@@ -52,21 +56,24 @@ TEST_P(GlassScenarioTest, EveryToppingStaysInTheGlassUntilTheGravityTurnsAndLeav
         return r["object"].starts_with("Topping ");
     });
     ASSERT_NE(cleanUp, returns.end()) << "never cleaned up";
-    const std::string count = std::to_string(Toppings(pose).size());
+    const std::string count = std::to_string(Toppings(pose).size() + pose.whileDrunk.size());
     const auto probes = Of("probe");
     ASSERT_FALSE(probes.empty());
     int heldFor = 0;
+    const TraceRecord* lastHeld = nullptr;
     const TraceRecord* last = nullptr;
     for (const TraceRecord& probe : probes) {
         if (probe.frame() >= cleanUp->frame()) break;
         last = &probe;
         if (probe.frame() >= turn->frame()) continue;
-        ASSERT_EQ(probe["toppings"], count);
-        ASSERT_EQ(probe["inside"], count)
+        ASSERT_EQ(probe["inside"], probe["toppings"])
             << probe.frame() - probes.front().frame() << " frames into the pose";
+        lastHeld = &probe;
         ++heldFor;
     }
     EXPECT_GT(heldFor, 60) << "drunk in under a second";
+    ASSERT_NE(lastHeld, nullptr);
+    EXPECT_EQ((*lastHeld)["toppings"], count) << "not all of them dropped in before the drink ended";
     ASSERT_NE(last, nullptr);
     EXPECT_EQ((*last)["toppings"], count);
     EXPECT_EQ((*last)["inside"], "0") << "some stayed in the glass after the gravity turned";
@@ -80,17 +87,19 @@ const std::string kSwing = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Drinks, GlassScenarioTest,
-    ::testing::Values(Pose{"OnItsRightSide", "accel 1 0 0", {}, false},
-                      Pose{"OnItsLeftSide", "accel -1 0 0", {}, false},
-                      Pose{"TurnedOntoItsSide", "ramp 1 0 0 over 0.5", {}, false},
-                      Pose{"TopTippedDown", "accel 1 0.3 0", {}, false},
-                      Pose{"TopTippedDownOnTheLeft", "accel -1 0.3 0", {}, false},
-                      Pose{"UpsideDown", "accel 0 0.8 0", {}, false},
-                      Pose{"TopTippedUpOnItsSide", "accel 0.9 -0.3 0.3", {}, false},
-                      Pose{"SwungFromSideToSide", kSwing, {}, false},
-                      Pose{"AllDroppedInOneFrame", "accel 1 0 0", {}, true},
-                      Pose{"AllDroppedInOneFrameUpsideDown", "accel 0 0.8 0", {}, true},
-                      Pose{"FiveOfWhichThreeFloat", "accel 1 0 0", {0, 3, 11, 2, 8}, false}),
+    ::testing::Values(Pose{"OnItsRightSide", "accel 1 0 0", {}, false, {}},
+                      Pose{"OnItsLeftSide", "accel -1 0 0", {}, false, {}},
+                      Pose{"TurnedOntoItsSide", "ramp 1 0 0 over 0.5", {}, false, {}},
+                      Pose{"TopTippedDown", "accel 1 0.3 0", {}, false, {}},
+                      Pose{"TopTippedDownOnTheLeft", "accel -1 0.3 0", {}, false, {}},
+                      Pose{"UpsideDown", "accel 0 0.8 0", {}, false, {}},
+                      Pose{"TopTippedUpOnItsSide", "accel 0.9 -0.3 0.3", {}, false, {}},
+                      Pose{"SwungFromSideToSide", kSwing, {}, false, {}},
+                      Pose{"AllDroppedInOneFrame", "accel 1 0 0", {}, true, {}},
+                      Pose{"AllDroppedInOneFrameUpsideDown", "accel 0 0.8 0", {}, true, {}},
+                      Pose{"FiveOfWhichThreeFloat", "accel 1 0 0", {0, 3, 11, 2, 8}, false, {}},
+                      Pose{"MoreDroppedInOnItsSide", "accel 1 0 0", {0, 3, 11}, false, {0, 3, 11, 2, 8}},
+                      Pose{"MoreDroppedInUpsideDown", "accel 0 0.8 0", {0, 3, 11}, false, {0, 3, 11, 2, 8}}),
     [](const ::testing::TestParamInfo<Pose>& param) { return std::string(param.param.name); });
 
 }  // namespace
