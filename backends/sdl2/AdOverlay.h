@@ -55,7 +55,8 @@ private:
     TextCache texts_;
     services::AdCards& cards_;
     const services::LocalAdNetwork& network_;
-    float scale_ = 1.0f;  // picture pixels to the logical pixel, while drawing
+    float scale_ = 1.0f;             // picture pixels to the logical pixel, while drawing
+    Letterbox::Size drawnAt_{0, 0};  // the picture's size in the frame before
 };
 
 }  // namespace sdl2

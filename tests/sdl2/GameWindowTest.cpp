@@ -57,6 +57,25 @@ protected:
         const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + 4 * x;
         return {p[0], p[1], p[2], p[3]};
     }
+    // Where the marker shows in the window, mapped back to the game's logical pixels.
+    platform::Vector2 MarkerSeen(const SDL_Surface& shot) const {
+        double sumX = 0.0;
+        double sumY = 0.0;
+        int count = 0;
+        for (int y = 0; y < shot.h; ++y)
+            for (int x = 0; x < shot.w; ++x) {
+                const SDL_Color c = Pixel(shot, x, y);
+                if (c.r > 200 && c.g < 60 && c.b < 60) {
+                    sumX += x + 0.5;
+                    sumY += y + 0.5;
+                    ++count;
+                }
+            }
+        EXPECT_GT(count, 20);
+        if (count == 0) return {};
+        // The dummy display has no HiDPI scale: window points are drawable pixels.
+        return view.ToLogical({static_cast<float>(sumX / count), static_cast<float>(sumY / count)});
+    }
 
     SceneGame game;
     std::unique_ptr<sdl2::GameWindow> window;
@@ -68,22 +87,7 @@ protected:
 TEST_P(GameWindowTest, WhatTheWindowShowsIsWhereThePointerLands) {
     const auto shot = Shot(GetParam());
     ASSERT_NE(shot, nullptr);
-    double sumX = 0.0;
-    double sumY = 0.0;
-    int count = 0;
-    for (int y = 0; y < shot->h; ++y)
-        for (int x = 0; x < shot->w; ++x) {
-            const SDL_Color c = Pixel(*shot, x, y);
-            if (c.r > 200 && c.g < 60 && c.b < 60) {
-                sumX += x + 0.5;
-                sumY += y + 0.5;
-                ++count;
-            }
-        }
-    ASSERT_GT(count, 20);
-    // The dummy display has no HiDPI scale: window points are drawable pixels.
-    const platform::Vector2 seen =
-        view.ToLogical({static_cast<float>(sumX / count), static_cast<float>(sumY / count)});
+    const platform::Vector2 seen = MarkerSeen(*shot);
     EXPECT_NEAR(seen.x, kMarkerLogical.x, 12.0f);
     EXPECT_NEAR(seen.y, kMarkerLogical.y, 12.0f);
     // Turned off the upright, the picture leaves the window's corners to the bars.
@@ -93,6 +97,43 @@ TEST_P(GameWindowTest, WhatTheWindowShowsIsWhereThePointerLands) {
         EXPECT_EQ(corner.g, 30);
         EXPECT_EQ(corner.b, 26);
     }
+}
+
+// The window resized, the picture is drawn into the texture it has while it fits, which is as
+// large as the display lets the picture be, and made again only to grow past that: SDL's GL
+// renderers keep the last target texture of every size for good, so a texture for each size the
+// window took would stay. At every size the marker is still where the pointer lands.
+TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
+    SDL_Texture* drawnInto = nullptr;
+    window->SetPictureOverlay(
+        [&](sdl2::Letterbox::Size) { drawnInto = SDL_GetRenderTarget(&window->renderer()); });
+    const auto shotAt = [&](int width, int height) {
+        SDL_SetWindowSize(&window->sdlWindow(), width, height);
+        const auto shot = Shot(GetParam());
+        EXPECT_NE(shot, nullptr);
+        if (shot == nullptr) return;
+        EXPECT_EQ(shot->w, width);
+        const platform::Vector2 seen = MarkerSeen(*shot);
+        EXPECT_NEAR(seen.x, kMarkerLogical.x, 12.0f) << width << "x" << height;
+        EXPECT_NEAR(seen.y, kMarkerLogical.y, 12.0f) << width << "x" << height;
+    };
+    Shot(GetParam());
+    SDL_Texture* opened = drawnInto;
+    ASSERT_NE(opened, nullptr);
+    // The dummy display is 1024 x 768.
+    for (const SDL_Point size :
+         {SDL_Point{300, 500}, SDL_Point{250, 640}, SDL_Point{1024, 768}, SDL_Point{380, 300}}) {
+        shotAt(size.x, size.y);
+        EXPECT_EQ(drawnInto, opened) << size.x << "x" << size.y;
+    }
+    shotAt(1200, 900);
+    SDL_Texture* grown = drawnInto;
+    EXPECT_NE(grown, opened) << "larger than the display";
+    for (const SDL_Point size : {SDL_Point{700, 500}, SDL_Point{320, 460}, SDL_Point{1024, 768}}) {
+        shotAt(size.x, size.y);
+        EXPECT_EQ(drawnInto, grown) << size.x << "x" << size.y;
+    }
+    window->SetPictureOverlay(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, GameWindowTest, ::testing::Values(0.0f, 90.0f, -37.0f, 180.0f),
