@@ -122,9 +122,14 @@ Letterbox::Size GameWindow::LargestPicture() const {
 SDL_Texture* GameWindow::Picture(Letterbox::Size size) {
     if (picture_ != nullptr && size.width <= pictureRoom_.width && size.height <= pictureRoom_.height)
         return picture_.get();
-    const Letterbox::Size largest = LargestPicture();
-    const Letterbox::Size room{std::max({size.width, largest.width, pictureRoom_.width}),
-                               std::max({size.height, largest.height, pictureRoom_.height})};
+    // The first is made for the window as it opens, which most players never make larger: a
+    // software renderer draws a little slower into a texture larger than the picture.
+    Letterbox::Size room = size;
+    if (picture_ != nullptr) {
+        const Letterbox::Size largest = LargestPicture();
+        room = {std::max({size.width, largest.width, pictureRoom_.width}),
+                std::max({size.height, largest.height, pictureRoom_.height})};
+    }
     picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      room.width, room.height));
     if (picture_ == nullptr) {

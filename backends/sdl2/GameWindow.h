@@ -91,8 +91,8 @@ private:
     // The texture the picture is drawn into, at its top left corner: one texture for every size
     // it fits, for SDL's GL renderers keep a framebuffer for each size a target texture ever had,
     // and each holds on to the last texture of its size even once it is destroyed, so a texture
-    // made at each size the window took would stay for good. Made as large as the display lets
-    // the picture be, and again only for a larger display.
+    // made at each size the window took would stay for good. Made for the window as it opens,
+    // and again only to grow, then as large as the display lets the picture be.
     SDL_Texture* Picture(Letterbox::Size size);
     Letterbox::Size LargestPicture() const;
 

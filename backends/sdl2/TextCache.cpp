@@ -56,10 +56,10 @@ TextCache::Rendered TextCache::Find(std::string_view text, const Style& style) {
     if (surface) {
         entry.width = surface->w;
         entry.height = surface->h;
-        entry.bytes = 4u * static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
-        bytes_ += entry.bytes;
         entry.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
         if (entry.texture) {
+            entry.bytes = 4u * static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
+            bytes_ += entry.bytes;
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
         }

@@ -99,10 +99,10 @@ TEST_P(GameWindowTest, WhatTheWindowShowsIsWhereThePointerLands) {
     }
 }
 
-// The window resized, the picture is drawn into the texture it has while it fits, which is as
-// large as the display lets the picture be, and made again only to grow past that: SDL's GL
-// renderers keep the last target texture of every size for good, so a texture for each size the
-// window took would stay. At every size the marker is still where the pointer lands.
+// The window resized, the picture is drawn into the texture it has while it fits, and made again
+// only to grow, then as large as the display lets the picture be: SDL's GL renderers keep the
+// last target texture of every size for good, so a texture for each size the window took would
+// stay. At every size the marker is still where the pointer lands.
 TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
     SDL_Texture* drawnInto = nullptr;
     window->SetPictureOverlay(
@@ -120,15 +120,14 @@ TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
     Shot(GetParam());
     SDL_Texture* opened = drawnInto;
     ASSERT_NE(opened, nullptr);
-    // The dummy display is 1024 x 768.
-    for (const SDL_Point size :
-         {SDL_Point{300, 500}, SDL_Point{250, 640}, SDL_Point{1024, 768}, SDL_Point{380, 300}}) {
+    for (const SDL_Point size : {SDL_Point{300, 500}, SDL_Point{250, 640}, SDL_Point{380, 300}}) {
         shotAt(size.x, size.y);
         EXPECT_EQ(drawnInto, opened) << size.x << "x" << size.y;
     }
-    shotAt(1200, 900);
+    // The dummy display is 1024 x 768.
+    shotAt(1000, 760);
     SDL_Texture* grown = drawnInto;
-    EXPECT_NE(grown, opened) << "larger than the display";
+    EXPECT_NE(grown, opened) << "larger than the window opened";
     for (const SDL_Point size : {SDL_Point{700, 500}, SDL_Point{320, 460}, SDL_Point{1024, 768}}) {
         shotAt(size.x, size.y);
         EXPECT_EQ(drawnInto, grown) << size.x << "x" << size.y;
