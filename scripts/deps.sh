@@ -35,6 +35,10 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     # The window's tests and screenshots run on a virtual display.
     xvfb
     xauth
+    # The window's soak (scripts/window-soak.sh) plays it with made-up mouse, keys and resizes,
+    # and minimises and restores it through a window manager.
+    xdotool
+    openbox
     clang-format
 )
 
