@@ -97,6 +97,10 @@ bool AdOverlay::PressOnAd(platform::Vector2 windowPoint, const Letterbox& view) 
 }
 
 void AdOverlay::Draw(Letterbox::Size picture) {
+    if (picture.width != drawnAt_.width || picture.height != drawnAt_.height) {
+        drawnAt_ = picture;
+        texts_.Resized(picture.width, picture.height);
+    }
     scale_ = static_cast<float>(picture.width) / static_cast<float>(Letterbox::kLogicalWidth);
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
     if (network_.bannerShown()) DrawBanner();

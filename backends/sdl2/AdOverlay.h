@@ -75,8 +75,9 @@ private:
     TextCache texts_;
     services::AdCards& cards_;
     const services::LocalAdNetwork& network_;
-    float scale_ = 1.0f;         // picture pixels to the logical pixel, while drawing
-    std::vector<Pointer> held_;  // the presses the ads took that have not lifted yet
+    float scale_ = 1.0f;             // picture pixels to the logical pixel, while drawing
+    Letterbox::Size drawnAt_{0, 0};  // the picture's size in the frame before
+    std::vector<Pointer> held_;      // the presses the ads took that have not lifted yet
 };
 
 }  // namespace sdl2

@@ -115,6 +115,10 @@ private:
     bool hidden_ = false;                         // still under the cover in drawing order
     int windows_ = 0;                             // list windows the walk is inside
     bool prepared_ = false;
+    // The target's pixels the last frame was drawn over: the caches let go of what was drawn for
+    // another size.
+    int drawnW_ = 0;
+    int drawnH_ = 0;
     TriangleBatch batch_;
     TextureCache textures_;
     TextCache texts_;
