@@ -48,8 +48,9 @@ private:
     void DrawCloseButton();
     void DrawBanner();
     void Fill(const Area& area, SDL_Color colour);
-    // `text` centred across `area` at `pixelSize` logical pixels, its top at `top`.
-    void Label(std::string_view text, const Area& area, float top, int pixelSize, SDL_Color colour);
+    // `text` centred in `box` at `pixelSize` logical pixels, or smaller where it would not fit
+    // (TextFit): never broken inside a word, never over the box's edge.
+    void Label(std::string_view text, const Area& box, int pixelSize, SDL_Color colour);
 
     SDL_Renderer& renderer_;
     TextCache texts_;

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "backends/sdl2/SdlHandles.h"
+#include "backends/sdl2/TextFit.h"
 
 namespace sdl2 {
 
 // Labels rendered by SDL2_ttf in the game's rounded font at the pixel size they are shown at,
-// each kept as a texture until it has not been drawn for a while: a label that stays the same
-// is rendered once. Without the font, no text is drawn.
+// laid out in their boxes (TextFit: broken between words, shrunk when they would not fit), each
+// kept as a texture until it has not been drawn for a while: a label that stays the same is laid
+// out and rendered once. Without the font, no text is drawn.
 class TextCache {
 public:
     struct Style {
@@ -23,7 +25,7 @@ public:
         SDL_Color colour{};
         SDL_Color outline{};
         int outlineWidth = 0;  // pixels; none when 0 or when the outline's colour is transparent
-        int wrapWidth = 0;     // pixels
+        TextFit::Box box;      // what the label may cover, in pixels
         int align = TTF_WRAPPED_ALIGN_CENTER;
         bool operator==(const Style& o) const;
     };

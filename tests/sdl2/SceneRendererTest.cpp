@@ -313,33 +313,38 @@ struct Label {
     const char* name;
     std::uint32_t colour;
     std::uint32_t outline;
+    const char* text = "Brown Sugar";
+    int scale = 1;  // of the target, from a quarter of the reference display's size
 };
 
 class LabelTest : public ::testing::TestWithParam<Label> {};
 
-// A label draws in its colour (and its outline's), and only inside its rectangle.
+// A label draws in its colour (and its outline's), and only inside its rectangle, however long
+// it is.
 TEST_P(LabelTest, DrawsItsColoursWithinItsRectangle) {
     const Label& label = GetParam();
-    RenderedGame r;
+    RenderedGame r(label.scale);
     r.Build([&label](platform::Scene& s) {
         auto& text = Element(s, {480.0f, 144.0f}).AddComponent<platform::UiText>();
-        text.text = "Brown Sugar";
+        text.text = label.text;
         text.color = label.colour << 8u | 0xffu;
         text.outlineColor = label.outline << 8u | 0xffu;
         text.outlineWidth = label.outline != 0 ? 12.0f : 0.0f;
     });
     r.game.Frames(1);
     r.Snapshot(std::string("label-") + label.name);
-    // 480 x 144 canvas pixels are 120 x 36 target pixels around the centre.
-    const int left = r.width / 2 - 60;
-    const int top = r.height / 2 - 18;
+    // 480 x 144 canvas pixels are 120 x 36 target pixels around the centre, at a quarter size.
+    const int w = 120 * label.scale;
+    const int h = 36 * label.scale;
+    const int left = (r.width - w) / 2;
+    const int top = (r.height - h) / 2;
     int inColour = 0;
     int inOutline = 0;
     int outside = 0;
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             const SDL_Color c = r.Pixel(x, y);
-            const bool in = x >= left && x < left + 120 && y >= top && y < top + 36;
+            const bool in = x >= left && x < left + w && y >= top && y < top + h;
             const bool colour = Near(c, label.colour, 10);
             const bool outline = label.outline != 0 && Near(c, label.outline, 10);
             if (!in && (colour || outline)) ++outside;
@@ -354,7 +359,10 @@ TEST_P(LabelTest, DrawsItsColoursWithinItsRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
-                         ::testing::Values(Label{"plain", kRed, 0u}, Label{"outlined", 0xffffffu, kBlue}),
+                         ::testing::Values(Label{"plain", kRed, 0u}, Label{"outlined", 0xffffffu, kBlue},
+                                           Label{"threeLinesLong", kRed, 0u, "Shake to make another one!"},
+                                           Label{"oneLongWord", kRed, 0u, "TIME_SHOWINTERTITIAL_NOT_SHOW",
+                                                 2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 enum class Collider { None, Circle, Box };
