@@ -4,10 +4,15 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/Ui.h"
+#include "platform/host/SceneObject.h"
+#include "tests/support/SceneGame.h"
 
 namespace {
 
@@ -145,6 +150,37 @@ TEST_F(TextFitTest, TheRenderedLinesTakeTheRoomTheyWereFittedIn) {
         EXPECT_LE(rendered->h, fitted.height) << "outline " << outline;
         EXPECT_GE(rendered->h, fitted.height - 2 * fitted.outline) << "outline " << outline;
     }
+}
+
+// Every label of the game's screens, shown or not, fits its box at the sizes the game is seen at
+// (the screenshots' 450 x 800, a 540 x 960 window, the reference display and a phone's page) and
+// keeps near the size it was given: a box too small for its text would shrink it out of the
+// family of the others.
+TEST_F(TextFitTest, EveryLabelOfTheGameFitsItsBoxNearItsOwnSize) {
+    SceneGame game;
+    game.Build();
+    int labels = 0;
+    game.scene().VisitObjects([&](platform::SceneObject& o) {
+        const auto* text = o.GetComponent<platform::UiText>();
+        const auto* rect = o.GetComponent<platform::UiRect>();
+        if (text == nullptr || rect == nullptr) return true;
+        ++labels;
+        for (const float scale : {800.0f / 1920.0f, 0.5f, 1.0f, 2532.0f / 2080.0f * 1080.0f / 1170.0f}) {
+            const int size = static_cast<int>(std::lround(text->fontSize * scale));
+            const int outline = (text->outlineColor & 0xffu) != 0
+                                    ? static_cast<int>(std::lround(text->outlineWidth * scale))
+                                    : 0;
+            const sdl2::TextFit::Box box{static_cast<int>(rect->sizeDelta.x * scale),
+                                         static_cast<int>(rect->sizeDelta.y * scale)};
+            const sdl2::TextFit::Fitted fitted = sdl2::TextFit::Fit(*font, text->text, size, outline, box);
+            EXPECT_TRUE(fitted.fits) << o.name() << " '" << text->text << "' at " << scale;
+            EXPECT_GE(fitted.pixelSize, 0.85f * static_cast<float>(size))
+                << o.name() << " '" << text->text << "' at " << scale << ": " << fitted.pixelSize << " of "
+                << size;
+        }
+        return true;
+    });
+    EXPECT_GE(labels, 12);
 }
 
 }  // namespace
