@@ -259,6 +259,72 @@ TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
     for (int i = 6; i < 10; ++i) EXPECT_FALSE(Near(r.PixelAt(4.5f, rowCentre(i)), row, 40)) << "row " << i;
 }
 
+// What each column of a stretch of the target shows that another frame does not: the lowest row
+// that differs in each, or -1 where none does.
+std::vector<int> LowestDifferences(const RenderedGame& r, const std::vector<std::uint8_t>& a,
+                                   const std::vector<std::uint8_t>& b, int left, int right) {
+    std::vector<int> lowest(static_cast<std::size_t>(right - left), -1);
+    const int pitch = r.target->pitch;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * pitch + 4 * x);
+            if (!std::equal(a.begin() + static_cast<long>(at), a.begin() + static_cast<long>(at) + 3,
+                            b.begin() + static_cast<long>(at)))
+                lowest[static_cast<std::size_t>(x - left)] = y;
+        }
+    return lowest;
+}
+
+// With the shipped art, the open topping list's rows end where its frame does, column by column:
+// the last row the window shows, whole or cut off, never hangs below the frame's picture. The
+// frame is drawn alone (its rows hidden) and with its rows, over the same game.
+TEST(SceneRendererTest, AnOpenListsLastRowEndsWithinItsFrame) {
+    RenderedGame r(2);
+    r.BuildOnMenu({}, BUBBLETEA_RESOURCE_DIR);
+    r.game.Frames(1);
+    r.Click("ButtonPlay");
+    r.game.Frames(2);
+    r.Click("ButtonDrink");
+    r.game.Frames(2);
+    r.Click("ButtonSelectTopping");
+    r.game.Frames(8);
+    platform::SceneObject& window = r.Object("ScrollViewTopping");
+    platform::SceneObject& rows = window.transform().GetChild(0).gameObject();
+    // At the list's start, and scrolled half a row on so that the window cuts a row in two.
+    for (const float scrolled : {0.0f, 80.0f}) {
+        rows.GetComponent<platform::UiRect>()->SetAnchoredPosition({0.0f, scrolled});
+        r.game.Frames(1);
+        // Drawn a few times: a picture that just changed size is drawn exactly once it holds
+        // still, and those drawn on the side must have arrived.
+        for (int i = 0; i < 3; ++i) {
+            r.Draw();
+            r.scene->WaitForPictures();
+        }
+        window.SetActive(false);
+        r.Draw();
+        const std::vector<std::uint8_t> without = r.Pixels();
+        window.SetActive(true);
+        rows.SetActive(false);
+        r.Draw();
+        const std::vector<std::uint8_t> frame = r.Pixels();
+        rows.SetActive(true);
+        r.Snapshot("list-end-" + std::to_string(static_cast<int>(scrolled)));
+        const std::vector<std::uint8_t> full = r.Pixels();
+        // The list's column: 170 canvas pixels about 4.5 units right of the middle.
+        const int left = r.width / 2 + static_cast<int>(4.5f * r.pixelsPerUnit) - 170 * r.width / 1080 / 2;
+        const int right = left + 170 * r.width / 1080;
+        const std::vector<int> frameEnds = LowestDifferences(r, without, frame, left, right);
+        const std::vector<int> rowEnds = LowestDifferences(r, frame, full, left, right);
+        int columns = 0;
+        for (std::size_t x = 0; x < rowEnds.size(); ++x) {
+            if (rowEnds[x] < 0) continue;
+            ++columns;
+            EXPECT_LE(rowEnds[x], frameEnds[x]) << "column " << x << " of the list, scrolled " << scrolled;
+        }
+        EXPECT_GT(columns, (right - left) / 2) << "the rows show across the list";
+    }
+}
+
 struct Placement {
     const char* name;
     float degrees;
