@@ -81,6 +81,11 @@ void AdOverlay::Draw(Letterbox::Size picture) {
     texts_.EndFrame();
 }
 
+float AdOverlay::bottomShare() const {
+    if (!network_.bannerShown() || covers()) return 0.0f;
+    return kBanner.height / static_cast<float>(Letterbox::kLogicalHeight);
+}
+
 void AdOverlay::DrawCard(const services::AdCards::Card& card) {
     Fill({0.0f, 0.0f, static_cast<float>(Letterbox::kLogicalWidth),
           static_cast<float>(Letterbox::kLogicalHeight)},

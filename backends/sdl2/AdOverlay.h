@@ -42,6 +42,8 @@ public:
     void Draw(Letterbox::Size picture);
 
     bool covers() const { return cards_.card().has_value(); }
+    // The share of the picture's height the banner takes at its bottom while it is shown alone.
+    float bottomShare() const;
 
 private:
     void DrawCard(const services::AdCards::Card& card);

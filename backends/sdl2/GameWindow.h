@@ -73,6 +73,9 @@ public:
     void SetPictureOverlay(std::function<void(Letterbox::Size picture)> draw) {
         overPicture_ = std::move(draw);
     }
+    // The share of the picture's height, at its bottom, that the controls' strip keeps clear of
+    // while the picture is upright: what is shown there over the game (the banner ad).
+    void KeepControlsAbove(std::function<float()> pictureShare) { controlsAbove_ = std::move(pictureShare); }
     SDL_Renderer& renderer() { return *renderer_; }
     const std::string& fontFile() const { return fontFile_; }
 
@@ -90,6 +93,8 @@ private:
     GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir);
     // The picture at the size the window wants; remade when the window is resized.
     SDL_Texture* Picture(Letterbox::Size size);
+    // The row of the drawable the controls' strip stands on.
+    int ControlsBottom(const Letterbox& view) const;
 
     // Destroyed in reverse: the textures before their renderer, the renderer before its window.
     std::unique_ptr<SDL_Window, DestroyWindow> window_;
@@ -100,6 +105,7 @@ private:
     SceneRenderer scene_;
     ControlsOverlay controls_;
     std::function<void(Letterbox::Size)> overPicture_;
+    std::function<float()> controlsAbove_;
     bool vsync_ = false;
     bool minimised_ = false;
     Uint64 lastPresent_ = 0;

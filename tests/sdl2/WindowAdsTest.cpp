@@ -42,9 +42,12 @@ protected:
         overlay =
             std::make_unique<sdl2::AdOverlay>(window->renderer(), window->fontFile(), cards(), network());
         window->SetPictureOverlay([this](sdl2::Letterbox::Size picture) { overlay->Draw(picture); });
+        window->KeepControlsAbove([this] { return overlay->bottomShare(); });
         pause = std::make_unique<sdl2::AppPause>(game.engine, nullptr);
     }
     void TearDown() override {
+        window->SetPictureOverlay(nullptr);
+        window->KeepControlsAbove(nullptr);
         overlay.reset();
         window.reset();
         SDL_Quit();
@@ -289,6 +292,25 @@ TEST_F(WindowAdsTest, TheBannerRunsAlongTheBottomWhileShown) {
     Look();
     for (float x : {10.0f, 540.0f, 1070.0f}) EXPECT_TRUE(Near(Seen(x, 1900.0f), kBanner)) << x;
     EXPECT_TRUE(Press(540.0f, 1850.0f));
+}
+
+// The controls' strip that H shows stands above the banner, which stays in sight whole.
+TEST_F(WindowAdsTest, TheControlsStandAboveTheBanner) {
+    network().interstitialLoadFails = true;
+    BuildOnMenu();
+    Run(1.5);
+    ASSERT_TRUE(network().bannerShown());
+    SDL_Event h{};
+    h.type = SDL_KEYDOWN;
+    h.key.keysym.scancode = SDL_SCANCODE_H;
+    window->HandleEvent(h);
+    constexpr std::uint32_t kStrip = 0x3d2723;
+    for (float x : {10.0f, 540.0f, 1070.0f}) EXPECT_TRUE(Near(Seen(x, 1760.0f), kStrip, 2)) << x;
+    int covered = 0;
+    for (float y = sdl2::AdOverlay::kBanner.y; y < 1920.0f; y += 2.0f)
+        for (float x = 0.0f; x < 1080.0f; x += 2.0f)
+            if (Near(Seen(x, y), kStrip, 2)) ++covered;
+    EXPECT_EQ(covered, 0);
 }
 
 }  // namespace
