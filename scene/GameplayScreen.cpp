@@ -21,17 +21,13 @@ constexpr float kUnit = platform::kCanvasPixelsPerUnit;
 constexpr platform::Vector2 kToppingButton{140.0f, 140.0f};
 constexpr platform::Vector2 kBackgroundButton{110.0f, 196.0f};  // the display's proportions
 
-// The lists hang in columns at the screen's sides, from just below the buttons that open them.
-constexpr float kListX = 4.5f;
+// The lists hang in their columns from just below the buttons that open them.
 constexpr float kListButtonY = 7.1f;
 constexpr float kListTop = 6.2f;
-// What keeps a text clear of what stands beside it, in canvas pixels.
-constexpr float kClearance = 24.0f;
 
 // The hints show beside the open lists, in the room between them, two lines of their size.
 constexpr UiBuilder::TextStyle kHint{56.0f, UiBuilder::kWhite, UiBuilder::kBrown};
-constexpr float kListInnerEdge = kListX * kUnit - GameplayScreen::kListWidth / 2.0f;
-constexpr float kBetweenLists = 2.0f * (kListInnerEdge - kClearance);
+constexpr float kListInnerEdge = GameplayScreen::kListX * kUnit - GameplayScreen::kListWidth / 2.0f;
 constexpr float kHintLines = 150.0f;
 constexpr float kHintHeight = 6.0f;
 

@@ -98,6 +98,19 @@ TEST_F(ScreenLayoutTest, TheShakePromptStandsBetweenTheOpenLists) {
     }
 }
 
+// The shake screen's text, over the gameplay screen at the end of a DIY drink, keeps between the
+// lists under its backdrop.
+TEST_F(ScreenLayoutTest, TheShakeScreensTextStandsBetweenTheOpenLists) {
+    OpenLists();
+    game.built.screens->ActiveShakePanel();
+    game.Frames(1);
+    const platform::SceneObject* shake = game.scene().FindObject("ShakePanel");
+    ASSERT_TRUE(shake != nullptr && shake->activeInHierarchy());
+    const Box text = BoxOf(Child(*shake, "Text"));
+    EXPECT_FALSE(text.Overlaps(ToppingList())) << text << " and " << ToppingList();
+    EXPECT_FALSE(text.Overlaps(BackgroundList())) << text << " and " << BackgroundList();
+}
+
 // Once a DIY drink is poured the hand points at the first topping of the open list: it covers
 // neither that topping nor the hint beside it, and the hint keeps clear of both lists.
 TEST_F(ScreenLayoutTest, TheToppingHintAndItsHandKeepClearOfTheToppingsAndTheLists) {
