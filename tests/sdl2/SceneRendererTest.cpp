@@ -240,10 +240,8 @@ TEST_P(HiddenScreen, DrawsNothing) {
 INSTANTIATE_TEST_SUITE_P(Screens, HiddenScreen,
                          ::testing::Values("MainPanel", "ListWaterPanel", "DIYPanel", "ShakePanel"));
 
-TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
-    RenderedGame r;
-    r.UseCatalogue(SceneGame::SmallCatalogue(2, 10, 2));
-    r.BuildOnMenu();
+// From the menu to a drink's gameplay screen, its topping list opened all the way.
+void OpenToppingList(RenderedGame& r) {
     r.game.Frames(1);
     r.Click("ButtonPlay");
     r.game.Frames(2);
@@ -251,6 +249,13 @@ TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
     r.game.Frames(2);
     r.Click("ButtonSelectTopping");
     r.game.Frames(8);
+}
+
+TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
+    RenderedGame r;
+    r.UseCatalogue(SceneGame::SmallCatalogue(2, 10, 2));
+    r.BuildOnMenu();
+    OpenToppingList(r);
     r.Snapshot("topping-list");
     const std::uint32_t row = r.game.content.catalogue.toppings()[0].colour >> 8u;
     // The window hangs from (4.5, 6.2) to 9.9 units below it; rows are 1.67 units apart.
@@ -281,13 +286,7 @@ std::vector<int> LowestDifferences(const RenderedGame& r, const std::vector<std:
 TEST(SceneRendererTest, AnOpenListsLastRowEndsWithinItsFrame) {
     RenderedGame r(2);
     r.BuildOnMenu({}, BUBBLETEA_RESOURCE_DIR);
-    r.game.Frames(1);
-    r.Click("ButtonPlay");
-    r.game.Frames(2);
-    r.Click("ButtonDrink");
-    r.game.Frames(2);
-    r.Click("ButtonSelectTopping");
-    r.game.Frames(8);
+    OpenToppingList(r);
     platform::SceneObject& window = r.Object("ScrollViewTopping");
     platform::SceneObject& rows = window.transform().GetChild(0).gameObject();
     // At the list's start, and scrolled half a row on so that the window cuts a row in two.
