@@ -47,6 +47,8 @@ public:
     void Draw(Letterbox::Size picture);
 
     bool covers() const { return cards_.card().has_value(); }
+    // The share of the picture's height the banner takes at its bottom while it is shown alone.
+    float bottomShare() const;
 
 private:
     // A pointer that presses: the mouse's left button, or one finger of a touch screen.
@@ -68,8 +70,9 @@ private:
     void DrawCloseButton();
     void DrawBanner();
     void Fill(const Area& area, SDL_Color colour);
-    // `text` centred across `area` at `pixelSize` logical pixels, its top at `top`.
-    void Label(std::string_view text, const Area& area, float top, int pixelSize, SDL_Color colour);
+    // `text` centred in `box` at `pixelSize` logical pixels, or smaller where it would not fit
+    // (TextFit): never broken inside a word, never over the box's edge.
+    void Label(std::string_view text, const Area& box, int pixelSize, SDL_Color colour);
 
     SDL_Renderer& renderer_;
     TextCache texts_;

@@ -186,7 +186,15 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
         else
             SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
     }
-    controls_.Draw(drawable.width, drawable.height);
+    controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+}
+
+int GameWindow::ControlsBottom(const Letterbox& view) const {
+    const int bottom = view.drawable().height;
+    if (!controlsAbove_ || view.turn() != 0.0f) return bottom;
+    const Letterbox::Rect d = view.destination();
+    const float taken = d.y + d.height * (1.0f - controlsAbove_());
+    return std::min(bottom, static_cast<int>(std::floor(taken)));
 }
 
 GameWindow::Surface GameWindow::Capture(std::string& error) const {

@@ -79,6 +79,9 @@ public:
     void SetPictureOverlay(std::function<void(Letterbox::Size picture)> draw) {
         overPicture_ = std::move(draw);
     }
+    // The share of the picture's height, at its bottom, that the controls' strip keeps clear of
+    // while the picture is upright: what is shown there over the game (the banner ad).
+    void KeepControlsAbove(std::function<float()> pictureShare) { controlsAbove_ = std::move(pictureShare); }
     SDL_Renderer& renderer() { return *renderer_; }
     const std::string& fontFile() const { return fontFile_; }
 
@@ -101,6 +104,8 @@ private:
     // and again only to grow, then as large as the display lets the picture be.
     SDL_Texture* Picture(Letterbox::Size size);
     Letterbox::Size LargestPicture() const;
+    // The row of the drawable the controls' strip stands on.
+    int ControlsBottom(const Letterbox& view) const;
 
     // Destroyed in reverse: the textures before their renderer, the renderer before its window.
     std::unique_ptr<SDL_Window, DestroyWindow> window_;
@@ -111,6 +116,7 @@ private:
     SceneRenderer scene_;
     ControlsOverlay controls_;
     std::function<void(Letterbox::Size)> overPicture_;
+    std::function<float()> controlsAbove_;
     bool vsync_ = false;
     bool handHeld_ = false;
     bool minimised_ = false;

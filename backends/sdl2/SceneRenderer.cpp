@@ -289,7 +289,8 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
                              const LocalFrame& frame) {
     if (text.text.empty()) return;
     // Rendered at the size it is shown at (in steps, so that a label in a growing popup is not
-    // rendered again every frame) and drawn over exactly the size it should take.
+    // rendered again every frame), laid out in its rectangle and drawn over exactly the size it
+    // should take.
     const float canvasToPixels = view_.pixelsPerUnit * pixelDensity_ / platform::kCanvasPixelsPerUnit;
     const float shown =
         text.fontSize * canvasToPixels * RasterisedScale(std::max(frame.xScale(), frame.yScale()));
@@ -300,7 +301,8 @@ void SceneRenderer::DrawText(const platform::UiText& text, const platform::UiRec
     style.colour = Unpack(text.color);
     style.outline = Unpack(text.outlineColor);
     style.outlineWidth = static_cast<int>(std::lround(text.outlineWidth * rasterPerCanvas));
-    style.wrapWidth = static_cast<int>(rect.sizeDelta.x * rasterPerCanvas);
+    style.box = {static_cast<int>(rect.sizeDelta.x * rasterPerCanvas),
+                 static_cast<int>(rect.sizeDelta.y * rasterPerCanvas)};
     style.align = ToAlign(text.alignment);
     const TextCache::Rendered rendered = texts_.Find(text.text, style);
     if (rendered.texture == nullptr) return;

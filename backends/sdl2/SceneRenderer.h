@@ -27,13 +27,15 @@ namespace sdl2 {
 // Draws a scene as the main camera sees it: the world's sprites by sorting order (creation order
 // among equals), then the UI as its hierarchy reads, roots in creation order, each before its
 // children. Hidden objects and disabled images are not drawn, nor is what lies under a picture
-// that covers the whole target with nothing showing through (a screen's backdrop). Whole pictures
-// and labels are copied by the renderer as rectangles (turned by its own rotation where that is
-// cheap); what fills partly, bends or is sheared goes through triangles. A picture without art, or
-// whose file is missing, is drawn in its flat colour: UI as a rounded rectangle, a topping as its
-// collider's shape, anything else as a rectangle. A sprite on a liquid's object draws the liquid
-// itself in its colour, one on a child of it the veil over what floats in the liquid, and one
-// marked to show inside the liquid beside it (the drink's picture) fills the liquid's shape.
+// that covers the whole target with nothing showing through (a screen's backdrop). A label stays
+// inside its rectangle: broken into lines between words, and shrunk where it would not fit
+// (TextFit). Whole pictures and labels are copied by the renderer as rectangles (turned by its
+// own rotation where that is cheap); what fills partly, bends or is sheared goes through
+// triangles. A picture without art, or whose file is missing, is drawn in its flat colour: UI as a
+// rounded rectangle, a topping as its collider's shape, anything else as a rectangle. A sprite on
+// a liquid's object draws the liquid itself in its colour, one on a child of it the veil over
+// what floats in the liquid, and one marked to show inside the liquid beside it (the drink's
+// picture) fills the liquid's shape.
 //
 // The renderer must outlive neither `renderer` nor the textures it made with it: destroy it before
 // the SDL renderer.

@@ -26,7 +26,8 @@ bool SameColour(SDL_Color a, SDL_Color b) {
 
 bool TextCache::Style::operator==(const Style& o) const {
     return pixelSize == o.pixelSize && SameColour(colour, o.colour) && SameColour(outline, o.outline) &&
-           outlineWidth == o.outlineWidth && wrapWidth == o.wrapWidth && align == o.align;
+           outlineWidth == o.outlineWidth && box.width == o.box.width && box.height == o.box.height &&
+           align == o.align;
 }
 
 // Until the target's size is known, the reference display's.
@@ -72,21 +73,22 @@ TextCache::Rendered TextCache::Find(std::string_view text, const Style& style) {
 
 Surface TextCache::Render(const std::string& text, const Style& style) {
     TTF_Font& font = *font_;
-    TTF_SetFontSize(&font, style.pixelSize);
+    const bool outlined = style.outlineWidth > 0 && style.outline.a != 0;
+    const TextFit::Fitted fitted =
+        TextFit::Fit(font, text, style.pixelSize, outlined ? style.outlineWidth : 0, style.box);
     TTF_SetFontWrappedAlign(&font, style.align);
-    const auto wrap = static_cast<Uint32>(std::max(1, style.wrapWidth));
-    Surface fill(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), style.colour, wrap));
-    if (!fill || style.outlineWidth <= 0 || style.outline.a == 0) return fill;
+    // The lines are broken already: SDL_ttf only keeps the breaks.
+    Surface fill(TTF_RenderUTF8_Blended_Wrapped(&font, fitted.lines.c_str(), style.colour, 0));
+    if (!fill || !outlined || fitted.outline <= 0) return fill;
 
     // The outline is the same text drawn fatter underneath; the fill sits on it, inset by the
     // outline's width.
-    TTF_SetFontOutline(&font, style.outlineWidth);
-    Surface outline(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(), style.outline,
-                                                   wrap + 2u * static_cast<Uint32>(style.outlineWidth)));
+    TTF_SetFontOutline(&font, fitted.outline);
+    Surface outline(TTF_RenderUTF8_Blended_Wrapped(&font, fitted.lines.c_str(), style.outline, 0));
     TTF_SetFontOutline(&font, 0);
     if (!outline) return fill;
     SDL_SetSurfaceBlendMode(fill.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect at{style.outlineWidth, style.outlineWidth, fill->w, fill->h};
+    SDL_Rect at{fitted.outline, fitted.outline, fill->w, fill->h};
     SDL_BlitSurface(fill.get(), nullptr, outline.get(), &at);
     return outline;
 }

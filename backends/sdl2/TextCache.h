@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "backends/sdl2/SdlHandles.h"
+#include "backends/sdl2/TextFit.h"
 
 namespace sdl2 {
 
 // Labels rendered by SDL2_ttf in the game's rounded font at the pixel size they are shown at,
-// each kept as a texture until it has not been drawn for a while, or was drawn for the window's
-// old size once it has another: a label that stays the same is rendered once. Beyond
+// laid out in their boxes (TextFit: broken between words, shrunk when they would not fit), each
+// kept as a texture until it has not been drawn for a while, or was drawn for the window's old
+// size once it has another: a label that stays the same is laid out and rendered once. Beyond
 // kScreensKept screens' worth of pixels, the labels drawn least lately go first. Without the
 // font, no text is drawn.
 class TextCache {
@@ -26,7 +28,7 @@ public:
         SDL_Color colour{};
         SDL_Color outline{};
         int outlineWidth = 0;  // pixels; none when 0 or when the outline's colour is transparent
-        int wrapWidth = 0;     // pixels
+        TextFit::Box box;      // what the label may cover, in pixels
         int align = TTF_WRAPPED_ALIGN_CENTER;
         bool operator==(const Style& o) const;
     };

@@ -21,7 +21,7 @@ struct Labels {
         sdl2::TextCache::Style style;
         style.pixelSize = pixelSize;
         style.colour = {250, 250, 250, 255};
-        style.wrapWidth = 64;
+        style.box = {256, 256};
         return cache.Find(text, style);
     }
     static std::size_t Bytes(const sdl2::TextCache::Rendered& label) {
