@@ -46,16 +46,15 @@ int AwakeBodies(const box2d::Box2DPhysics& physics) {
     return awake;
 }
 
-void BM_FullCupFrame(benchmark::State& state) {
+// A frame of the full cup with the phone held at `tilt`, the level topped up before a drink would
+// end, after ten seconds there: the cup must hold its 41 toppings all along.
+void HeldCupFrames(benchmark::State& state, platform::Vector3 tilt) {
     BenchGame game;
     GameplayManager* gameplay = GameplayManager::Instance();
     WaterController* water = WaterController::Instance();
     game.FillCup(41);
-    // Tipped some 40 degrees, as far as a full glass goes before it spills its toppings (further
-    // over they pour out of its mouth, beyond the view), turning and making waves.
-    game.platform.input.SetAcceleration({0.45f, 0.0f, 0.0f});
+    game.platform.input.SetAcceleration(tilt);
     auto frame = [&] {
-        // Keep the cup full: top the level up before a drink would end.
         platform::WaterBody2D& body = *water->zippyWater;
         if (body.height < 8.0f) body.height = WaterController::MAX_HEIGHT_WATER;
         game.engine->Frame();
@@ -72,7 +71,20 @@ void BM_FullCupFrame(benchmark::State& state) {
     state.counters["level"] = static_cast<double>(water->zippyWater->height);
     state.counters["awake"] = static_cast<double>(AwakeBodies(game.platform.physics));
 }
+
+// Tipped some 40 degrees, short of drinking: the toppings settle and sleep, in the tea and against
+// the glass, and the liquid leaves them be.
+void BM_FullCupFrame(benchmark::State& state) {
+    HeldCupFrames(state, {0.45f, 0.0f, 0.0f});
+}
 BENCHMARK(BM_FullCupFrame);
+
+// The phone on its side, drinking: the glass lies across the view, the falling level keeps the
+// floating toppings moving against its lid and walls, and the sunk ones lie on its low side.
+void BM_FullCupFrameOnItsSide(benchmark::State& state) {
+    HeldCupFrames(state, {1.0f, 0.0f, 0.0f});
+}
+BENCHMARK(BM_FullCupFrameOnItsSide);
 
 // The same cup while the phone rocks a few degrees either way about that tilt, once every two
 // seconds: the walls keep pushing the pile and the waves never settle, so nothing sleeps.

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 
 #include "platform/host/Component.h"
 #include "platform/host/Ref.h"
@@ -50,22 +48,11 @@ public:
     float damping = 2.5f;
     Ref<ParticleEmitter> bubbleParticles;
     // The glass that holds the liquid: its inside is the convex outline `vesselInside` (floor
-    // left, floor right, rim right, rim left), in the vessel's frame and turning with it, and the
-    // liquid, its picture and its bubbles show only within it. With no vessel the liquid shows
-    // across its whole width.
+    // left, floor right, rim right, rim left), in the vessel's frame and turning with it. The
+    // liquid is only within it: it lifts and slows nothing outside the glass, and it, its picture
+    // and its bubbles show only there. With no vessel the liquid fills its whole width.
     Ref<Transform> vessel;
     std::array<Vector2, 4> vesselInside{};
-
-    // How high in the world the glass holds liquid: the lower corner of its rim. Tipped further
-    // than the level allows, the liquid above it would have poured out; whatever floats in it
-    // floats no higher. Without a vessel there is no such bound.
-    float BrimHeight() const {
-        const Transform* v = vessel.get();
-        if (v == nullptr) return std::numeric_limits<float>::infinity();
-        const Vector3 right = v->TransformPoint({vesselInside[2].x, vesselInside[2].y, 0.0f});
-        const Vector3 left = v->TransformPoint({vesselInside[3].x, vesselInside[3].y, 0.0f});
-        return std::min(right.y, left.y);
-    }
     // The waves on the surface, written by the physics world each step and drawn by the renderer:
     // column i stands at x + width * i / (kSurfaceColumns - 1), its value in world units above
     // the surface's y. The waves ride on the level and never change `height`.

@@ -26,7 +26,10 @@ public:
         Colour colour;
         Colour outline;
         int outlineWidth = 0;  // pixels; none when 0 or when the outline's colour is transparent
-        int wrapWidth = 0;     // pixels
+        // What the label may cover, in pixels: it is broken between words to its width and
+        // shrunk where it would not fit.
+        int boxWidth = 0;
+        int boxHeight = 0;
         platform::TextAlignment alignment = platform::TextAlignment::Centre;
     };
 

@@ -241,7 +241,8 @@ void DrawListBuilder::DrawText(const platform::UiText& text, const platform::UiR
                                const LocalFrame& frame) {
     if (text.text.empty()) return;
     // Rendered at the size it is shown at (in steps, so that a label in a growing popup is not
-    // rendered again every frame) and drawn over exactly the size it should take.
+    // rendered again every frame), laid out in its rectangle and drawn over exactly the size it
+    // should take.
     const float canvasToPixels = view_.pixelsPerUnit * view_.pixelDensity / platform::kCanvasPixelsPerUnit;
     const float shown =
         text.fontSize * canvasToPixels * RasterisedScale(std::max(frame.xScale(), frame.yScale()));
@@ -252,7 +253,8 @@ void DrawListBuilder::DrawText(const platform::UiText& text, const platform::UiR
     style.colour = Colour::Unpack(text.color);
     style.outline = Colour::Unpack(text.outlineColor);
     style.outlineWidth = static_cast<int>(std::lround(text.outlineWidth * rasterPerCanvas));
-    style.wrapWidth = static_cast<int>(rect.sizeDelta.x * rasterPerCanvas);
+    style.boxWidth = static_cast<int>(rect.sizeDelta.x * rasterPerCanvas);
+    style.boxHeight = static_cast<int>(rect.sizeDelta.y * rasterPerCanvas);
     style.alignment = text.alignment;
     Art::Found found = art_.FindLabel(text.text, style);
     if (found.handle == Art::kNone) return;

@@ -80,8 +80,8 @@ platform::TemplateRef GameResources::LiquidBody(const Catalogue::Tea& tea,
                               platform::Vector2{-GameScene::kCupRimHalfWidth, GameScene::kCupRimY}};
         platform::SceneObject& bubbles = body.scene().CreateObject("Bubbles", &body.transform());
         auto& emitter = bubbles.AddComponent<platform::ParticleEmitter>();
-        // The liquid runs well past the cup on both sides; bubbles rise only from the glass's
-        // floor, a little in from its sides.
+        // The liquid's band runs well past the cup on both sides, and the tea is where it meets
+        // the glass; bubbles rise only from the glass's floor, a little in from its sides.
         const float halfFloor = GameScene::kCupFloorHalfWidth - kBubbleMargin;
         bubbles.transform().SetLocalPosition({0.5f * water.width - halfFloor, 0.0f, 0.0f});
         emitter.width = 2.0f * halfFloor;

@@ -13,6 +13,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/SmartPool.h"
+#include "gameplay/CupLid.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakeDetectControll.h"
 #include "gameplay/ShakePanel.h"
@@ -217,19 +218,22 @@ void GameScene::BuildTeas(const Catalogue& catalogue, const Built& built) {
         water->listWater.push_back(GameResources::LiquidBody(tea, glass));
 }
 
-// The cup holds the toppings along the inside of its glass: the floor and the two sides that lean
-// out toward the rim, open at the top. The walls stand outside that line, thick enough that a fast
-// topping cannot cross one in a step, and the sides reach down past the floor so that no corner
-// has a gap. They are one kinematic body that the world moves by velocity toward the cup's pose,
-// so a turning cup pushes the toppings along.
+// The cup holds the toppings along the inside of its glass: the floor, the two sides that lean
+// out toward the rim, and the lid over the rim while the drink is made and drunk (CupLid). The
+// walls stand outside that line, thick enough that a fast topping cannot cross one in a step, the
+// sides reach down past the floor so that no corner has a gap, and the lid spans the sides' tops.
+// They are one kinematic body that the world moves by velocity toward the cup's pose, so a turning
+// cup pushes the toppings along.
 void GameScene::BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup) {
     cup.AddComponent<engine::Rigidbody2DImpl>().bodyType = platform::BodyType::Kinematic;
     const float t = kCupWallThickness;
-    const auto wall = [&](const char* name, platform::Vector2 centre, platform::Vector2 size, float degrees) {
+    const auto wall = [&](const char* name, platform::Vector2 centre, platform::Vector2 size,
+                          float degrees) -> platform::SceneObject& {
         platform::SceneObject& object = Child(scene, name, cup);
         object.transform().SetLocalPosition({centre.x, centre.y, 0.0f});
         object.transform().SetLocalRotation(platform::Quaternion::AboutViewAxis(degrees));
         object.AddComponent<engine::BoxCollider2DImpl>().size = size;
+        return object;
     };
     // The right side's inner face, from a wall's thickness under the floor up to the rim.
     const float lean = (kCupRimHalfWidth - kCupFloorHalfWidth) / (kCupRimY - kCupFloorY);
@@ -244,6 +248,8 @@ void GameScene::BuildCupWalls(platform::Scene& scene, platform::SceneObject& cup
     wall("LeftWall", {-centre.x, centre.y}, {t, length}, -degrees);
     wall("RightWall", centre, {t, length}, degrees);
     wall("Floor", {0.0f, kCupFloorY - 0.5f * t}, {2.0f * (kCupFloorHalfWidth + t), t}, 0.0f);
+    cup.AddComponent<CupLid>().lid =
+        wall("Lid", {0.0f, kCupRimY + 0.5f * t}, {2.0f * (kCupRimHalfWidth + t), t}, 0.0f).ref();
 }
 
 void GameScene::BuildCupAndDrink(platform::Scene& scene, Built& built) {

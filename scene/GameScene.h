@@ -38,7 +38,8 @@ public:
     static constexpr float kCupWallThickness = 1.0f;
 
     // How far a point of the cup's frame lies inside the glass: its distance from the nearest of
-    // the floor and the two sides, negative outside them. Above the rim the glass is open.
+    // the floor and the two sides, negative outside them. The rim is left out: the glass's lid is
+    // closed over it only while the drink is made and drunk (CupLid).
     static float DepthInGlass(platform::Vector2 p);
     // Inside the glass and below its rim.
     static bool InGlass(platform::Vector2 p) { return DepthInGlass(p) > 0.0f && p.y < kCupRimY; }

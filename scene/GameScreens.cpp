@@ -23,8 +23,9 @@ namespace {
 ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
     platform::SceneObject& screen = ui.Screen("ShakePanel", canvas, false, "UI/Shake/Backdrop");
     ui.Image("Phone", screen, {0.0f, 1.5f, 0.0f}, "UI/Shake/Phone");
+    // Two lines under the phone, between the lists that may be open under the backdrop.
     ui.Text("Text", screen, {0.0f, -2.5f, 0.0f}, "Shake your phone to finish the drink!",
-            UiBuilder::kOverGame);
+            UiBuilder::kOverGame, {GameplayScreen::kBetweenLists, 160.0f});
     auto& panel = screen.AddComponent<ShakePanel>();
     panel.audioShake = ui.scene().resources().LoadAudioClip("Audio/Shake");
     return panel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EngineHost.h"
+#include "platform/Ui.h"
 #include "scene/UiBuilder.h"
 
 class GameplayPanel;
@@ -13,6 +14,13 @@ public:
     static constexpr float kListWidth = 170.0f;       // canvas pixels
     static constexpr float kToppingSpacing = 160.0f;  // one topping button's slot
     static constexpr float kBackgroundSpacing = 215.0f;
+    // The lists hang in columns this far from the screen's middle, in world units.
+    static constexpr float kListX = 4.5f;
+    // What keeps a text clear of what stands beside it, in canvas pixels.
+    static constexpr float kClearance = 24.0f;
+    // The width a text over the open lists may take between them, in canvas pixels.
+    static constexpr float kBetweenLists =
+        2.0f * (kListX * platform::kCanvasPixelsPerUnit - kListWidth / 2.0f - kClearance);
 
     static GameplayPanel& Build(UiBuilder& ui, platform::SceneObject& canvas);
 

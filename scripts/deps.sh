@@ -37,6 +37,10 @@ BUBBLETEA_DEBIAN_PACKAGES=(
     xauth
     # The check of the looping tunes' seams listens to the clips through sox.
     sox
+    # The window's soak (scripts/window-soak.sh) plays it with made-up mouse, keys and resizes,
+    # and minimises and restores it through a window manager.
+    xdotool
+    openbox
     clang-format
 )
 

@@ -90,6 +90,7 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     // The player closes the ads: they stay up as cards over the game until then.
     platform_.services.adCards.Present([] { return emscripten_get_now() / 1000.0; });
     window_.SetPictureOverlay([this](sdl2::Letterbox::Size picture) { ads_.Draw(picture); });
+    window_.KeepControlsAbove([this] { return ads_.bottomShare(); });
     motionInverted_ = bubbletea_page_motion_inverted() != 0;
     engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
     for (std::size_t i = 0; i < kScreens.size(); ++i)

@@ -60,6 +60,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     sdl2::AdOverlay ads(window.renderer(), window.fontFile(), platform.services.adCards,
                         platform.services.adNetwork);
     window.SetPictureOverlay([&ads](sdl2::Letterbox::Size picture) { ads.Draw(picture); });
+    window.KeepControlsAbove([&ads] { return ads.bottomShare(); });
     // Each session plays differently, as on a phone; the headless runs keep their fixed seeds.
     engine::Engine engine(platform.backends(), std::random_device{}());
     engine.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
@@ -140,5 +141,6 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     }
     // The window outlives the overlay it drew.
     window.SetPictureOverlay(nullptr);
+    window.KeepControlsAbove(nullptr);
     return status;
 }

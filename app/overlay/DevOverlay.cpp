@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "app/overlay/KeyLines.h"
 #include "app/overlay/PreferenceEditor.h"
 #include "platform/EngineHost.h"
 
@@ -44,20 +47,45 @@ void LoadFont(const std::string& fontFile) {
         io.Fonts->AddFontDefault();
 }
 
+float TextWidth(std::string_view text) {
+    return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+}
+
+// A key whole in its column, however long, with `tag` after it when there is one.
+void KeyCell(const std::string& key, const char* tag = nullptr) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const std::vector<std::string> lines = KeyLines::Break(key, width, TextWidth);
+    for (const std::string& line : lines) ImGui::TextUnformatted(line.c_str());
+    if (tag == nullptr) return;
+    if (TextWidth(lines.back()) + ImGui::GetStyle().ItemSpacing.x + TextWidth(tag) <= width)
+        ImGui::SameLine();
+    ImGui::TextDisabled("%s", tag);
+}
+
+// A note in the overlay's dim colour, wrapped at the window's edge rather than cut off there.
+void Note(const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_TextDisabled]);
+    ImGui::TextWrapped("%s", text);
+    ImGui::PopStyleColor();
+}
+
 const char* YesNo(bool yes) {
     return yes ? "yes" : "no";
 }
 
 void PairsTable(const char* id, const OverlayReadout::Pairs& pairs, const char* empty) {
     if (pairs.empty()) {
-        ImGui::TextDisabled("%s", empty);
+        Note(empty);
         return;
     }
     if (!ImGui::BeginTable(id, 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) return;
+    // As the stored preferences: the keys are the longer.
+    ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthStretch, 3.0f);
+    ImGui::TableSetupColumn("Value", ImGuiTableColumnFlags_WidthStretch, 2.0f);
     for (const auto& [name, value] : pairs) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(name.c_str());
+        KeyCell(name);
         ImGui::TableNextColumn();
         ImGui::TextWrapped("%s", value.c_str());
     }
@@ -66,7 +94,7 @@ void PairsTable(const char* id, const OverlayReadout::Pairs& pairs, const char* 
 
 void DrawReminders(const std::vector<OverlayReadout::Reminder>& reminders) {
     if (reminders.empty()) {
-        ImGui::TextDisabled("None scheduled (they are scheduled when the game goes to the background)");
+        Note("None scheduled (they are scheduled when the game goes to the background)");
         return;
     }
     if (!ImGui::BeginTable("reminders", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) return;
@@ -215,7 +243,7 @@ void DevOverlay::DrawWindow(const OverlayReadout& readout, platform::PreferenceS
             PairsTable("properties", readout.userProperties, "None set yet");
         DrawPreferences(readout, store);
         if (ImGui::CollapsingHeader("Remote configuration", ImGuiTreeNodeFlags_DefaultOpen)) {
-            ImGui::TextDisabled("%s", readout.remoteFetch.c_str());
+            Note(readout.remoteFetch.c_str());
             PairsTable("remote", readout.remoteValues, "No values active yet");
         }
         DrawAds(readout.ads);
@@ -235,12 +263,12 @@ void DevOverlay::DrawFrameTime(const OverlayReadout& readout) const {
         ++frames;
     }
     const float average = frames > 0 ? sum / static_cast<float>(frames) : 0.0f;
-    ImGui::Text("Frame %.1f ms, average %.1f ms (%.0f per second)",
-                static_cast<double>(readout.frameSeconds * 1000.0f), static_cast<double>(average),
-                average > 0.0f ? static_cast<double>(1000.0f / average) : 0.0);
+    ImGui::TextWrapped("Frame %.1f ms, average %.1f ms (%.0f per second)",
+                       static_cast<double>(readout.frameSeconds * 1000.0f), static_cast<double>(average),
+                       average > 0.0f ? static_cast<double>(1000.0f / average) : 0.0);
     ImGui::PlotHistogram("##frames", frameTimes_.data(), kFrameHistory, nextFrameTime_, nullptr, 0.0f,
                          kSlowestFrameMs, ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
-    ImGui::TextDisabled("F1 or a three-finger tap closes it, F2 takes a screenshot");
+    Note("F1 or a three-finger tap closes it, F2 takes a screenshot");
 }
 
 void DevOverlay::DrawEvents(const OverlayReadout& readout) const {
@@ -248,7 +276,7 @@ void DevOverlay::DrawEvents(const OverlayReadout& readout) const {
     std::snprintf(title, sizeof title, "Analytics events (%zu in all)###events", readout.eventsInAll);
     if (!ImGui::CollapsingHeader(title, ImGuiTreeNodeFlags_DefaultOpen)) return;
     if (readout.events.empty()) {
-        ImGui::TextDisabled("None sent yet");
+        Note("None sent yet");
         return;
     }
     if (!ImGui::BeginTable("events", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) return;
@@ -267,21 +295,19 @@ void DevOverlay::DrawEvents(const OverlayReadout& readout) const {
 void DevOverlay::DrawPreferences(const OverlayReadout& readout, platform::PreferenceStore& store) {
     if (!ImGui::CollapsingHeader("Stored preferences", ImGuiTreeNodeFlags_DefaultOpen)) return;
     if (readout.preferences.empty()) {
-        ImGui::TextDisabled("Nothing stored yet");
+        Note("Nothing stored yet");
         return;
     }
-    ImGui::TextDisabled("Enter writes the value to the store, Escape leaves it");
+    Note("Enter writes the value to the store, Escape leaves it");
     if (!editError_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.5f, 1.0f), "%s", editError_.c_str());
-    // Some keys are long: they wrap in their column and leave the field room to type.
+    // Some keys are long: they break over lines in their column and leave the field room to type.
     if (!ImGui::BeginTable("preferences", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) return;
     ImGui::TableSetupColumn("Key", ImGuiTableColumnFlags_WidthStretch, 3.0f);
     ImGui::TableSetupColumn("Value", ImGuiTableColumnFlags_WidthStretch, 2.0f);
     for (const auto& [key, value] : readout.preferences) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextWrapped("%s", key.c_str());
-        ImGui::SameLine();
-        ImGui::TextDisabled("%s", OverlayReadout::TypeName(value));
+        KeyCell(key, OverlayReadout::TypeName(value));
         ImGui::TableNextColumn();
         ImGui::PushID(key.c_str());
         ImGui::SetNextItemWidth(-1.0f);
@@ -310,16 +336,16 @@ void DevOverlay::DrawPreferences(const OverlayReadout& readout, platform::Prefer
 void DevOverlay::DrawAds(const OverlayReadout::Ads& ads) const {
     if (!ImGui::CollapsingHeader("Ads", ImGuiTreeNodeFlags_DefaultOpen)) return;
     if (ads.sinceLastFullScreenAd)
-        ImGui::Text("Since the last full-screen ad: %.1f s of %d s (%s)",
-                    static_cast<double>(*ads.sinceLastFullScreenAd), ads.interval,
-                    ads.intervalPassed ? "an interstitial may show" : "interstitials wait");
+        ImGui::TextWrapped("Since the last full-screen ad: %.1f s of %d s (%s)",
+                           static_cast<double>(*ads.sinceLastFullScreenAd), ads.interval,
+                           ads.intervalPassed ? "an interstitial may show" : "interstitials wait");
     else
-        ImGui::TextDisabled("No ad manager in the scene yet");
-    ImGui::Text("Interstitial loaded: %s    Rewarded video: %s", YesNo(ads.interstitialReady),
-                YesNo(ads.rewardedVideoAvailable));
-    ImGui::Text("App-open ad loaded: %s    Banner shown: %s", YesNo(ads.appOpenAdReady),
-                YesNo(ads.bannerShown));
-    ImGui::Text("Full-screen ad up: %s", YesNo(ads.fullScreenAdUp));
+        Note("No ad manager in the scene yet");
+    ImGui::TextWrapped("Interstitial loaded: %s    Rewarded video: %s", YesNo(ads.interstitialReady),
+                       YesNo(ads.rewardedVideoAvailable));
+    ImGui::TextWrapped("App-open ad loaded: %s    Banner shown: %s", YesNo(ads.appOpenAdReady),
+                       YesNo(ads.bannerShown));
+    ImGui::TextWrapped("Full-screen ad up: %s", YesNo(ads.fullScreenAdUp));
 }
 
 }  // namespace overlay

@@ -7,11 +7,13 @@
 #include "ads/IronSourceDemoScript.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakePanel.h"
+#include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
 #include "platform/Preferences.h"
 #include "platform/WaterBody.h"
+#include "scene/GameScene.h"
 #include "screens/DIYPanel.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
@@ -72,9 +74,13 @@ struct CountedReward {
 void InvariantChecker::Attach(platform::Scene& scene) {
     gameplay_ = {};
     water_ = {};
+    cup_ = {};
+    tipped_ = 0;
+    gravityTurned_ = false;
     ads_ = {};
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay_ = platform::RefTo(*gameplay);
     if (WaterController* water = WaterController::Instance()) water_ = platform::RefTo(*water);
+    if (Spaceship* cup = Spaceship::Instance()) cup_ = platform::RefTo(*cup);
     if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) ads_ = platform::RefTo(*ads);
     screens_ = {};
     shakeScreen_ = {};
@@ -107,6 +113,7 @@ void InvariantChecker::AfterFrame(platform::Scene& scene) {
     if (!enabled_ || failure_) return;
     const std::int64_t frame = scene.time().frameCount;
     CheckCup(frame);
+    CheckGlass(scene, frame);
     CheckFinite(scene, frame);
     CheckScreens(frame);
     CountRewardsPaid();
@@ -121,6 +128,38 @@ void InvariantChecker::CheckCup(std::int64_t frame) {
         Fail(frame, "toppings",
              "at most " + std::to_string(limits_.mostToppings) + " toppings in the cup, got " +
                  std::to_string(toppings));
+}
+
+// From its drop until the end of a drink turns the gravity along the cup, a topping in play (shown,
+// not one of the DIY toppings hidden while the shaken drink waits) stays in the glass, its centre
+// within the walls and below the rim in the cup's own frame, however the phone turns the cup. The
+// toppings of the list when the gravity turned, and those dropped while it was turned (up to the
+// frame that sets it back: a tap comes before the clean-up in a frame), are tipped out and may lie
+// anywhere until the game clears the list: a clean-up that an earlier drink's took over leaves them
+// where they fell, and sets the cup upright at once, for the next drink to clear.
+void InvariantChecker::CheckGlass(platform::Scene& scene, std::int64_t frame) {
+    const GameplayManager* gameplay = gameplay_.get();
+    const Spaceship* cup = cup_.get();
+    if (gameplay == nullptr || cup == nullptr) return;
+    const auto& toppings = gameplay->listTopping;
+    if (tipped_ > 0 && (toppings.size() < tipped_ || !(toppings.front() == firstTipped_))) tipped_ = 0;
+    const bool wasTurned = std::exchange(
+        gravityTurned_, scene.physics().gravity() != platform::Vector2{0.0f, -GameplayManager::GRAVITY});
+    if (gravityTurned_ || wasTurned) {
+        tipped_ = toppings.size();
+        firstTipped_ = toppings.empty() ? platform::Ref<platform::SceneObject>() : toppings.front();
+        return;
+    }
+    for (std::size_t i = tipped_; i < toppings.size(); ++i) {
+        const platform::SceneObject* topping = toppings[i].get();
+        if (topping == nullptr || !topping->activeInHierarchy()) continue;
+        const platform::Vector3 p = cup->transform().InverseTransformPoint(topping->transform().position());
+        if (GameScene::InGlass({p.x, p.y})) continue;
+        Fail(frame, "glass",
+             "every topping in play inside the glass until the gravity turns, got '" + topping->name() +
+                 "' at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") in the cup");
+        return;
+    }
 }
 
 void InvariantChecker::CheckFinite(platform::Scene& scene, std::int64_t frame) {

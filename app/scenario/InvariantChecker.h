@@ -13,6 +13,7 @@
 
 class GameplayManager;
 class IronSourceDemoScript;
+class Spaceship;
 class WaterController;
 
 namespace platform {
@@ -56,6 +57,7 @@ public:
 private:
     void Fail(std::int64_t frame, std::string_view invariant, std::string detail);
     void CheckCup(std::int64_t frame);
+    void CheckGlass(platform::Scene& scene, std::int64_t frame);
     void CheckFinite(platform::Scene& scene, std::int64_t frame);
     void CheckScreens(std::int64_t frame);
     void CountRewardsPaid();
@@ -68,6 +70,11 @@ private:
 
     platform::Ref<GameplayManager> gameplay_;
     platform::Ref<WaterController> water_;
+    platform::Ref<Spaceship> cup_;
+    // How many of the drink's toppings, from the first of them, a turned gravity tipped out.
+    std::size_t tipped_ = 0;
+    platform::Ref<platform::SceneObject> firstTipped_;
+    bool gravityTurned_ = false;  // at the last check
     platform::Ref<IronSourceDemoScript> ads_;
     std::array<platform::Ref<platform::SceneObject>, kScreens> screens_;
     platform::Ref<platform::SceneObject> shakeScreen_;

@@ -56,6 +56,48 @@ bool Holds(const platform::WaterBody2D& water) {
            water.width > 0.0f;
 }
 
+// The side of a convex outline from `from` to `to`, facing away from `middle`, a point inside it.
+HalfPlane Side(b2Vec2 from, b2Vec2 to, b2Vec2 middle) {
+    const b2Vec2 along = to - from;
+    const float length = along.Length();
+    if (!(length > b2_epsilon)) return {{0.0f, 0.0f}, 0.0f};
+    HalfPlane side{{along.y / length, -along.x / length}, 0.0f};
+    side.offset = b2Dot(side.normal, from);
+    if (side.Outside(middle) > 0.0f) side = {-side.normal, -side.offset};
+    return side;
+}
+
+// How far a box reaches out of a half-plane at most, and at least (negative: inside).
+float FarthestOut(const HalfPlane& plane, const b2AABB& box) {
+    const b2Vec2 half = box.GetExtents();
+    return plane.Outside(box.GetCenter()) + std::abs(plane.normal.x) * half.x +
+           std::abs(plane.normal.y) * half.y;
+}
+
+float NearestOut(const HalfPlane& plane, const b2AABB& box) {
+    const b2Vec2 half = box.GetExtents();
+    return plane.Outside(box.GetCenter()) - std::abs(plane.normal.x) * half.x -
+           std::abs(plane.normal.y) * half.y;
+}
+
+// Adds a cut unless one along the same line is there already (an upright glass's floor is its
+// liquid's bottom): a circle's cap cut twice would be taken away twice.
+void AddCut(std::array<HalfPlane, SubmergedArea::kMaxPlanes>& cuts, std::size_t& count,
+            const HalfPlane& cut) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (b2Dot(cuts[i].normal, cut.normal) < 1.0f - 1e-6f) continue;
+        cuts[i].offset = std::min(cuts[i].offset, cut.offset);
+        return;
+    }
+    cuts[count++] = cut;
+}
+
+// The liquid pushes what moves by itself. A kinematic body (a cup's wall) is only seen by the
+// waves it makes, glass or no glass: the walls stand outside their glass's inside.
+bool Pushed(const b2Body& body) {
+    return body.GetType() == b2_dynamicBody;
+}
+
 }  // namespace
 
 LiquidSimulation::LiquidSimulation() {
@@ -113,12 +155,13 @@ void LiquidSimulation::WakeWhereMoved(b2World& world, const Liquid& liquid, cons
 // the floor of a glass being drunk sleeps on. Every box here is the broad phase's, a little larger
 // than its shape, and `waves` the highest any column stands off the level.
 bool LiquidSimulation::Reaches(const Region& before, const Region& after, const b2Body& body, float waves) {
-    if (before.holds != after.holds || before.density != after.density) return true;
+    if (before.holds != after.holds || before.density != after.density || before.inGlass != after.inGlass)
+        return true;
     if (!after.holds) return false;
-    const auto top = [](const Region& r) { return std::min(r.origin.y, r.brim); };
     // The surface's columns stand on the origin: a sideways move shifts its waves too.
-    const bool surfaceMoved = before.origin != after.origin || before.brim != after.brim;
-    const float lowestTop = std::min(top(before), top(after)) - waves - b2_linearSlop;
+    const bool surfaceMoved = before.origin != after.origin;
+    const bool glassMoved = before.glass != after.glass;
+    const float lowestTop = std::min(before.origin.y, after.origin.y) - waves - b2_linearSlop;
     const float highestBottom = std::max(before.bottom, after.bottom) + b2_linearSlop;
     const float innerLeft = std::max(before.origin.x, after.origin.x) + b2_linearSlop;
     const float innerRight = std::min(before.end, after.end) - b2_linearSlop;
@@ -129,8 +172,17 @@ bool LiquidSimulation::Reaches(const Region& before, const Region& after, const 
         if (before.bottom != after.bottom && box.lowerBound.y < highestBottom) return true;
         if (before.origin.x != after.origin.x && box.lowerBound.x < innerLeft) return true;
         if (before.end != after.end && box.upperBound.x > innerRight) return true;
+        if (glassMoved && !(DeepInGlass(before, box) && DeepInGlass(after, box))) return true;
     }
     return false;
+}
+
+// A box clear of every side of the glass: a glass that turns or moves around it leaves the liquid
+// about it as it was.
+bool LiquidSimulation::DeepInGlass(const Region& region, const b2AABB& box) {
+    if (!region.inGlass) return true;
+    return std::all_of(region.glass.begin(), region.glass.end(),
+                       [&](const HalfPlane& side) { return FarthestOut(side, box) < -b2_linearSlop; });
 }
 
 LiquidSimulation::Region LiquidSimulation::RegionOf(const platform::WaterBody2D& water) {
@@ -140,9 +192,33 @@ LiquidSimulation::Region LiquidSimulation::RegionOf(const platform::WaterBody2D&
     region.origin = water.transform().position();
     region.bottom = region.origin.y - Depth(water);
     region.end = region.origin.x + water.width;
-    region.brim = water.BrimHeight();
     region.density = water.density;
+    region.left = region.origin.x;
+    region.right = region.end;
+    PlaceGlass(water, region);
     return region;
+}
+
+void LiquidSimulation::PlaceGlass(const platform::WaterBody2D& water, Region& region) {
+    const platform::Transform* vessel = water.vessel.get();
+    if (vessel == nullptr) return;
+    region.inGlass = true;
+    std::array<b2Vec2, 4> corners{};
+    b2Vec2 middle(0.0f, 0.0f);
+    float left = b2_maxFloat;
+    float right = -b2_maxFloat;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const platform::Vector2 inside = water.vesselInside[i];
+        const platform::Vector3 p = vessel->TransformPoint({inside.x, inside.y, 0.0f});
+        corners[i].Set(p.x, p.y);
+        middle += 0.25f * corners[i];
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        region.glass[i] = Side(corners[i], corners[(i + 1) % corners.size()], middle);
+    region.left = std::max(region.left, left);
+    region.right = std::min(region.right, right);
 }
 
 void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, platform::Vector2 gravity,
@@ -155,11 +231,16 @@ void LiquidSimulation::Buoy(Liquid& liquid, const Region& region, b2Body& body, 
     }
     const b2Vec2 weight = body.GetGravityScale() * b2Vec2(gravity.x, gravity.y);
     float submerged = 0.0f;
-    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
-        if (!fixture->IsSensor())
-            submerged += Immerse(liquid, region, body, *fixture->GetShape(), weight, seconds);
+    bool splash = false;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor()) continue;
+        const Immersion immersion = Immerse(liquid, region, body, *fixture->GetShape(), weight, seconds);
+        submerged += immersion.area;
+        splash = splash || immersion.splash;
+    }
     const float mass = body.GetMass();
-    if (body.GetType() != b2_dynamicBody || !(submerged > 0.0f) || !(mass > 0.0f)) return;
+    if (!Pushed(body) || !(submerged > 0.0f) || !(mass > 0.0f)) return;
+    if (splash) Stir(body);
     // Box2D gives the inertia about the body's origin; the spin is about its centre of mass.
     const b2Vec2 centre = body.GetLocalCenter();
     const float gyration = std::max(body.GetInertia() / mass - b2Dot(centre, centre), 0.0f);
@@ -175,8 +256,8 @@ bool LiquidSimulation::Disturbed(const Liquid& liquid, const Region& region, con
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         if (fixture->IsSensor()) continue;
         const b2AABB& box = fixture->GetAABB(0);
-        const float left = std::max(box.lowerBound.x, region.origin.x);
-        const float right = std::min(box.upperBound.x, region.end);
+        const float left = std::max(box.lowerBound.x, region.left);
+        const float right = std::min(box.upperBound.x, region.right);
         if (liquid.surface.FastestUnder(*liquid.water, region.origin, left, right) >
                 b2_linearSleepTolerance &&
             Meet(liquid, region, body, *fixture->GetShape()).crossing)
@@ -192,15 +273,12 @@ LiquidSimulation::Waterline LiquidSimulation::Meet(const Liquid& liquid, const R
     Waterline line;
     shape.ComputeAABB(&line.box, body.GetTransform(), 0);
     const b2AABB& box = line.box;
-    line.left = std::max(box.lowerBound.x, origin.x);
-    line.right = std::min(box.upperBound.x, region.end);
+    const bool confined = Pushed(body);
+    line.left = std::max(box.lowerBound.x, confined ? region.left : origin.x);
+    line.right = std::min(box.upperBound.x, confined ? region.right : region.end);
     if (!(line.left < line.right) || box.upperBound.y <= region.bottom) return line;
-    // A tipped glass holds its liquid no higher than its rim: the level is the game's, but what
-    // floats in it rides no higher than the rim, so a full cup laid on its side does not float
-    // its toppings out over the edge.
-    line.surfaceLeft.Set(line.left, std::min(LiquidSurface::SurfaceY(water, origin, line.left), region.brim));
-    line.surfaceRight.Set(line.right,
-                          std::min(LiquidSurface::SurfaceY(water, origin, line.right), region.brim));
+    line.surfaceLeft.Set(line.left, LiquidSurface::SurfaceY(water, origin, line.left));
+    line.surfaceRight.Set(line.right, LiquidSurface::SurfaceY(water, origin, line.right));
     line.wet = box.lowerBound.y < std::max(line.surfaceLeft.y, line.surfaceRight.y);
     line.crossing = line.wet && box.upperBound.y > std::min(line.surfaceLeft.y, line.surfaceRight.y);
     return line;
@@ -209,25 +287,31 @@ LiquidSimulation::Waterline LiquidSimulation::Meet(const Liquid& liquid, const R
 // Archimedes, shape by shape: the lift is the weight of the liquid the submerged part pushes
 // aside, acting at that part's centre, so a body tipped in the liquid turns back. Drag acts there
 // too, against the speed of that point.
-float LiquidSimulation::Immerse(Liquid& liquid, const Region& region, b2Body& body, const b2Shape& shape,
-                                b2Vec2 weight, float seconds) {
+LiquidSimulation::Immersion LiquidSimulation::Immerse(Liquid& liquid, const Region& region, b2Body& body,
+                                                      const b2Shape& shape, b2Vec2 weight, float seconds) {
     const Waterline line = Meet(liquid, region, body, shape);
-    if (!line.wet) return 0.0f;
+    if (!line.wet) return {};
     const platform::WaterBody2D& water = *liquid.water;
     const platform::Vector3 origin = region.origin;
     const b2AABB& box = line.box;
+    const bool pushed = Pushed(body);
 
     // Only the lines that pass through the shape's box can cut it; most shapes lie wholly under
-    // the surface and between the sides, and are measured without a cut.
+    // the surface and inside the glass, and are measured without a cut.
     std::array<HalfPlane, SubmergedArea::kMaxPlanes> cuts{};
     std::size_t count = 0;
-    if (line.crossing) cuts[count++] = SurfaceLine(line.surfaceLeft, line.surfaceRight);
-    if (box.lowerBound.y < region.bottom) cuts[count++] = HalfPlane{{0.0f, -1.0f}, -region.bottom};
-    if (box.lowerBound.x < origin.x) cuts[count++] = HalfPlane{{-1.0f, 0.0f}, -origin.x};
-    if (box.upperBound.x > region.end) cuts[count++] = HalfPlane{{1.0f, 0.0f}, region.end};
+    if (line.crossing) AddCut(cuts, count, SurfaceLine(line.surfaceLeft, line.surfaceRight));
+    if (box.lowerBound.y < region.bottom) AddCut(cuts, count, HalfPlane{{0.0f, -1.0f}, -region.bottom});
+    if (box.lowerBound.x < origin.x) AddCut(cuts, count, HalfPlane{{-1.0f, 0.0f}, -origin.x});
+    if (box.upperBound.x > region.end) AddCut(cuts, count, HalfPlane{{1.0f, 0.0f}, region.end});
+    if (pushed && region.inGlass) {
+        for (const HalfPlane& side : region.glass) {
+            if (NearestOut(side, box) >= 0.0f) return {};
+            if (FarthestOut(side, box) > 0.0f) AddCut(cuts, count, side);
+        }
+    }
     const SubmergedArea part = Inside(shape, body.GetTransform(), std::span(cuts.data(), count));
-    if (!(part.area > 0.0f)) return 0.0f;
-    const bool pushed = body.GetType() == b2_dynamicBody;
+    if (!(part.area > 0.0f)) return {};
     if (pushed) {
         const float displaced = water.density * part.area;
         const b2Vec2 drag =
@@ -235,7 +319,23 @@ float LiquidSimulation::Immerse(Liquid& liquid, const Region& region, b2Body& bo
         body.ApplyForce(-displaced * weight + drag, part.centroid, true);
     }
     if (line.crossing) Cross(liquid, region, body, line.left, line.right, seconds);
-    return part.area;
+    return {part.area, pushed && line.crossing && Splashes(line, water, region, body, seconds)};
+}
+
+// Whether the shape's lowest point went under the surface in the sub-step that brought it here,
+// going down fast: a drop into the tea, not a floating body's bob.
+bool LiquidSimulation::Splashes(const Waterline& line, const platform::WaterBody2D& water,
+                                const Region& region, const b2Body& body, float seconds) {
+    const float fall = body.GetLinearVelocity().y;
+    if (!(fall < -kSplashSpeed)) return false;
+    const float middle = 0.5f * (line.left + line.right);
+    return line.box.lowerBound.y - fall * seconds >= LiquidSurface::SurfaceY(water, region.origin, middle);
+}
+
+void LiquidSimulation::Stir(b2Body& body) {
+    const float fall = std::abs(body.GetLinearVelocity().y);
+    const float sideways = kSplashStir * fall * random_.Range(-1.0f, 1.0f);
+    body.ApplyLinearImpulseToCenter({body.GetMass() * sideways, 0.0f}, true);
 }
 
 // A shape that crosses the surface drags the waves along at its speed there, and loses to them

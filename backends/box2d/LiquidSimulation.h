@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "backends/box2d/BubbleStream.h"
 #include "backends/box2d/LiquidSurface.h"
+#include "backends/box2d/SubmergedArea.h"
 #include "platform/WaterBody.h"
 #include "platform/host/Random.h"
 #include "platform/host/Vector2.h"
@@ -20,14 +22,23 @@ class b2World;
 namespace box2d {
 
 // The liquids of a physics world, stepped before each of its sub-steps: the lift and drag on the
-// bodies in them, the waves on their surfaces and their bubbles. A liquid's region runs `width`
+// bodies in them, the waves on their surfaces and their bubbles. A liquid's band runs `width`
 // right from its object's x and `height` down from its surface, and stays level in the world
 // whatever holds it: a turning cup moves its walls through the surface and makes waves that way.
+// A liquid poured into a glass is only where its band and the glass's inside meet: it lifts and
+// drags nothing outside the glass, and what floats in it rides its surface inside the glass.
 class LiquidSimulation {
 public:
     // How strongly a body crossing the surface is slowed up and down by the waves it makes, per
     // second, for a square of the liquid as wide as its waterline.
     static constexpr float kWaveDrag = 2.0f;
+    // The tea a body splashes into swirls round it and sends it on a little this way or that: as
+    // it breaks the surface going down faster than kSplashSpeed, it gains a sideways speed of up to
+    // this share of the speed it came in at, drawn from the liquid's own generator. So toppings
+    // dropped one after another at one point land apart and pile up as a heap, not as a tower of
+    // one balanced on the next.
+    static constexpr float kSplashStir = 0.06f;
+    static constexpr float kSplashSpeed = 1.0f;  // world units per second
     // Fixed, so that two runs draw the same bubbles.
     static constexpr std::uint64_t kSeed = 0x6275626274656121ULL;
 
@@ -41,15 +52,22 @@ public:
     void Step(b2World& world, platform::Vector2 gravity, float seconds);
 
 private:
-    // Where a liquid stands for one sub-step, worked out once: its origin and its brim are walks
+    // Where a liquid stands for one sub-step, worked out once: its origin and its glass are walks
     // up its parents. A liquid that holds nothing has the empty region.
     struct Region {
         bool holds = false;
         platform::Vector3 origin{};
         float bottom = 0.0f;
-        float end = 0.0f;  // its right side; the left one is at the origin
-        float brim = 0.0f;
+        float end = 0.0f;  // its band's right side; the left one is at the origin
         float density = 0.0f;
+        // The inside of its glass in the world, one side a line (floor, right, rim, left); a side
+        // of none, a glass drawn as a point or a line, holds nothing back.
+        bool inGlass = false;
+        std::array<HalfPlane, 4> glass{};
+        // Across the world, where both the band and the glass are: a floating body's waterline
+        // lies within these.
+        float left = 0.0f;
+        float right = 0.0f;
         bool operator==(const Region&) const = default;
     };
 
@@ -74,19 +92,29 @@ private:
         bool wet = false;       // some of the box lies in the liquid
         bool crossing = false;  // the surface runs through the box
     };
+    // What the liquid did to one of a body's shapes.
+    struct Immersion {
+        float area = 0.0f;    // under the surface
+        bool splash = false;  // it broke the surface going down fast this sub-step
+    };
 
     static Region RegionOf(const platform::WaterBody2D& water);
+    static void PlaceGlass(const platform::WaterBody2D& water, Region& region);
     // Wakes the sleeping bodies the liquid's move from `before` may push otherwise; `all` every one.
     static void WakeWhereMoved(b2World& world, const Liquid& liquid, const Region& before, bool all);
     static bool Reaches(const Region& before, const Region& after, const b2Body& body, float waves);
+    static bool DeepInGlass(const Region& region, const b2AABB& box);
     static Waterline Meet(const Liquid& liquid, const Region& region, const b2Body& body,
                           const b2Shape& shape);
     static bool Disturbed(const Liquid& liquid, const Region& region, const b2Body& body);
 
     void Buoy(Liquid& liquid, const Region& region, b2Body& body, platform::Vector2 gravity, float seconds);
-    // The submerged area of one of the body's shapes, having pushed on it.
-    float Immerse(Liquid& liquid, const Region& region, b2Body& body, const b2Shape& shape, b2Vec2 weight,
-                  float seconds);
+    // What the liquid did to one of the body's shapes, having pushed on it.
+    Immersion Immerse(Liquid& liquid, const Region& region, b2Body& body, const b2Shape& shape, b2Vec2 weight,
+                      float seconds);
+    static bool Splashes(const Waterline& line, const platform::WaterBody2D& water, const Region& region,
+                         const b2Body& body, float seconds);
+    void Stir(b2Body& body);
     void Cross(Liquid& liquid, const Region& region, b2Body& body, float left, float right, float seconds);
     void StepBubbles(Liquid& liquid, float seconds);
 

@@ -15,15 +15,18 @@ struct HalfPlane {
 
     // How far `p` lies outside, negative inside.
     float Outside(b2Vec2 p) const { return b2Dot(normal, p) - offset; }
+    bool operator==(const HalfPlane&) const = default;
 };
 
 // The part of a shape that lies inside every one of a few half-planes: its area and the centre of
 // that area, where the liquid's lift acts. Both shapes are exact for a polygon; for a circle the
 // caps cut off by each line are taken away one by one, which is exact as long as no two lines
-// cut the same part of the circle (the liquid is deeper and wider than the topping).
+// cut the same part of the circle (the liquid is deeper and wider than the topping, and a glass's
+// sides cut only the sliver of one pressed into them).
 struct SubmergedArea {
-    // A topping's box has 4 corners and Box2D's polygons at most 8; each line adds at most one.
-    static constexpr int kMaxPlanes = 4;
+    // The surface, the bottom and the two sides of the liquid, and the four sides of its glass. A
+    // topping's box has 4 corners and Box2D's polygons at most 8; each line adds at most one.
+    static constexpr int kMaxPlanes = 8;
     static constexpr int kMaxVertices = 8 + kMaxPlanes;
 
     float area = 0.0f;

@@ -317,22 +317,23 @@ bool SqlitePreferenceStore::PrepareStatements() {
 }
 
 void SqlitePreferenceStore::Complain(std::string_view what, std::string_view key) const {
-    const std::string line = "bubbletea: " + file_.string() + ": " + std::string(what) + " '" +
-                             std::string(key) + "': " + sqlite3_errmsg(db_.get()) + "\n";
+    const std::string about =
+        key.empty() ? std::string(what) : std::string(what) + " '" + std::string(key) + "'";
+    const std::string line =
+        "bubbletea: " + file_.string() + ": " + about + ": " + sqlite3_errmsg(db_.get()) + "\n";
     std::fputs(line.c_str(), stderr);
 }
 
-int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    if (const Change* held = unwritten_.Find(key)) return HeldAs(*held, defaultValue);
-    SqliteStatement::Run run = read_.Start();
-    run.Text(1, key).Text(2, kInt);
-    const int step = run.Step();
-    if (step == SQLITE_ROW) return static_cast<int>(run.IntegerAt(0));
-    if (step != SQLITE_DONE) Complain("cannot read", key);
-    return defaultValue;
-}
-
 namespace {
+
+// An int as the file holds it; none for a number beyond int's range, which no int the game stored
+// can be: cut down to an int it would read as some other count.
+std::optional<int> StoredInt(const SqliteStatement::Run& run, int column) {
+    const std::int64_t value = run.IntegerAt(column);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
 
 // A float as the file holds it (NaN is kept as NULL); none for a number beyond float's range,
 // which no float the game stored can be, and which has no float to become. Infinity stays itself.
@@ -345,6 +346,16 @@ std::optional<float> StoredFloat(const SqliteStatement::Run& run, int column) {
 }
 
 }  // namespace
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    if (const Change* held = unwritten_.Find(key)) return HeldAs(*held, defaultValue);
+    SqliteStatement::Run run = read_.Start();
+    run.Text(1, key).Text(2, kInt);
+    const int step = run.Step();
+    if (step == SQLITE_ROW) return StoredInt(run, 0).value_or(defaultValue);
+    if (step != SQLITE_DONE) Complain("cannot read", key);
+    return defaultValue;
+}
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     if (const Change* held = unwritten_.Find(key)) return HeldAs(*held, defaultValue);
@@ -459,7 +470,7 @@ void SqlitePreferenceStore::Save() {
         Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
         WriteWithHeld([] { return true; }, why);
     }
-    if (!Checkpoint(SQLITE_CHECKPOINT_FULL)) Complain("cannot save", "");
+    if (!Checkpoint(SQLITE_CHECKPOINT_FULL)) Complain("cannot save", {});
 }
 
 SqlitePreferenceStore::Values SqlitePreferenceStore::ReadAll() const {
@@ -470,7 +481,9 @@ SqlitePreferenceStore::Values SqlitePreferenceStore::ReadAll() const {
         const std::string kind = run.TextAt(1);
         Value value;
         if (kind == kInt) {
-            value = static_cast<int>(run.IntegerAt(2));
+            const std::optional<int> stored = StoredInt(run, 2);
+            if (!stored) continue;
+            value = *stored;
         } else if (kind == kFloat) {
             const std::optional<float> stored = StoredFloat(run, 2);
             if (!stored) continue;

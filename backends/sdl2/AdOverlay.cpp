@@ -16,6 +16,18 @@ constexpr SDL_Color kButton{66, 66, 66, 255};
 constexpr SDL_Color kInk{48, 48, 48, 255};
 constexpr SDL_Color kButtonInk{250, 250, 250, 255};
 
+// A row of the card across its width, clear of its edges, from `top` down `height` logical pixels.
+constexpr AdOverlay::Area CardRow(float top, float height) {
+    constexpr float kInset = 40.0f;
+    return {AdOverlay::kCard.x + kInset, top, AdOverlay::kCard.width - 2.0f * kInset, height};
+}
+// The close button's label keeps clear of its sides.
+constexpr AdOverlay::Area kCloseLabel{AdOverlay::kCloseButton.x + 14.0f, AdOverlay::kCloseButton.y,
+                                      AdOverlay::kCloseButton.width - 28.0f, AdOverlay::kCloseButton.height};
+// The banner's label, below its top edge.
+constexpr AdOverlay::Area kBannerLabel{AdOverlay::kBanner.x + 20.0f, AdOverlay::kBanner.y + 6.0f,
+                                       AdOverlay::kBanner.width - 40.0f, AdOverlay::kBanner.height - 6.0f};
+
 const char* KindName(services::AdCards::Kind kind) {
     switch (kind) {
         case services::AdCards::Kind::Interstitial:
@@ -97,11 +109,20 @@ bool AdOverlay::PressOnAd(platform::Vector2 windowPoint, const Letterbox& view) 
 }
 
 void AdOverlay::Draw(Letterbox::Size picture) {
+    if (picture.width != drawnAt_.width || picture.height != drawnAt_.height) {
+        drawnAt_ = picture;
+        texts_.Resized(picture.width, picture.height);
+    }
     scale_ = static_cast<float>(picture.width) / static_cast<float>(Letterbox::kLogicalWidth);
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
     if (network_.bannerShown()) DrawBanner();
     if (const auto& card = cards_.card()) DrawCard(*card);
     texts_.EndFrame();
+}
+
+float AdOverlay::bottomShare() const {
+    if (!network_.bannerShown() || covers()) return 0.0f;
+    return kBanner.height / static_cast<float>(Letterbox::kLogicalHeight);
 }
 
 void AdOverlay::DrawCard(const services::AdCards::Card& card) {
@@ -110,37 +131,36 @@ void AdOverlay::DrawCard(const services::AdCards::Card& card) {
          kBackdrop);
     Fill(kCard, kEdge);
     Fill({kCard.x + 8.0f, kCard.y + 8.0f, kCard.width - 16.0f, kCard.height - 16.0f}, kCardColour);
-    Label("Test ad", kCard, 640.0f, 120, kInk);
-    Label(KindName(card.kind), kCard, 820.0f, 64, kInk);
-    Label("Placement", kCard, 930.0f, 44, kInk);
-    Label(card.placement, kCard, 990.0f, 36, kInk);
+    Label("Test ad", CardRow(630.0f, 156.0f), 120, kInk);
+    Label(KindName(card.kind), CardRow(816.0f, 80.0f), 64, kInk);
+    Label("Placement", CardRow(925.0f, 60.0f), 44, kInk);
+    Label(card.placement, CardRow(985.0f, 50.0f), 36, kInk);
     if (card.kind == services::AdCards::Kind::RewardedVideo) {
         const std::string reward = cards_.rewardEarned()
                                        ? "Reward earned"
                                        : "Reward in " + WholeSeconds(cards_.secondsToWait()) + " s";
-        Label(reward, kCard, 1160.0f, 64, kInk);
+        Label(reward, CardRow(1156.0f, 80.0f), 64, kInk);
     }
     DrawCloseButton();
 }
 
 void AdOverlay::DrawCloseButton() {
     if (!cards_.closeable()) {
-        Label("Close in " + WholeSeconds(cards_.secondsToWait()), kCloseButton, kCloseButton.y + 30.0f, 44,
-              kEdge);
+        Label("Close in " + WholeSeconds(cards_.secondsToWait()), kCloseLabel, 44, kEdge);
         return;
     }
     Fill(kCloseButton, kButton);
     // Before the reward, closing the video skips it.
     const bool skips =
         cards_.card()->kind == services::AdCards::Kind::RewardedVideo && !cards_.rewardEarned();
-    Label(skips ? "Skip" : "Close", kCloseButton, kCloseButton.y + 28.0f, 48, kButtonInk);
+    Label(skips ? "Skip" : "Close", kCloseLabel, 48, kButtonInk);
 }
 
 void AdOverlay::DrawBanner() {
     Fill(kBanner, kBannerColour);
     Fill({kBanner.x, kBanner.y, kBanner.width, 6.0f}, kEdge);
-    Label(std::string("Test ad   Banner: ") + services::LocalAdNetwork::kBannerPlacement, kBanner,
-          kBanner.y + 48.0f, 44, kInk);
+    Label(std::string("Test ad   Banner: ") + services::LocalAdNetwork::kBannerPlacement, kBannerLabel, 44,
+          kInk);
 }
 
 void AdOverlay::Fill(const Area& area, SDL_Color colour) {
@@ -149,16 +169,17 @@ void AdOverlay::Fill(const Area& area, SDL_Color colour) {
     SDL_RenderFillRectF(&renderer_, &rect);
 }
 
-void AdOverlay::Label(std::string_view text, const Area& area, float top, int pixelSize, SDL_Color colour) {
+void AdOverlay::Label(std::string_view text, const Area& box, int pixelSize, SDL_Color colour) {
     TextCache::Style style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale_)));
     style.colour = colour;
-    style.wrapWidth = static_cast<int>((area.width - 40.0f) * scale_);
+    style.box = {static_cast<int>(box.width * scale_), static_cast<int>(box.height * scale_)};
     const TextCache::Rendered label = texts_.Find(text, style);
     if (label.texture == nullptr) return;
     const float width = static_cast<float>(label.width);
-    const SDL_FRect where{(area.x + area.width / 2.0f) * scale_ - width / 2.0f, top * scale_, width,
-                          static_cast<float>(label.height)};
+    const float height = static_cast<float>(label.height);
+    const SDL_FRect where{(box.x + box.width / 2.0f) * scale_ - width / 2.0f,
+                          (box.y + box.height / 2.0f) * scale_ - height / 2.0f, width, height};
     SDL_RenderCopyF(&renderer_, label.texture, nullptr, &where);
 }
 

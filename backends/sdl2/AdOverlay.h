@@ -47,6 +47,8 @@ public:
     void Draw(Letterbox::Size picture);
 
     bool covers() const { return cards_.card().has_value(); }
+    // The share of the picture's height the banner takes at its bottom while it is shown alone.
+    float bottomShare() const;
 
 private:
     // A pointer that presses: the mouse's left button, or one finger of a touch screen.
@@ -68,15 +70,17 @@ private:
     void DrawCloseButton();
     void DrawBanner();
     void Fill(const Area& area, SDL_Color colour);
-    // `text` centred across `area` at `pixelSize` logical pixels, its top at `top`.
-    void Label(std::string_view text, const Area& area, float top, int pixelSize, SDL_Color colour);
+    // `text` centred in `box` at `pixelSize` logical pixels, or smaller where it would not fit
+    // (TextFit): never broken inside a word, never over the box's edge.
+    void Label(std::string_view text, const Area& box, int pixelSize, SDL_Color colour);
 
     SDL_Renderer& renderer_;
     TextCache texts_;
     services::AdCards& cards_;
     const services::LocalAdNetwork& network_;
-    float scale_ = 1.0f;         // picture pixels to the logical pixel, while drawing
-    std::vector<Pointer> held_;  // the presses the ads took that have not lifted yet
+    float scale_ = 1.0f;             // picture pixels to the logical pixel, while drawing
+    Letterbox::Size drawnAt_{0, 0};  // the picture's size in the frame before
+    std::vector<Pointer> held_;      // the presses the ads took that have not lifted yet
 };
 
 }  // namespace sdl2

@@ -3,20 +3,26 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 namespace sdl2 {
 
-// The line of text that lists the controls, shown over the bottom of the window until hidden
+// The strip of text that lists the controls, shown over the bottom of the window until hidden
 // again (H toggles it). Drawn in the window's own pixels, not in the game's picture, so it stays
-// readable in the hand-held view while the phone is on its side.
+// readable in the hand-held view while the phone is on its side. Each control stays whole on its line: the
+// lines break only between them.
 class ControlsOverlay {
 public:
-    static constexpr const char* kText =
-        "Mouse or touch: tap and hold   A/D or Left/Right: turn the phone   W/S or Up/Down: tip it   "
-        "Shift: hold the pose   Space: shake   Right button: drag to turn, flick to shake   "
-        "V: hand-held view   H: hide this";
+    static constexpr std::array<const char*, 8> kControls{"Mouse or touch: tap and hold",
+                                                          "A/D or Left/Right: turn the phone",
+                                                          "W/S or Up/Down: tip it",
+                                                          "Shift: hold the pose",
+                                                          "Space: shake",
+                                                          "Right button: drag to turn, flick to shake",
+                                                          "V: hand-held view",
+                                                          "H: hide this"};
 
     ControlsOverlay(SDL_Renderer& renderer, std::string fontPath);
     ~ControlsOverlay();
@@ -25,8 +31,11 @@ public:
 
     void Toggle() { shown_ = !shown_; }
     bool shown() const { return shown_; }
-    // Draws the text across the bottom of a window of `width` x `height` pixels, if shown.
-    void Draw(int width, int height);
+    // Draws the strip across a window of `width` x `height` pixels, if shown, standing on the
+    // row `bottom` (above what must stay in sight below it: the banner ad).
+    void Draw(int width, int height, int bottom);
+    // The lines as last laid out, a line break between them.
+    const std::string& lines() const { return lines_; }
 
 private:
     // Lays the text out again for a window of this size; false when the font cannot be read.
@@ -48,6 +57,7 @@ private:
     int laidOutHeight_ = 0;
     std::unique_ptr<TTF_Font, CloseFont> font_;
     std::unique_ptr<SDL_Texture, DestroyTexture> text_;
+    std::string lines_;
     int textWidth_ = 0;
     int textHeight_ = 0;
 };

@@ -49,7 +49,7 @@ render::Art::Found FrameArt::FindLabel(std::string_view text, const LabelStyle& 
     drawn.colour = ToSdl(style.colour);
     drawn.outline = ToSdl(style.outline);
     drawn.outlineWidth = style.outlineWidth;
-    drawn.wrapWidth = style.wrapWidth;
+    drawn.box = {style.boxWidth, style.boxHeight};
     drawn.align = ToAlign(style.alignment);
     const TextCache::Rendered rendered = texts_.Find(text, drawn);
     if (rendered.texture == nullptr) return {};

@@ -110,18 +110,42 @@ Letterbox::Size GameWindow::drawableSize() const {
     return size;
 }
 
+// The picture's largest size on the window's display, in drawable pixels.
+Letterbox::Size GameWindow::LargestPicture() const {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &display) != 0)
+        return {0, 0};
+    Letterbox::Size points;
+    SDL_GetWindowSize(window_.get(), &points.width, &points.height);
+    const Letterbox::Size pixels = drawableSize();
+    if (points.width <= 0 || points.height <= 0) return {0, 0};
+    Letterbox largest;
+    largest.Resize({display.w, display.h},
+                   {display.w * pixels.width / points.width, display.h * pixels.height / points.height});
+    return largest.pictureSize();
+}
+
 SDL_Texture* GameWindow::Picture(Letterbox::Size size) {
-    if (picture_ != nullptr && size.width == pictureSize_.width && size.height == pictureSize_.height)
+    if (picture_ != nullptr && size.width <= pictureRoom_.width && size.height <= pictureRoom_.height)
         return picture_.get();
+    // The first is made for the window as it opens, which most players never make larger: a
+    // software renderer draws a little slower into a texture larger than the picture.
+    Letterbox::Size room = size;
+    if (picture_ != nullptr) {
+        const Letterbox::Size largest = LargestPicture();
+        room = {std::max({size.width, largest.width, pictureRoom_.width}),
+                std::max({size.height, largest.height, pictureRoom_.height})};
+    }
     picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     size.width, size.height));
+                                     room.width, room.height));
     if (picture_ == nullptr) {
-        SDL_Log("no picture of %dx%d: %s", size.width, size.height, SDL_GetError());
+        SDL_Log("no picture of %dx%d: %s", room.width, room.height, SDL_GetError());
+        pictureRoom_ = {0, 0};
         return nullptr;
     }
     // Turned, the picture is shrunk to fit: smoothed, not dropped pixels.
     SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
-    pictureSize_ = size;
+    pictureRoom_ = room;
     return picture_.get();
 }
 
@@ -133,13 +157,21 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
     const float turn = handHeld_ ? phoneTurn : 0.0f;
     view.SetTurn(turn);
     SDL_Renderer* r = renderer_.get();
-    SDL_Texture* picture = Picture(view.pictureSize());
+    const Letterbox::Size size = view.pictureSize();
+    SDL_Texture* picture = Picture(size);
     if (picture != nullptr) {
         SDL_SetRenderTarget(r, picture);
+        // Black under the scene, and in the row and column past it, which a smoothed copy of the
+        // picture's edge would otherwise blend in from a larger picture drawn before.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        const SDL_Rect under{0, 0, std::min(size.width + 1, pictureRoom_.width),
+                             std::min(size.height + 1, pictureRoom_.height)};
+        SDL_RenderFillRect(r, &under);
+        const SDL_Rect inside{0, 0, size.width, size.height};
+        SDL_RenderSetViewport(r, &inside);
         scene_.Draw(scene);
-        if (overPicture_) overPicture_(view.pictureSize());
+        if (overPicture_) overPicture_(size);
         SDL_SetRenderTarget(r, nullptr);
     }
     SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
@@ -147,13 +179,22 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
     if (picture != nullptr) {
         const Letterbox::Rect d = view.destination();
         const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
+        const SDL_Rect source{0, 0, size.width, size.height};
         // Upright, a plain copy: a software renderer's turned copy makes a new surface each time.
         if (turn == 0.0f)
-            SDL_RenderCopyF(r, picture, nullptr, &where);
+            SDL_RenderCopyF(r, picture, &source, &where);
         else
-            SDL_RenderCopyExF(r, picture, nullptr, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
     }
-    controls_.Draw(drawable.width, drawable.height);
+    controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+}
+
+int GameWindow::ControlsBottom(const Letterbox& view) const {
+    const int bottom = view.drawable().height;
+    if (!controlsAbove_ || view.turn() != 0.0f) return bottom;
+    const Letterbox::Rect d = view.destination();
+    const float taken = d.y + d.height * (1.0f - controlsAbove_());
+    return std::min(bottom, static_cast<int>(std::floor(taken)));
 }
 
 GameWindow::Surface GameWindow::Capture(std::string& error) const {

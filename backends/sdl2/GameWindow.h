@@ -81,6 +81,9 @@ public:
     void SetPictureOverlay(std::function<void(Letterbox::Size picture)> draw) {
         overPicture_ = std::move(draw);
     }
+    // The share of the picture's height, at its bottom, that the controls' strip keeps clear of
+    // while the picture is upright: what is shown there over the game (the banner ad).
+    void KeepControlsAbove(std::function<float()> pictureShare) { controlsAbove_ = std::move(pictureShare); }
     SDL_Renderer& renderer() { return *renderer_; }
     const std::string& fontFile() const { return fontFile_; }
 
@@ -96,18 +99,26 @@ private:
     };
 
     GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir);
-    // The picture at the size the window wants; remade when the window is resized.
+    // The texture the picture is drawn into, at its top left corner: one texture for every size
+    // it fits, for SDL's GL renderers keep a framebuffer for each size a target texture ever had,
+    // and each holds on to the last texture of its size even once it is destroyed, so a texture
+    // made at each size the window took would stay for good. Made for the window as it opens,
+    // and again only to grow, then as large as the display lets the picture be.
     SDL_Texture* Picture(Letterbox::Size size);
+    Letterbox::Size LargestPicture() const;
+    // The row of the drawable the controls' strip stands on.
+    int ControlsBottom(const Letterbox& view) const;
 
     // Destroyed in reverse: the textures before their renderer, the renderer before its window.
     std::unique_ptr<SDL_Window, DestroyWindow> window_;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
     std::unique_ptr<SDL_Texture, DestroyTexture> picture_;
-    Letterbox::Size pictureSize_{0, 0};
+    Letterbox::Size pictureRoom_{0, 0};
     std::string fontFile_;
     SceneRenderer scene_;
     ControlsOverlay controls_;
     std::function<void(Letterbox::Size)> overPicture_;
+    std::function<float()> controlsAbove_;
     bool vsync_ = false;
     bool handHeld_ = false;
     bool minimised_ = false;

@@ -68,7 +68,11 @@ bool PictureAtlas::Take(std::string_view name, int width, int height, SDL_Textur
 void PictureAtlas::EndTaking() {
     if (!targeted_) return;
     SDL_SetRenderTarget(&renderer_, formerTarget_);
+    SDL_RenderSetScale(&renderer_, formerScale_.x, formerScale_.y);
+    SDL_RenderSetViewport(&renderer_, &formerViewport_);
+    SDL_RenderSetClipRect(&renderer_, formerClipped_ ? &formerClip_ : nullptr);
     targeted_ = false;
+    formerTarget_ = nullptr;
 }
 
 const SDL_FRect* PictureAtlas::Find(std::string_view name, int width, int height) const {
@@ -107,6 +111,10 @@ void PictureAtlas::Clear() {
 bool PictureAtlas::Target() {
     if (targeted_) return true;
     formerTarget_ = SDL_GetRenderTarget(&renderer_);
+    SDL_RenderGetViewport(&renderer_, &formerViewport_);
+    SDL_RenderGetScale(&renderer_, &formerScale_.x, &formerScale_.y);
+    formerClipped_ = SDL_RenderIsClipEnabled(&renderer_) == SDL_TRUE;
+    if (formerClipped_) SDL_RenderGetClipRect(&renderer_, &formerClip_);
     targeted_ = SDL_SetRenderTarget(&renderer_, texture_.get()) == 0;
     return targeted_;
 }

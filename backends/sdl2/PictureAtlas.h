@@ -79,8 +79,14 @@ private:
     int shelfTop_ = 0;
     int shelfHeight_ = 0;
     int shelfUsed_ = 0;
+    // What is drawn on while it takes pictures, put back after: SDL sets a target's whole size as
+    // its viewport and clips nothing, and the window draws into part of a larger texture.
     bool targeted_ = false;
     SDL_Texture* formerTarget_ = nullptr;
+    SDL_Rect formerViewport_{};
+    SDL_FPoint formerScale_{1.0f, 1.0f};
+    bool formerClipped_ = false;
+    SDL_Rect formerClip_{};
     std::unordered_map<Key, SDL_FRect, KeyHash, KeyEqual> places_;
 };
 

@@ -91,6 +91,12 @@ void RasterWorker::WaitUntilIdle() {
     idle_.wait(lock, [this] { return waiting_.empty() && !busy_; });
 }
 
+void RasterWorker::Forget() {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(waiting_, [](const Job& job) { return !job.keepIn; });
+    finished_.clear();
+}
+
 Surface RasterWorker::Rasterise(const std::vector<char>& svg, int width, int height) {
     return Stretched(RasteriseWhole(svg.data(), svg.size(), width, height), width, height);
 }

@@ -49,6 +49,10 @@ public:
     bool TakeFinished(Job& done);
     // Starts it and waits until every queued job is finished (they stay to be taken).
     void WaitUntilIdle();
+    // Drops the jobs still waiting and those finished but not taken, which no one wants any more
+    // (they were for the window's old size); those that keep their raster in a folder for the
+    // next launch are still drawn and kept there.
+    void Forget();
 
     // `svg` drawn at `width` x `height` pixels as RGBA, on whichever thread calls it.
     static Surface Rasterise(const std::vector<char>& svg, int width, int height);

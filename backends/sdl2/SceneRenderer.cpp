@@ -1,5 +1,6 @@
 #include "backends/sdl2/SceneRenderer.h"
 
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -43,24 +44,28 @@ void SceneRenderer::Draw(platform::Scene& scene) {
     texts_.EndFrame();
 }
 
-// Draws are placed in the renderer's coordinates: the logical size when one is set, otherwise the
-// pixels of the current target (SDL gives a target texture's size while one is set). Pictures and
-// labels are rasterised for the pixels they really cover, so that a logical size smaller than the
-// window does not blur them.
-bool SceneRenderer::MeasureTarget(platform::Vector2& size, float& pixelDensity) const {
-    int pixelsW = 0;
-    int pixelsH = 0;
-    SDL_GetRendererOutputSize(&renderer_, &pixelsW, &pixelsH);
-    int w = 0;
-    int h = 0;
-    SDL_RenderGetLogicalSize(&renderer_, &w, &h);
-    if (w <= 0 || h <= 0) {
-        w = pixelsW;
-        h = pixelsH;
+// Draws are placed in the renderer's coordinates: its viewport on the current target, in the
+// units of its logical size when one is set (SDL sets a target texture's own size as its logical
+// size, and the window draws into part of a larger texture). Pictures and labels are rasterised
+// for the pixels they really cover, so that a logical size smaller than the window does not blur
+// them.
+bool SceneRenderer::MeasureTarget(platform::Vector2& size, float& pixelDensity) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(&renderer_, &viewport);
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(&renderer_, &scaleX, &scaleY);
+    const auto pixelsW = static_cast<int>(std::lround(static_cast<float>(viewport.w) * scaleX));
+    const auto pixelsH = static_cast<int>(std::lround(static_cast<float>(viewport.h) * scaleY));
+    if (viewport.w <= 0 || viewport.h <= 0 || pixelsW <= 0 || pixelsH <= 0) return false;
+    size = {static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+    pixelDensity = scaleY;
+    if (pixelsW != drawnW_ || pixelsH != drawnH_) {
+        drawnW_ = pixelsW;
+        drawnH_ = pixelsH;
+        textures_.Resized(pixelsW, pixelsH);
+        texts_.Resized(pixelsW, pixelsH);
     }
-    if (w <= 0 || h <= 0 || pixelsH <= 0) return false;
-    size = {static_cast<float>(w), static_cast<float>(h)};
-    pixelDensity = static_cast<float>(pixelsH) / static_cast<float>(h);
     return true;
 }
 

@@ -44,7 +44,7 @@ public:
 private:
     // The target's size in the renderer's coordinates and how many pixels each takes; false when
     // there is nothing to draw on.
-    bool MeasureTarget(platform::Vector2& size, float& pixelDensity) const;
+    bool MeasureTarget(platform::Vector2& size, float& pixelDensity);
 
     SDL_Renderer& renderer_;
     TextureCache textures_;
@@ -52,6 +52,10 @@ private:
     FrameArt art_;
     render::DrawListBuilder builder_;
     std::unique_ptr<ListReplay> replay_;
+    // The target's pixels the last frame was drawn over: the caches let go of what was drawn for
+    // another size.
+    int drawnW_ = 0;
+    int drawnH_ = 0;
 };
 
 }  // namespace sdl2

@@ -33,6 +33,48 @@ constexpr float kLeastClear = 0.25f;
 // Smaller pictures draw in a few milliseconds: not worth a stand-in or a file.
 constexpr int kSmallestKept = 256 * 256;
 
+// Until the target's size is known, the reference display's.
+constexpr int kReferenceWidth = 1080;
+constexpr int kReferenceHeight = 1920;
+
+bool Large(int width, int height) {
+    return width * height > kLargestTurned;
+}
+
+std::size_t BudgetFor(int width, int height) {
+    return TextureCache::kScreensKept * 4u * static_cast<std::size_t>(std::max(width, 1)) *
+           static_cast<std::size_t>(std::max(height, 1));
+}
+
+std::size_t TextureBytes(SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+    return 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+}
+
+std::size_t SurfaceBytes(const SDL_Surface* surface) {
+    return surface == nullptr
+               ? 0
+               : static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch);
+}
+
+// Erases the rasters that `gone` picks, counting their bytes off `bytes`.
+template <typename Rasters, typename Gone>
+void EraseCounted(Rasters& rasters, std::size_t& bytes, const Gone& gone) {
+    std::erase_if(rasters, [&](const auto& r) {
+        if (!gone(r)) return false;
+        bytes -= r.bytes;
+        return true;
+    });
+}
+
+template <typename Rasters>
+void EraseCountedAt(Rasters& rasters, std::size_t& bytes, std::size_t index) {
+    bytes -= rasters[index].bytes;
+    rasters.erase(rasters.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
@@ -83,7 +125,9 @@ bool Opaque(SDL_Surface& surface) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer& renderer, std::string resourceDir)
-    : renderer_(renderer), resourceDir_(std::move(resourceDir)) {}
+    : renderer_(renderer),
+      resourceDir_(std::move(resourceDir)),
+      budget_(BudgetFor(kReferenceWidth, kReferenceHeight)) {}
 
 TextureCache::Found TextureCache::Find(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
@@ -115,6 +159,7 @@ const SDL_Surface* TextureCache::FindPixels(std::string_view image, float width,
 }
 
 const SDL_Surface* TextureCache::Pixels(Picture& picture, int width, int height) {
+    picture.pixelsAsked = frame_;
     if (picture.pixels && (!picture.vector || (picture.pixels->w == width && picture.pixels->h == height)))
         return picture.pixels.get();
     Surface drawn =
@@ -122,19 +167,27 @@ const SDL_Surface* TextureCache::Pixels(Picture& picture, int width, int height)
     if (drawn) drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     // Tried once, as a texture would be.
     if (!drawn) picture.unreadable = true;
-    picture.pixels = std::move(drawn);
+    KeepPixels(picture, std::move(drawn));
     return picture.pixels.get();
+}
+
+void TextureCache::KeepPixels(Picture& picture, Surface pixels) {
+    bytes_ -= SurfaceBytes(picture.pixels.get());
+    bytes_ += SurfaceBytes(pixels.get());
+    picture.pixels = std::move(pixels);
 }
 
 TextureCache::Found TextureCache::FindTurned(std::string_view image, float width, float height,
                                              float degrees) {
     Picture& picture = Load(image);
     if (picture.unreadable || !picture.vector) return {};
+    // Its turns are made from its pixels: while they are drawn, a new turn needs no new copy.
+    picture.pixelsAsked = frame_;
     // Room for all it may keep at a size, so that its turns growing in number later move none.
     if (picture.turned.capacity() == 0) picture.turned.reserve(kTurnsKept + kLargeTurnsPerPicture);
     const int w = render::RasterSizes::Exact(width);
     const int h = render::RasterSizes::Exact(height);
-    if (w * h > kLargestTurned) return FindLargeTurned(picture, w, h, degrees);
+    if (Large(w, h)) return FindLargeTurned(picture, w, h, degrees);
     if (picture.turnsFrame != frame_) {
         picture.turnsFrame = frame_;
         picture.turnsInFrame = 0;
@@ -187,7 +240,8 @@ TextureCache::Raster* TextureCache::TurnSlot(Picture& picture, int w, int h) {
         Raster& raster = picture.turned.emplace_back();
         raster.width = w;
         raster.height = h;
-        raster.texture = std::move(texture);
+        raster.lastDrawn = frame_;
+        Hold(raster, std::move(texture));
     }
     Raster* oldest = nullptr;
     for (Raster& r : picture.turned) {
@@ -228,19 +282,20 @@ TextureCache::Found TextureCache::FindLargeTurned(Picture& picture, int w, int h
 // turns when it has as many as it may keep.
 TextureCache::Raster& TextureCache::KeepLargeTurned(Picture& picture, int w, int h, Texture texture,
                                                     bool opaque) {
-    const auto large = [](const Raster& r) { return r.width * r.height > kLargestTurned; };
+    const auto large = [](const Raster& r) { return Large(r.width, r.height); };
     if (static_cast<std::size_t>(std::count_if(picture.turned.begin(), picture.turned.end(), large)) >=
         kLargeTurnsPerPicture) {
         auto oldest = picture.turned.end();
         for (auto r = picture.turned.begin(); r != picture.turned.end(); ++r)
             if (large(*r) && (oldest == picture.turned.end() || r->lastDrawn < oldest->lastDrawn)) oldest = r;
+        bytes_ -= oldest->bytes;
         picture.turned.erase(oldest);
     }
     Raster& raster = picture.turned.emplace_back();
     raster.width = w;
     raster.height = h;
     SDL_QueryTexture(texture.get(), nullptr, nullptr, &raster.pixelWidth, &raster.pixelHeight);
-    raster.texture = std::move(texture);
+    Hold(raster, std::move(texture));
     raster.opaque = opaque;
     return raster;
 }
@@ -410,7 +465,7 @@ TextureCache::Found TextureCache::Keep(Picture& picture, int width, int height, 
         // Its textures made before may be named in the frame's draw list: they are let go once
         // idle, as the picture is never found again.
         picture.unreadable = true;
-        std::erase_if(picture.rasters, [](const Raster& r) { return r.texture == nullptr; });
+        EraseCounted(picture.rasters, bytes_, [](const Raster& r) { return r.texture == nullptr; });
         return {};
     }
     // What the worker is drawing at this size is already here; its copy is dropped on arrival.
@@ -418,7 +473,7 @@ TextureCache::Found TextureCache::Keep(Picture& picture, int width, int height, 
     if (raster == nullptr) raster = &picture.rasters.emplace_back();
     raster->width = width;
     raster->height = height;
-    raster->texture = std::move(texture);
+    Hold(*raster, std::move(texture));
     raster->pixelWidth = pixelWidth;
     raster->pixelHeight = pixelHeight;
     raster->opaque = opaque;
@@ -444,7 +499,7 @@ void TextureCache::Upload(RasterWorker::Job& job) {
     bool opaque = false;
     raster->pixelWidth = job.surface ? job.surface->w : 0;
     raster->pixelHeight = job.surface ? job.surface->h : 0;
-    raster->texture = ToTexture(job.surface, opaque);
+    Hold(*raster, ToTexture(job.surface, opaque));
     raster->opaque = opaque;
     raster->visible = raster->texture && !opaque ? VisibleParts(*job.surface) : std::vector<SDL_Rect>{};
     raster->lastDrawn = frame_;
@@ -453,9 +508,16 @@ void TextureCache::Upload(RasterWorker::Job& job) {
     if (!raster->texture)
         std::erase_if(found->second.rasters, [](const Raster& r) { return r.texture == nullptr; });
     else
-        std::erase_if(found->second.rasters, [&](const Raster& r) {
+        EraseCounted(found->second.rasters, bytes_, [&](const Raster& r) {
             return r.standsForWidth == job.width && r.standsForHeight == job.height;
         });
+}
+
+void TextureCache::Hold(Raster& raster, Texture texture) {
+    bytes_ -= raster.bytes;
+    raster.bytes = TextureBytes(texture.get());
+    bytes_ += raster.bytes;
+    raster.texture = std::move(texture);
 }
 
 Texture TextureCache::ToTexture(const Surface& surface, bool& opaque) {
@@ -509,24 +571,100 @@ std::vector<SDL_Rect> TextureCache::VisibleParts(SDL_Surface& surface) {
     return parts;
 }
 
+void TextureCache::Resized(int width, int height) {
+    budget_ = BudgetFor(width, height);
+    resized_ = true;
+    // What the worker was to draw for the old size is wanted no more: the rasters that wait for
+    // it go with it.
+    worker_.Forget();
+    for (auto& [name, picture] : pictures_)
+        std::erase_if(picture.rasters, [](const Raster& r) { return r.texture == nullptr; });
+}
+
 void TextureCache::EndFrame() {
     RasterWorker::Job job;
     for (int i = 0; i < kUploadsPerFrame && worker_.TakeFinished(job); ++i) Upload(job);
     // What the first frame queued, the exact rasters of its stand-ins first, is drawn from now.
     worker_.Start();
+    if (resized_) LetGoOfOldSize();
+    resized_ = false;
+    while (bytes_ > budget_)
+        if (!LetGoOfLeastLatelyDrawn()) break;
     ++frame_;
-    if (frame_ % kSweepEvery != 0) return;
-    const auto idle = [this](const Raster& r) {
-        return r.texture != nullptr && r.lastDrawn + kIdleFrames < frame_;
-    };
+    if (frame_ % kSweepEvery == 0) LetGoOfIdle();
+}
+
+// The first frame at a new size has drawn what it shows: the rest was drawn for the old one.
+void TextureCache::LetGoOfOldSize() {
+    const auto old = [this](const Raster& r) { return r.lastDrawn < frame_; };
+    for (auto& [name, picture] : pictures_) {
+        EraseCounted(picture.rasters, bytes_,
+                     [&](const Raster& r) { return r.texture != nullptr && old(r); });
+        EraseCounted(picture.turned, bytes_, old);
+        if (picture.pixelsAsked < frame_) KeepPixels(picture, nullptr);
+    }
+}
+
+void TextureCache::LetGoOfIdle() {
+    const auto idle = [this](std::uint64_t lastDrawn) { return lastDrawn + kIdleFrames < frame_; };
     // A picture's small turns go together once none has been asked for a while: while it is
     // drawn, the textures its turns take stay, even those that hold no turn yet.
-    const auto large = [](const Raster& r) { return r.width * r.height > kLargestTurned; };
     for (auto& [name, picture] : pictures_) {
-        std::erase_if(picture.rasters, idle);
-        const bool turnsIdle = picture.turnsFrame + kIdleFrames < frame_;
-        std::erase_if(picture.turned, [&](const Raster& r) { return large(r) ? idle(r) : turnsIdle; });
+        EraseCounted(picture.rasters, bytes_,
+                     [&](const Raster& r) { return r.texture != nullptr && idle(r.lastDrawn); });
+        const bool turnsIdle = idle(picture.turnsFrame);
+        EraseCounted(picture.turned, bytes_, [&](const Raster& r) {
+            return Large(r.width, r.height) ? idle(r.lastDrawn) : turnsIdle;
+        });
+        if (idle(picture.pixelsAsked)) KeepPixels(picture, nullptr);
     }
+}
+
+// What may go is one of a picture's rasters, one of its large turns, all its small turns together,
+// or its copy of its pixels.
+bool TextureCache::LetGoOfLeastLatelyDrawn() {
+    enum class Part { Upright, LargeTurn, SmallTurns, Pixels };
+    Picture* owner = nullptr;
+    Part part = Part::Upright;
+    std::size_t index = 0;
+    std::uint64_t oldest = frame_;
+    const auto consider = [&](Picture& picture, Part what, std::size_t at, std::uint64_t drawn) {
+        if (drawn >= oldest) return;
+        owner = &picture;
+        part = what;
+        index = at;
+        oldest = drawn;
+    };
+    for (auto& [name, picture] : pictures_) {
+        for (std::size_t i = 0; i < picture.rasters.size(); ++i)
+            if (picture.rasters[i].texture) consider(picture, Part::Upright, i, picture.rasters[i].lastDrawn);
+        bool smallTurns = false;
+        for (std::size_t i = 0; i < picture.turned.size(); ++i) {
+            const Raster& turn = picture.turned[i];
+            if (Large(turn.width, turn.height))
+                consider(picture, Part::LargeTurn, i, turn.lastDrawn);
+            else
+                smallTurns = true;
+        }
+        if (smallTurns) consider(picture, Part::SmallTurns, 0, picture.turnsFrame);
+        if (picture.pixels) consider(picture, Part::Pixels, 0, picture.pixelsAsked);
+    }
+    if (owner == nullptr) return false;
+    switch (part) {
+        case Part::Upright:
+            EraseCountedAt(owner->rasters, bytes_, index);
+            break;
+        case Part::LargeTurn:
+            EraseCountedAt(owner->turned, bytes_, index);
+            break;
+        case Part::SmallTurns:
+            EraseCounted(owner->turned, bytes_, [](const Raster& r) { return !Large(r.width, r.height); });
+            break;
+        case Part::Pixels:
+            KeepPixels(*owner, nullptr);
+            break;
+    }
+    return true;
 }
 
 void TextureCache::TakeAllPrepared() {

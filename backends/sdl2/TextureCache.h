@@ -30,7 +30,9 @@ namespace sdl2 {
 // large pictures are drawn at half their size, standing in until their exact rasters come from
 // the worker, so that the game is on screen sooner. A PNG is read once at
 // its own size. A file that is missing or unreadable is tried once and then reads as none, and the
-// caller draws its flat colour. Textures not drawn for a while are let go.
+// caller draws its flat colour. Textures not drawn for a while are let go, and so are those drawn
+// for the window's old size once it has another; beyond kScreensKept screens' worth of pixels,
+// those drawn least lately go first.
 class TextureCache {
 public:
     struct Found {
@@ -74,9 +76,19 @@ public:
     // size and read back from there at the next launch (the loading screen's backdrop takes
     // longer to draw than the rest of the launch); set before the first frame.
     void KeepFirstRastersIn(std::filesystem::path folder) { folder_.emplace(std::move(folder)); }
+    // Called at the start of the first frame drawn over a target of another size than the frame
+    // before (the window was resized), with the target's new size in pixels: what was drawn for
+    // the old size goes at the end of that frame, but what the frame draws too, and so does what
+    // the worker had still to draw (but what it keeps in the folder for the next launch).
+    void Resized(int width, int height);
     // Called once a frame: takes what the worker finished and lets go of textures that have not
-    // been drawn for a while.
+    // been drawn for a while, were drawn for an old size, or are more than the cache keeps.
     void EndFrame();
+    // The bytes of pixels in the cache's textures and its copies of pictures' pixels, and the
+    // most it keeps past a frame (but what that frame drew): kScreensKept times the target's.
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    static constexpr std::size_t kScreensKept = 12;
     // Waits for the worker and takes everything it drew.
     void TakeAllPrepared();
 
@@ -90,8 +102,9 @@ private:
         bool opaque = false;
         std::vector<SDL_Rect> visible;
         std::uint64_t lastDrawn = 0;
-        int turn = 0;          // in steps, for a small turned one
-        float degrees = 0.0f;  // exactly, for a large one
+        std::size_t bytes = 0;  // of its texture
+        int turn = 0;           // in steps, for a small turned one
+        float degrees = 0.0f;   // exactly, for a large one
         // For one of the first frame's drawn at half size, the exact size it stands in for
         // until the worker has drawn that.
         int standsForWidth = 0;
@@ -112,6 +125,7 @@ private:
         // frames running holds still. A few, for a picture shown at several sizes at once.
         std::array<Wanted, 4> wanted{};
         Surface pixels;  // the copy FindPixels hands out, and that turned ones are made from
+        std::uint64_t pixelsAsked = 0;
         std::vector<Raster> turned;
         // The turn a large picture was last asked for, and in which frame.
         float lastLargeTurn = 0.0f;
@@ -127,9 +141,10 @@ private:
 
     Picture& Load(std::string_view image);
     const SDL_Surface* Pixels(Picture& picture, int width, int height);
+    void KeepPixels(Picture& picture, Surface pixels);
     Found FindLargeTurned(Picture& picture, int w, int h, float degrees);
     Raster* TurnSlot(Picture& picture, int w, int h);
-    static Raster& KeepLargeTurned(Picture& picture, int w, int h, Texture texture, bool opaque);
+    Raster& KeepLargeTurned(Picture& picture, int w, int h, Texture texture, bool opaque);
     static SDL_Point TurnedSize(const SDL_Surface& upright, float angle);
     static bool MakeRoom(Surface& surface, int w, int h);
     static void Turn(const SDL_Surface& upright, float angle, SDL_Surface& out, SDL_Point size);
@@ -147,12 +162,21 @@ private:
     void Upload(RasterWorker::Job& job);
     Texture ToTexture(const Surface& surface, bool& opaque);
     static std::vector<SDL_Rect> VisibleParts(SDL_Surface& surface);
+    // Gives `raster` its texture, counting its bytes.
+    void Hold(Raster& raster, Texture texture);
+    void LetGoOfOldSize();
+    void LetGoOfIdle();
+    // Lets go of what was drawn least lately, but not in this frame; false when nothing is left.
+    bool LetGoOfLeastLatelyDrawn();
 
     SDL_Renderer& renderer_;
     std::string resourceDir_;
     std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
     std::uint64_t frame_ = 1;
-    Surface turning_;  // where small pictures are turned before they go into their texture
+    std::size_t bytes_ = 0;
+    std::size_t budget_;
+    bool resized_ = false;  // this frame is the first at the target's size
+    Surface turning_;       // where small pictures are turned before they go into their texture
     std::optional<RasterFolder> folder_;
     RasterWorker worker_;  // last: it stops before the pictures it reads go
 };

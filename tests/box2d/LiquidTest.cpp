@@ -143,9 +143,10 @@ TEST_F(LiquidTest, FortyOneToppingsFloatOrSinkByTheirDensityAndStayInTheCup) {
     EXPECT_LT(denseSum / static_cast<float>(41 - light), Bottom() + quarter);
 }
 
-// A full glass tipped 60 degrees holds its tea no higher than its lower rim: a cheese foam let go
-// near that rim floats up to it, not on up to the level and out over the edge.
-TEST_F(LiquidTest, AFloatingToppingInATippedGlassRidesNoHigherThanItsRim) {
+// A full glass tipped 60 degrees holds its tea up to the level inside it, its lid closed over the
+// rim: a cheese foam let go near the lower side of the rim, sent toward the mouth, floats up to the
+// level and rides it in the glass, not on out over the edge where the tea would carry it no more.
+TEST_F(LiquidTest, AFloatingToppingInATippedGlassRidesTheLevelInsideIt) {
     ASSERT_NO_FATAL_FAILURE(FillCup());
     cup->canAcceleration = false;
     // Turned over a third of a second, as the phone turns it: the walls sweep, they do not jump.
@@ -153,16 +154,33 @@ TEST_F(LiquidTest, AFloatingToppingInATippedGlassRidesNoHigherThanItsRim) {
         cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(-3.0f * static_cast<float>(i)));
         Frames(1);
     }
-    platform::Rigidbody2D& foam = Drop(11);
+    platform::Rigidbody2D& foam = Drop(kCheeseFoam);
     foam.transform().SetPosition(cup->transform().TransformPoint({3.0f, 7.4f, 0.0f}));
-    foam.velocity = {};
-    const float brim = liquid().BrimHeight();
-    ASSERT_LT(brim, Surface() - 3.0f) << "the rim dips well under the level";
+    foam.velocity = cup->transform().up().xy() * 3.0f;
+    ASSERT_LT(cup->transform().TransformPoint({GameScene::kCupRimHalfWidth, GameScene::kCupRimY, 0.0f}).y,
+              Surface() - 3.0f)
+        << "the rim dips well under the level";
+    float nearestTheRim = GameScene::kCupRimY;
     for (int frame = 0; frame < 3 * 60; ++frame) {
         Frames(1);
         ASSERT_TRUE(Held(*cup, foam)) << "floated out at frame " << frame;
+        nearestTheRim = std::min(nearestTheRim,
+                                 GameScene::kCupRimY - cupscene::InCup(*cup, foam).y - cupscene::Reach(foam));
     }
-    EXPECT_LT(foam.transform().position().y, brim + 0.1f) << "riding half out, at the rim";
+    EXPECT_LT(nearestTheRim, 0.05f) << "never reached the lid";
+    // Half out, as it floats in the upright cup.
+    EXPECT_NEAR(foam.transform().position().y, Surface(), 0.1f) << "not riding the level";
+}
+
+// The tea is only in the glass: a cheese foam let go beside it, under the level but outside the
+// wall, finds nothing to float on and falls past the glass's floor.
+TEST_F(LiquidTest, NothingFloatsBesideTheGlass) {
+    ASSERT_NO_FATAL_FAILURE(FillCup());
+    platform::Rigidbody2D& foam = Drop(kCheeseFoam);
+    foam.transform().SetPosition({GameScene::kCupRimHalfWidth + 2.0f, Surface() - 1.0f, 0.0f});
+    foam.velocity = {};
+    Frames(2 * 60);
+    EXPECT_LT(foam.transform().position().y, Bottom()) << "held up by tea outside the glass";
 }
 
 struct FloatCase {

@@ -358,6 +358,44 @@ TEST(SqlitePreferenceStoreFile, AFloatBeyondFloatsRangeReadsAsAbsent) {
     }
 }
 
+// An int the file holds beyond int's range is no count the game kept: it reads as absent rather
+// than as some other count cut down from it.
+TEST(SqlitePreferenceStoreFile, AnIntBeyondIntsRangeReadsAsAbsent) {
+    TempFolder folder;
+    const fs::path file = folder / "preferences.sqlite3";
+    const auto store = OpenStore(file);
+    constexpr int kDefault = 7;
+    struct Case {
+        const char* stored;       // as SQL
+        std::optional<int> read;  // none: absent
+    };
+    const std::vector<Case> cases = {
+        {"4294967296", std::nullopt},  // 2^32, which cut to an int reads as 0
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"2147483647", std::numeric_limits<int>::max()},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"41", 41},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        Sql(file,
+            "INSERT INTO preference VALUES ('k" + std::to_string(i) + "', 'int', " + cases[i].stored + ")");
+    const SqlitePreferenceStore::Values all = store->ReadAll();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.stored);
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(store->GetInt(key, kDefault), c.read.value_or(kDefault));
+        const auto listed = all.find(key);
+        if (!c.read) {
+            EXPECT_EQ(listed, all.end());
+        } else {
+            ASSERT_NE(listed, all.end());
+            EXPECT_EQ(std::get<int>(listed->second), *c.read);
+        }
+    }
+}
+
 // A write reaches the log at once; only a save (or closing the store) carries it into the
 // database file and syncs it, and then the file alone holds it: a copy of the file without its
 // log has it.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/overlay/OverlayWindow.h"
@@ -32,6 +35,37 @@ void LandFingers(std::initializer_list<SDL_FingerID> fingers, float x, float y) 
         SDL_Event down = FingerEvent(SDL_FINGERDOWN, finger, x, y);
         SDL_PushEvent(&down);
     }
+}
+
+// The characters the overlay's last frame shows in full, in the order it drew them: each glyph
+// ImGui drew is told by where it lies in the font's atlas, and one that its clip rectangle cuts
+// is not shown. Spaces draw nothing and are not there.
+std::string ShownText() {
+    const ImFont& font = *ImGui::GetFont();
+    std::map<std::pair<float, float>, const ImFontGlyph*> glyphs;
+    for (const ImFontGlyph& g : font.Glyphs)
+        if (g.Visible != 0) glyphs[{g.U0, g.V0}] = &g;
+    std::string shown;
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& list = *data.CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            const unsigned end = cmd.IdxOffset + cmd.ElemCount;
+            for (unsigned i = cmd.IdxOffset; i + 2 < end; ++i) {
+                const ImDrawVert& a = list.VtxBuffer[static_cast<int>(list.IdxBuffer[static_cast<int>(i)])];
+                const ImDrawVert& c =
+                    list.VtxBuffer[static_cast<int>(list.IdxBuffer[static_cast<int>(i + 2)])];
+                const auto found = glyphs.find({a.uv.x, a.uv.y});
+                if (found == glyphs.end() || c.uv.x != found->second->U1 || c.uv.y != found->second->V1)
+                    continue;
+                const bool whole = a.pos.x >= cmd.ClipRect.x - 0.5f && c.pos.x <= cmd.ClipRect.z + 0.5f &&
+                                   a.pos.y >= cmd.ClipRect.y - 0.5f && c.pos.y <= cmd.ClipRect.w + 0.5f;
+                if (whole && found->second->Codepoint < 0x80)
+                    shown += static_cast<char>(found->second->Codepoint);
+            }
+        }
+    }
+    return shown;
 }
 
 // F1 opens the overlay over the game's picture and closes it again; closed, it leaves the
@@ -159,6 +193,26 @@ TEST_F(OverlayWindow, AThreeFingerTapShowsAndHidesTheOverlay) {
     LandFingers({41}, 0.05f, 0.05f);
     EXPECT_EQ(handOver(), std::vector<bool>{false});
     EXPECT_FALSE(Send(Lifting(41, 0.05f, 0.05f)));
+}
+
+// A key longer than its column shows whole, over as many lines as it takes, in the stored
+// preferences and in the remote values, however narrow the window.
+TEST_F(OverlayWindow, LongKeysShowWholeInTheirColumns) {
+    const std::string key = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
+    SDL_SetWindowSize(&window->sdlWindow(), 390, 844);
+    // The game applies the remote value, and stores it, once it has fetched it.
+    game.platform.services.remoteConfig.serverTemplate = {{key, "15"}};
+    Frames(600);
+    Key(SDL_SCANCODE_F1);
+    Key(SDL_SCANCODE_F1, false);
+    Frames(2);
+    Snapshot("overlay-long-keys");
+    const std::string shown = ShownText();
+    ASSERT_NE(shown.find("Remoteconfiguration"), std::string::npos) << shown;
+    const std::size_t preference = shown.find(key);
+    ASSERT_NE(preference, std::string::npos) << shown;
+    EXPECT_NE(shown.find(key, preference + key.size()), std::string::npos)
+        << "the remote value's too: " << shown;
 }
 
 }  // namespace

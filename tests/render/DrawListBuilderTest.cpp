@@ -458,8 +458,8 @@ struct Aligned {
     float left;  // of the 480 x 144 canvas pixels' box, in units
 };
 
-// A label is asked for at the size it is shown at, wrapped to its box's width, and placed in its
-// box by its alignment, centred in its height.
+// A label is asked for at the size it is shown at, to fit its box, and placed in its box by its
+// alignment, centred in its height.
 TEST(DrawListBuilderTest, ALabelSitsInItsBoxByItsAlignment) {
     for (const Aligned a :
          {Aligned{platform::TextAlignment::Left, 75.0f}, Aligned{platform::TextAlignment::Centre, 121.0f},
@@ -480,7 +480,8 @@ TEST(DrawListBuilderTest, ALabelSitsInItsBoxByItsAlignment) {
         const render::Art::LabelStyle& style = d.art.labels[0];
         // 64 canvas pixels are 16 units here, rasterised at the half-octave step above that.
         EXPECT_EQ(style.pixelSize, 16);
-        EXPECT_EQ(style.wrapWidth, 120);
+        EXPECT_EQ(style.boxWidth, 120);
+        EXPECT_EQ(style.boxHeight, 36);
         EXPECT_EQ(style.alignment, a.alignment);
         EXPECT_EQ(label->quad.placement, render::Placement::Upright);
         EXPECT_FALSE(label->quad.opaque);

@@ -13,9 +13,13 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/TraceWriter.h"
+#include "gameplay/GameplayManager.h"
+#include "gameplay/Spaceship.h"
 #include "platform/EngineHost.h"
 #include "platform/Physics2D.h"
+#include "platform/Resources.h"
 #include "platform/host/SceneObject.h"
+#include "scene/GameScene.h"
 #include "tests/support/SceneGame.h"
 
 namespace scenariotest {
@@ -115,6 +119,57 @@ TEST(InvariantCheckerTest, TheRulesFollowedFromEventsTellAKeptOneFromABrokenOne)
             ASSERT_TRUE(checker.failure()) << c.what;
             EXPECT_EQ(checker.failure()->invariant, c.broken) << c.what;
             EXPECT_EQ(checker.failure()->frame, 7) << c.what;
+        }
+    }
+}
+
+// The glass rule reads the scene after a frame: a topping in play out of the glass breaks it while
+// the gravity rests, and not once the end of a drink has turned the gravity to tip them out, nor
+// while it is one of the DIY toppings hidden until the shaken drink takes them back.
+TEST(InvariantCheckerTest, AToppingOutOfTheGlassBreaksTheGlassRuleOnlyUntilTheGravityTurns) {
+    struct Case {
+        const char* what;
+        platform::Vector2 where;  // in the cup's frame
+        bool gravityTurned;
+        bool hidden;
+        const char* broken;
+    };
+    const Case cases[] = {
+        {"on the floor", {0.0f, GameScene::kCupFloorY + 0.5f}, false, false, nullptr},
+        {"just under the rim", {0.0f, GameScene::kCupRimY - 0.1f}, false, false, nullptr},
+        {"over the rim", {0.0f, GameScene::kCupRimY + 0.5f}, false, false, "glass"},
+        {"through a side", {GameScene::kCupRimHalfWidth + 0.2f, 0.0f}, false, false, "glass"},
+        {"under the floor", {0.0f, GameScene::kCupFloorY - 0.2f}, false, false, "glass"},
+        {"over the rim once the gravity turned", {0.0f, GameScene::kCupRimY + 0.5f}, true, false, nullptr},
+        {"hidden over the rim", {0.0f, GameScene::kCupRimY + 0.5f}, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SceneGame game;
+        game.Build();
+        game.Frames(1);
+        GameplayManager& gameplay = *game.built.gameplay;
+        gameplay.StartGame(7);
+        gameplay.InputTopping(game.scene().resources().LoadTemplate("Topping/Topping 0/GameObject"), 0);
+        game.Frames(1);
+        // The cup on its side, so that its own frame is not the world's.
+        Spaceship& cup = *game.built.cup;
+        cup.transform().SetRotation(platform::Quaternion::AboutViewAxis(-90.0f));
+        if (c.gravityTurned) gameplay.ChangeGravity();
+        platform::SceneObject& topping = *gameplay.listTopping.front();
+        topping.transform().SetPosition(cup.transform().TransformPoint({c.where.x, c.where.y, 0.0f}));
+        topping.SetActive(!c.hidden);
+
+        InvariantChecker checker({});
+        checker.Attach(game.scene());
+        checker.Enable();
+        checker.AfterFrame(game.scene());
+        if (c.broken == nullptr) {
+            EXPECT_FALSE(checker.failure()) << c.what << ": " << checker.failure()->detail;
+        } else {
+            ASSERT_TRUE(checker.failure()) << c.what;
+            EXPECT_EQ(checker.failure()->invariant, c.broken) << c.what;
+            EXPECT_NE(checker.failure()->detail.find("'Topping 0_00'"), std::string::npos)
+                << checker.failure()->detail;
         }
     }
 }

@@ -79,6 +79,12 @@ protected:
         return platform::Vector2{static_cast<float>(sumX / count), static_cast<float>(sumY / count)};
     }
     static bool IsBars(SDL_Color c) { return c.r == 43 && c.g == 30 && c.b == 26; }
+    // Where the marker shows in the window, mapped back to the game's logical pixels.
+    platform::Vector2 MarkerSeen(const SDL_Surface& shot) const {
+        const std::optional<platform::Vector2> marker = MarkerCentre(shot);
+        EXPECT_TRUE(marker.has_value());
+        return marker ? view.ToLogical(*marker) : platform::Vector2{};
+    }
 
     SceneGame game;
     std::unique_ptr<sdl2::GameWindow> window;
@@ -123,6 +129,42 @@ TEST_P(GameWindowTest, TheWindowShowsThePhonesScreenUprightByDefault) {
     for (const auto& [x, y] :
          {std::pair{2, 2}, {shot->w - 3, 2}, {2, shot->h - 3}, {shot->w - 3, shot->h - 3}})
         EXPECT_FALSE(IsBars(Pixel(*shot, x, y))) << "the picture reaches the corner " << x << ", " << y;
+}
+
+// The window resized, the picture is drawn into the texture it has while it fits, and made again
+// only to grow, then as large as the display lets the picture be: SDL's GL renderers keep the
+// last target texture of every size for good, so a texture for each size the window took would
+// stay. At every size the marker is still where the pointer lands.
+TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
+    SDL_Texture* drawnInto = nullptr;
+    window->SetPictureOverlay(
+        [&](sdl2::Letterbox::Size) { drawnInto = SDL_GetRenderTarget(&window->renderer()); });
+    const auto shotAt = [&](int width, int height) {
+        SDL_SetWindowSize(&window->sdlWindow(), width, height);
+        const auto shot = Shot(GetParam());
+        EXPECT_NE(shot, nullptr);
+        if (shot == nullptr) return;
+        EXPECT_EQ(shot->w, width);
+        const platform::Vector2 seen = MarkerSeen(*shot);
+        EXPECT_NEAR(seen.x, kMarkerLogical.x, 12.0f) << width << "x" << height;
+        EXPECT_NEAR(seen.y, kMarkerLogical.y, 12.0f) << width << "x" << height;
+    };
+    Shot(GetParam());
+    SDL_Texture* opened = drawnInto;
+    ASSERT_NE(opened, nullptr);
+    for (const SDL_Point size : {SDL_Point{300, 500}, SDL_Point{250, 640}, SDL_Point{380, 300}}) {
+        shotAt(size.x, size.y);
+        EXPECT_EQ(drawnInto, opened) << size.x << "x" << size.y;
+    }
+    // The dummy display is 1024 x 768.
+    shotAt(1000, 760);
+    SDL_Texture* grown = drawnInto;
+    EXPECT_NE(grown, opened) << "larger than the window opened";
+    for (const SDL_Point size : {SDL_Point{700, 500}, SDL_Point{320, 460}, SDL_Point{1024, 768}}) {
+        shotAt(size.x, size.y);
+        EXPECT_EQ(drawnInto, grown) << size.x << "x" << size.y;
+    }
+    window->SetPictureOverlay(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, GameWindowTest, ::testing::Values(0.0f, 90.0f, -37.0f, 180.0f),

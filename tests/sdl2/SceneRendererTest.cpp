@@ -240,10 +240,8 @@ TEST_P(HiddenScreen, DrawsNothing) {
 INSTANTIATE_TEST_SUITE_P(Screens, HiddenScreen,
                          ::testing::Values("MainPanel", "ListWaterPanel", "DIYPanel", "ShakePanel"));
 
-TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
-    RenderedGame r;
-    r.UseCatalogue(SceneGame::SmallCatalogue(2, 10, 2));
-    r.BuildOnMenu();
+// From the menu to a drink's gameplay screen, its topping list opened all the way.
+void OpenToppingList(RenderedGame& r) {
     r.game.Frames(1);
     r.Click("ButtonPlay");
     r.game.Frames(2);
@@ -251,12 +249,79 @@ TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
     r.game.Frames(2);
     r.Click("ButtonSelectTopping");
     r.game.Frames(8);
+}
+
+TEST(SceneRendererTest, AnOpenListShowsOnlyTheRowsInsideItsWindow) {
+    RenderedGame r;
+    r.UseCatalogue(SceneGame::SmallCatalogue(2, 10, 2));
+    r.BuildOnMenu();
+    OpenToppingList(r);
     r.Snapshot("topping-list");
     const std::uint32_t row = r.game.content.catalogue.toppings()[0].colour >> 8u;
     // The window hangs from (4.5, 6.2) to 9.9 units below it; rows are 1.67 units apart.
     const auto rowCentre = [](int i) { return 6.2f - 1.6667f * (static_cast<float>(i) + 0.5f); };
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(r.PixelAt(4.5f, rowCentre(i)), row)) << "row " << i;
     for (int i = 6; i < 10; ++i) EXPECT_FALSE(Near(r.PixelAt(4.5f, rowCentre(i)), row, 40)) << "row " << i;
+}
+
+// What each column of a stretch of the target shows that another frame does not: the lowest row
+// that differs in each, or -1 where none does.
+std::vector<int> LowestDifferences(const RenderedGame& r, const std::vector<std::uint8_t>& a,
+                                   const std::vector<std::uint8_t>& b, int left, int right) {
+    std::vector<int> lowest(static_cast<std::size_t>(right - left), -1);
+    const int pitch = r.target->pitch;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * pitch + 4 * x);
+            if (!std::equal(a.begin() + static_cast<long>(at), a.begin() + static_cast<long>(at) + 3,
+                            b.begin() + static_cast<long>(at)))
+                lowest[static_cast<std::size_t>(x - left)] = y;
+        }
+    return lowest;
+}
+
+// With the shipped art, the open topping list's rows end where its frame does, column by column:
+// the last row the window shows, whole or cut off, never hangs below the frame's picture. The
+// frame is drawn alone (its rows hidden) and with its rows, over the same game.
+TEST(SceneRendererTest, AnOpenListsLastRowEndsWithinItsFrame) {
+    RenderedGame r(2);
+    r.BuildOnMenu({}, BUBBLETEA_RESOURCE_DIR);
+    OpenToppingList(r);
+    platform::SceneObject& window = r.Object("ScrollViewTopping");
+    platform::SceneObject& rows = window.transform().GetChild(0).gameObject();
+    // At the list's start, and scrolled half a row on so that the window cuts a row in two.
+    for (const float scrolled : {0.0f, 80.0f}) {
+        rows.GetComponent<platform::UiRect>()->SetAnchoredPosition({0.0f, scrolled});
+        r.game.Frames(1);
+        // Drawn a few times: a picture that just changed size is drawn exactly once it holds
+        // still, and those drawn on the side must have arrived.
+        for (int i = 0; i < 3; ++i) {
+            r.Draw();
+            r.scene->WaitForPictures();
+        }
+        window.SetActive(false);
+        r.Draw();
+        const std::vector<std::uint8_t> without = r.Pixels();
+        window.SetActive(true);
+        rows.SetActive(false);
+        r.Draw();
+        const std::vector<std::uint8_t> frame = r.Pixels();
+        rows.SetActive(true);
+        r.Snapshot("list-end-" + std::to_string(static_cast<int>(scrolled)));
+        const std::vector<std::uint8_t> full = r.Pixels();
+        // The list's column: 170 canvas pixels about 4.5 units right of the middle.
+        const int left = r.width / 2 + static_cast<int>(4.5f * r.pixelsPerUnit) - 170 * r.width / 1080 / 2;
+        const int right = left + 170 * r.width / 1080;
+        const std::vector<int> frameEnds = LowestDifferences(r, without, frame, left, right);
+        const std::vector<int> rowEnds = LowestDifferences(r, frame, full, left, right);
+        int columns = 0;
+        for (std::size_t x = 0; x < rowEnds.size(); ++x) {
+            if (rowEnds[x] < 0) continue;
+            ++columns;
+            EXPECT_LE(rowEnds[x], frameEnds[x]) << "column " << x << " of the list, scrolled " << scrolled;
+        }
+        EXPECT_GT(columns, (right - left) / 2) << "the rows show across the list";
+    }
 }
 
 struct Placement {
@@ -313,33 +378,38 @@ struct Label {
     const char* name;
     std::uint32_t colour;
     std::uint32_t outline;
+    const char* text = "Brown Sugar";
+    int scale = 1;  // of the target, from a quarter of the reference display's size
 };
 
 class LabelTest : public ::testing::TestWithParam<Label> {};
 
-// A label draws in its colour (and its outline's), and only inside its rectangle.
+// A label draws in its colour (and its outline's), and only inside its rectangle, however long
+// it is.
 TEST_P(LabelTest, DrawsItsColoursWithinItsRectangle) {
     const Label& label = GetParam();
-    RenderedGame r;
+    RenderedGame r(label.scale);
     r.Build([&label](platform::Scene& s) {
         auto& text = Element(s, {480.0f, 144.0f}).AddComponent<platform::UiText>();
-        text.text = "Brown Sugar";
+        text.text = label.text;
         text.color = label.colour << 8u | 0xffu;
         text.outlineColor = label.outline << 8u | 0xffu;
         text.outlineWidth = label.outline != 0 ? 12.0f : 0.0f;
     });
     r.game.Frames(1);
     r.Snapshot(std::string("label-") + label.name);
-    // 480 x 144 canvas pixels are 120 x 36 target pixels around the centre.
-    const int left = r.width / 2 - 60;
-    const int top = r.height / 2 - 18;
+    // 480 x 144 canvas pixels are 120 x 36 target pixels around the centre, at a quarter size.
+    const int w = 120 * label.scale;
+    const int h = 36 * label.scale;
+    const int left = (r.width - w) / 2;
+    const int top = (r.height - h) / 2;
     int inColour = 0;
     int inOutline = 0;
     int outside = 0;
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             const SDL_Color c = r.Pixel(x, y);
-            const bool in = x >= left && x < left + 120 && y >= top && y < top + 36;
+            const bool in = x >= left && x < left + w && y >= top && y < top + h;
             const bool colour = Near(c, label.colour, 10);
             const bool outline = label.outline != 0 && Near(c, label.outline, 10);
             if (!in && (colour || outline)) ++outside;
@@ -354,7 +424,10 @@ TEST_P(LabelTest, DrawsItsColoursWithinItsRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
-                         ::testing::Values(Label{"plain", kRed, 0u}, Label{"outlined", 0xffffffu, kBlue}),
+                         ::testing::Values(Label{"plain", kRed, 0u}, Label{"outlined", 0xffffffu, kBlue},
+                                           Label{"threeLinesLong", kRed, 0u, "Shake to make another one!"},
+                                           Label{"oneLongWord", kRed, 0u, "TIME_SHOWINTERTITIAL_NOT_SHOW",
+                                                 2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 enum class Collider { None, Circle, Box };

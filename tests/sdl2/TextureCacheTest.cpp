@@ -18,6 +18,7 @@
 
 #include "backends/sdl2/RasterWorker.h"
 #include "render/RasterSizes.h"
+#include "tests/sdl2/SoftwareTarget.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 
@@ -50,19 +51,7 @@ struct Files {
     }
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
-    void Write(const char* name, const std::string& text) const { std::ofstream(root / name) << text; }
-};
-
-struct SoftwareTarget {
-    struct SurfaceFree {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    struct RendererFree {
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    };
-    std::unique_ptr<SDL_Surface, SurfaceFree> surface{
-        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32)};
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(root / name) << text; }
 };
 
 TEST(TextureCacheTest, TellsAPictureThatLetsNothingThroughFromOneWithASeeThroughEdge) {
@@ -268,6 +257,98 @@ TEST(TextureCacheTest, ARollingPictureTurnsIntoTheTexturesItsKindAlreadyHas) {
         ASSERT_EQ(turned(0).texture, last) << "frame " << frame;
         cache.EndFrame();
     }
+}
+
+// The window resized, the first frame at its new size keeps what it draws, and the rest, drawn
+// for the old size, goes with that frame: uprights, a small picture's turns, a copy of pixels.
+TEST(TextureCacheTest, ANewSizeKeepsOnlyWhatItsFirstFrameDraws) {
+    const Files files("texture-cache-resized");
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    cache.Resized(540, 960);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_NE(cache.Find("square.svg", 50.0f, 50.0f).texture, nullptr);
+        ASSERT_NE(
+            cache.FindTurned("block.svg", 40.0f, 40.0f, 30.0f + 10.0f * static_cast<float>(frame)).texture,
+            nullptr);
+        ASSERT_NE(cache.FindPixels("corner.svg", 90.0f, 160.0f), nullptr);
+        cache.EndFrame();
+    }
+    ASSERT_GT(cache.bytes(), 4u * 50 * 50);
+
+    cache.Resized(600, 1000);
+    cache.Find("square.svg", 50.0f, 50.0f);
+    cache.EndFrame();
+    EXPECT_EQ(cache.bytes(), 4u * 50 * 50) << "a picture that kept its size in pixels stays";
+
+    cache.Resized(700, 1200);
+    cache.Find("square.svg", 70.0f, 70.0f);
+    cache.EndFrame();
+    const auto step = static_cast<std::size_t>(render::RasterSizes::Stepped(70.0f));
+    EXPECT_EQ(cache.bytes(), 4u * step * step) << "only the step it is drawn at while it changes size";
+}
+
+// What the worker was to draw for the old size is not drawn, nor taken: the frames to come want
+// other sizes. The first frame's large picture is still kept in the folder, for the next launch
+// opens the window at its first size again.
+TEST(TextureCacheTest, ANewSizeDropsWhatTheWorkerWasToDrawButWhatTheFolderKeeps) {
+    const Files files("texture-cache-resized-worker");
+    const std::filesystem::path folder = files.root / "rasters";
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    cache.KeepFirstRastersIn(folder);
+    cache.Resized(300, 300);
+    ASSERT_EQ(cache.Find("opaque.svg", 300.0f, 300.0f).width, 150) << "standing in at half its size";
+    cache.Prepare("square.svg", 90.0f, 90.0f);
+    cache.EndFrame();
+
+    cache.Resized(200, 200);
+    ASSERT_EQ(cache.Find("block.svg", 20.0f, 20.0f).width, 20);
+    cache.EndFrame();
+    cache.TakeAllPrepared();
+    EXPECT_EQ(cache.bytes(), 4u * 20 * 20);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// Past what it keeps (kScreensKept targets' worth of pixels), the pictures drawn least lately go
+// first, never one the frame drew: a picture drawn in every frame stays, and a frame that draws
+// more than the cache keeps has it all until the next.
+TEST(TextureCacheTest, PastWhatItKeepsTheLeastLatelyDrawnGoFirst) {
+    const Files files("texture-cache-budget");
+    constexpr std::size_t kPictures = 30;
+    for (std::size_t i = 0; i < kPictures; ++i)
+        files.Write("disc-" + std::to_string(i) + ".svg",
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                    "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#336699\"/></svg>");
+    const auto disc = [](std::size_t i) { return "disc-" + std::to_string(i) + ".svg"; };
+    const SoftwareTarget target;
+    sdl2::TextureCache cache(*target.renderer, files.root.string());
+    cache.Resized(64, 64);
+    constexpr std::size_t kDisc = 4u * 100 * 100;
+    ASSERT_EQ(cache.budget(), sdl2::TextureCache::kScreensKept * 4u * 64 * 64);
+    const std::size_t fit = cache.budget() / kDisc;
+
+    SDL_Texture* always = cache.Find(disc(0), 100.0f, 100.0f).texture;
+    std::vector<SDL_Texture*> drawn(kPictures, nullptr);
+    for (std::size_t i = 1; i < kPictures; ++i) {
+        ASSERT_EQ(cache.Find(disc(0), 100.0f, 100.0f).texture, always) << "frame " << i;
+        drawn[i] = cache.Find(disc(i), 100.0f, 100.0f).texture;
+        cache.EndFrame();
+        ASSERT_LE(cache.bytes(), cache.budget()) << "frame " << i;
+    }
+    EXPECT_EQ(cache.bytes(), fit * kDisc);
+    for (std::size_t i = kPictures - fit + 1; i < kPictures; ++i)
+        EXPECT_EQ(cache.Find(disc(i), 100.0f, 100.0f).texture, drawn[i]) << "drawn lately: " << i;
+    cache.EndFrame();
+
+    for (std::size_t i = 0; i < kPictures; ++i)
+        ASSERT_NE(cache.Find(disc(i), 100.0f, 100.0f).texture, nullptr);
+    cache.EndFrame();
+    EXPECT_EQ(cache.bytes(), kPictures * kDisc) << "all drawn in the frame";
+    cache.Find(disc(0), 100.0f, 100.0f);
+    cache.EndFrame();
+    EXPECT_LE(cache.bytes(), cache.budget());
 }
 
 }  // namespace

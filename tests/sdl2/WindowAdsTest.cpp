@@ -44,9 +44,12 @@ protected:
         overlay =
             std::make_unique<sdl2::AdOverlay>(window->renderer(), window->fontFile(), cards(), network());
         window->SetPictureOverlay([this](sdl2::Letterbox::Size picture) { overlay->Draw(picture); });
+        window->KeepControlsAbove([this] { return overlay->bottomShare(); });
         pause = std::make_unique<sdl2::AppPause>(game.engine, nullptr);
     }
     void TearDown() override {
+        window->SetPictureOverlay(nullptr);
+        window->KeepControlsAbove(nullptr);
         overlay.reset();
         window.reset();
         SDL_Quit();
@@ -177,6 +180,52 @@ TEST_F(WindowAdsTest, TheInterstitialCanBeClosedAfterThreeSeconds) {
     EXPECT_FALSE(network().paused());
     EXPECT_EQ(closed, 1);
 }
+
+// The countdown where the close button comes stays one line inside the button's place, whatever
+// the window's size and the number: "Close in 3" once wrapped where "Close in 2" did not.
+class WindowCountdownTest : public WindowAdsTest, public ::testing::WithParamInterface<SDL_Point> {};
+
+TEST_P(WindowCountdownTest, TheCountdownIsOneLineInTheButtonsPlace) {
+    SDL_SetWindowSize(&window->sdlWindow(), GetParam().x, GetParam().y);
+    BuildOnMenu();
+    Run(1.5);
+    IronSourceDemoScript::Instance()->ShowInter("DrinkDone");
+    Run(0.1);
+    ASSERT_TRUE(cards().card().has_value());
+    const sdl2::AdOverlay::Area& button = sdl2::AdOverlay::kCloseButton;
+    // Wider than the button, down to the card's title: ink anywhere there is the countdown's.
+    const sdl2::AdOverlay::Area around{button.x - 120.0f, button.y - 20.0f, button.width + 120.0f,
+                                       button.height + 150.0f};
+    for (const double age : {0.0, 1.0, 2.0}) {
+        CardAge(age);
+        Look();
+        float top = around.y + around.height;
+        float bottom = around.y;
+        float left = around.x + around.width;
+        float right = around.x;
+        for (float y = around.y; y < around.y + around.height; y += 1.0f)
+            for (float x = around.x; x < around.x + around.width; x += 1.0f) {
+                if (Near(Seen(x, y), kCard, 40)) continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        ASSERT_LT(top, bottom) << "a countdown at " << age << " s";
+        EXPECT_GE(left, button.x) << age << " s";
+        EXPECT_LE(right, button.x + button.width) << age << " s";
+        EXPECT_GE(top, button.y) << age << " s";
+        EXPECT_LE(bottom, button.y + button.height) << age << " s";
+        // One line of 44-pixel letters; two would be twice as tall.
+        EXPECT_LT(bottom - top, 60.0f) << age << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, WindowCountdownTest,
+                         ::testing::Values(SDL_Point{540, 960}, SDL_Point{1080, 1920}, SDL_Point{390, 844}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
 
 struct Watch {
     const char* name;
@@ -349,6 +398,25 @@ TEST_F(WindowAdsTest, TheBannerRunsAlongTheBottomWhileShown) {
     Look();
     for (float x : {10.0f, 540.0f, 1070.0f}) EXPECT_TRUE(Near(Seen(x, 1900.0f), kBanner)) << x;
     EXPECT_TRUE(Press(540.0f, 1850.0f));
+}
+
+// The controls' strip that H shows stands above the banner, which stays in sight whole.
+TEST_F(WindowAdsTest, TheControlsStandAboveTheBanner) {
+    network().interstitialLoadFails = true;
+    BuildOnMenu();
+    Run(1.5);
+    ASSERT_TRUE(network().bannerShown());
+    SDL_Event h{};
+    h.type = SDL_KEYDOWN;
+    h.key.keysym.scancode = SDL_SCANCODE_H;
+    window->HandleEvent(h);
+    constexpr std::uint32_t kStrip = 0x3d2723;
+    for (float x : {10.0f, 540.0f, 1070.0f}) EXPECT_TRUE(Near(Seen(x, 1760.0f), kStrip, 2)) << x;
+    int covered = 0;
+    for (float y = sdl2::AdOverlay::kBanner.y; y < 1920.0f; y += 2.0f)
+        for (float x = 0.0f; x < 1080.0f; x += 2.0f)
+            if (Near(Seen(x, y), kStrip, 2)) ++covered;
+    EXPECT_EQ(covered, 0);
 }
 
 }  // namespace
