@@ -30,13 +30,19 @@ SDL_FRect UprightRect(const render::Quad& quad) {
 }  // namespace
 
 CopyReplay::CopyReplay(SDL_Renderer& renderer, TextureCache& textures, const FrameArt& art)
-    : renderer_(renderer), textures_(textures), art_(art), batch_(renderer), liquid_(renderer) {}
+    : renderer_(renderer),
+      textures_(textures),
+      art_(art),
+      batch_(renderer),
+      liquid_(renderer),
+      turned_(renderer) {}
 
 void CopyReplay::Replay(const render::DrawList& list) {
     // Flat triangles blend by the renderer's draw mode, textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
     liquid_.BeginFrame();
     batch_.StartCounting();
+    turned_.StartCounting();
     drawCalls_ = 0;
     for (const render::DrawList::Command& command : list.commands())
         std::visit([&](const auto& c) { Draw(list, c); }, command);
@@ -49,7 +55,8 @@ void CopyReplay::Draw(const render::DrawList& list, const render::Picture& pictu
     const FrameArt::Entry& found = art_[quad.art];
     if (quad.placement == render::Placement::Upright)
         CopyTexture(list.view(), found, UprightRect(quad), quad.tint);
-    else if (quad.placement != render::Placement::Turned || !CopyTurned(list.view(), quad))
+    else if (quad.placement != render::Placement::Turned ||
+             !(CopyTurned(list.view(), quad) || TurnNow(list.view(), quad, found)))
         Triangles(quad, found);
 }
 
@@ -109,6 +116,14 @@ bool CopyReplay::CopyTurned(const render::View& view, const render::Quad& quad) 
     const FrameArt::Entry found{turned.texture, nullptr, {}, turned.width, turned.height, turned.opaque};
     CopyTexture(view, found, {left, top, w, h}, quad.tint);
     return true;
+}
+
+bool CopyReplay::TurnNow(const render::View& view, const render::Quad& quad, const FrameArt::Entry& found) {
+    const SDL_Surface* pixels = textures_.FindPixels(quad.name, quad.rasterPixels.x, quad.rasterPixels.y);
+    if (pixels == nullptr) return false;
+    batch_.Flush();
+    return turned_.Draw(*pixels, quad.corners, quad.tint, found.visible, found.width, found.height,
+                        view.pixelDensity);
 }
 
 void CopyReplay::CopyTexture(const render::View& view, const FrameArt::Entry& found, const SDL_FRect& where,

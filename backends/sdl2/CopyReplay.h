@@ -7,6 +7,7 @@
 #include "backends/sdl2/ListReplay.h"
 #include "backends/sdl2/TextureCache.h"
 #include "backends/sdl2/TriangleBatch.h"
+#include "backends/sdl2/TurnedCopy.h"
 #include "render/DrawList.h"
 
 namespace sdl2 {
@@ -15,15 +16,17 @@ namespace sdl2 {
 // cheaper there than its triangles: upright pictures and labels as rectangles, pixel for pixel
 // when the raster has the size it covers (a mostly clear one only through the parts that show
 // anything), flat rectangles as fills, the tea through upright runs of pixels, and a turned
-// picture from a raster turned ahead of time (the renderer's own turned copy makes a turned
-// surface on every call). What bends, fills partly, or turns without such a raster goes as
-// triangles.
+// picture from a raster turned ahead of time, or while a large one turns, turned each frame into
+// a texture of its own (TurnedCopy): the renderer's own turned copy makes a turned surface on
+// every call. What bends or fills partly goes as triangles.
 class CopyReplay final : public ListReplay {
 public:
     CopyReplay(SDL_Renderer& renderer, TextureCache& textures, const FrameArt& art);
 
     void Replay(const render::DrawList& list) override;
-    int drawCalls() const override { return drawCalls_ + batch_.drawCalls() + liquid_.drawCalls(); }
+    int drawCalls() const override {
+        return drawCalls_ + batch_.drawCalls() + liquid_.drawCalls() + turned_.drawCalls();
+    }
 
 private:
     void Draw(const render::DrawList& list, const render::Picture& picture);
@@ -38,6 +41,8 @@ private:
     // A turned picture from its raster turned ahead of time, pixel for pixel around its centre;
     // false when there is none.
     bool CopyTurned(const render::View& view, const render::Quad& quad);
+    // A large turned picture turned this frame; false when it cannot be.
+    bool TurnNow(const render::View& view, const render::Quad& quad, const FrameArt::Entry& found);
     void CopyTexture(const render::View& view, const FrameArt::Entry& found, const SDL_FRect& where,
                      render::Colour tint);
     static bool CopiesOnlyVisibleParts(const render::View& view, const FrameArt::Entry& found,
@@ -50,6 +55,7 @@ private:
     const FrameArt& art_;
     TriangleBatch batch_;
     LiquidPainter liquid_;
+    TurnedCopy turned_;
     int drawCalls_ = 0;  // the copies and fills of pictures, labels and flat rectangles
 };
 

@@ -99,6 +99,7 @@ void LiquidPainter::MeasurePixels(const render::View& view, const render::TeaSha
     shadeTop_.resize(columns);
     shadeBottom_.resize(columns);
     reach_.resize(columns);
+    surfaceRow_.resize(columns);
     for (std::size_t i = 0; i < columns; ++i) {
         const float x = view.eye.x + (static_cast<float>(first + static_cast<int>(i)) + 0.5f - 0.5f * width) /
                                          view.pixelsPerUnit;
@@ -109,8 +110,10 @@ void LiquidPainter::MeasurePixels(const render::View& view, const render::TeaSha
         // Where the glass stands above the surface there is no tea.
         if (!(low < surface)) {
             shape_.Add(0, 0);
+            surfaceRow_[i] = std::numeric_limits<int>::max();
         } else {
-            shape_.Add(std::max(clampRow(row(surface)), top), std::min(clampRow(row(low)), bottom));
+            surfaceRow_[i] = std::max(clampRow(row(surface)), top);
+            shape_.Add(surfaceRow_[i], std::min(clampRow(row(low)), bottom));
         }
         shadeTop_[i] = row(std::min(tea.level(), high));
         shadeBottom_[i] = row(low);
@@ -153,7 +156,7 @@ void LiquidPainter::DrawLayer(const render::DrawList& list, const render::TeaLay
                        layer.body, tea.level(),     tea.glass(),        tea.hasGlass(),
                        view.eye,   view.targetSize, view.pixelsPerUnit, packing.format,
                        layerArea_};
-    if (!layer_ || !(key == layerKey_)) MakeLayer(view, key, packing);
+    if (!layer_ || !(key == layerKey_) || !HoldsTheWaves()) MakeLayer(view, key, packing);
     if (layer_) CopyThroughShape(*layer_, true);
 }
 
@@ -188,6 +191,14 @@ void LiquidPainter::MakeLayer(const render::View& view, const LayerKey& key, con
     }
     const bool plainTint =
         key.colour.r == 255 && key.colour.g == 255 && key.colour.b == 255 && key.colour.a == 255;
+    // From a unit above the surface down: the waves rarely run higher, and a layer made anew each
+    // frame (the tea drunk) takes none of the air above the tea.
+    const int above = static_cast<int>(std::ceil(view.pixelsPerUnit));
+    madeFrom_.resize(reach_.size());
+    for (std::size_t i = 0; i < reach_.size(); ++i)
+        madeFrom_[i] = surfaceRow_[i] == std::numeric_limits<int>::max()
+                           ? reach_[i].y
+                           : std::max(reach_[i].x, surfaceRow_[i] - above);
     bool opaque = true;
     for (int r = 0; r < layerArea_.h; ++r) {
         auto* out =
@@ -203,7 +214,7 @@ void LiquidPainter::MakeLayer(const render::View& view, const LayerKey& key, con
         for (int c = 0; c < layerArea_.w; ++c) {
             const auto i = static_cast<std::size_t>(c);
             // Never copied: left as it is.
-            if (y < reach_[i].x || y >= reach_[i].y) continue;
+            if (y < madeFrom_[i] || y >= reach_[i].y) continue;
             const float span = shadeBottom_[i] - shadeTop_[i];
             const float t = span > 0.0f ? std::clamp((py - shadeTop_[i]) / span, 0.0f, 1.0f) : 0.0f;
             const float shade = static_cast<float>(key.body.a) / 255.0f *
@@ -234,6 +245,12 @@ void LiquidPainter::MakeLayer(const render::View& view, const LayerKey& key, con
     SDL_UnlockTexture(layer_.get());
     SDL_SetTextureBlendMode(layer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     layerKey_ = key;
+}
+
+bool LiquidPainter::HoldsTheWaves() const {
+    for (std::size_t i = 0; i < madeFrom_.size() && i < surfaceRow_.size(); ++i)
+        if (surfaceRow_[i] < madeFrom_[i]) return false;
+    return madeFrom_.size() == surfaceRow_.size();
 }
 
 // Where a pixel's centre falls on the picture, in its texels: affine in the pixel's place.

@@ -83,6 +83,8 @@ private:
     void MeasurePixels(const render::View& view, const render::TeaShape& shape, std::uint32_t tea);
     Packing TargetPacking() const;
     void MakeLayer(const render::View& view, const LayerKey& key, const Packing& packing);
+    // Whether the layer holds the picture wherever the tea's surface now is.
+    bool HoldsTheWaves() const;
     static Mapping MapPicture(const render::View& view, const LayerKey& key);
     static Uint32 Blend(const Packing& packing, const LayerKey& key, bool hasPicture, Uint32 p, float shade,
                         bool& opaque);
@@ -101,6 +103,9 @@ private:
     std::vector<float> shadeBottom_;
     // The rows [x, y) the tea can take in each column, whatever the waves do.
     std::vector<SDL_Point> reach_;
+    // The row of the surface in each column, this frame, and the first the layer holds.
+    std::vector<int> surfaceRow_;
+    std::vector<int> madeFrom_;
     std::vector<int> columnTexel_;  // the picture's column under each of the layer's
     Texture layer_;
     LayerKey layerKey_{};
