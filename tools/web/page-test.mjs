@@ -394,8 +394,9 @@ async function checkOverlay(browser, url, out) {
   }
 }
 
-// The game's picture is 1080x1920 (backends/sdl2/Letterbox.h), letterboxed upright in the page.
-const [kPictureWidth, kPictureHeight] = [1080, 1920];
+// The game's picture is 1080x1920 (backends/sdl2/Letterbox.h), letterboxed upright in the page;
+// the canvas gives it at most this many pixels in height (app/bubbletea-web/CanvasPixels.js).
+const [kPictureWidth, kPictureHeight, kPictureCap] = [1080, 1920, 1536];
 
 // Where the picture stands on a page `width` x `height` CSS pixels large, in CSS pixels.
 function pictureOn(width, height) {
@@ -416,11 +417,20 @@ async function pourWith41Toppings(page) {
   await untilDrink(page, (d, touchAndFill) => d.state === touchAndFill, kTouchAndFill);
   const { width, height } = page.viewport();
   await hold(page, width / 2, height / 2, `(b) => b.drink.state !== ${kTouchAndFill}`);
+  // A tap the game lets pass (one too soon after the last) is made again, a few frames on.
   for (let n = 0; !(await shown(page, "ShakePanel")); ++n) {
     const before = (await drink(page)).toppings;
     await until(page, (b) => b.ad === null);
     await tap(page, "ButtonTopping(Clone)", unlocked[n % unlocked.length]);
-    await until(page, (b, before) => b.drink.toppings > before || b.screens.split(" ").includes("ShakePanel"), before);
+    await page.evaluate((before) => new Promise((done) => {
+      let left = 30;
+      const look = () => {
+        const b = window.bubbletea;
+        if (b.drink.toppings > before || b.ad !== null || b.screens.split(" ").includes("ShakePanel") || --left <= 0) done();
+        else requestAnimationFrame(look);
+      };
+      look();
+    }), before);
   }
   await holdPhone(page, [0, 1, 0]);
   await shakePhone(page);
@@ -433,9 +443,10 @@ async function pourWith41Toppings(page) {
 // at the processor's own speed and slowed 4x, about a mid-range phone's
 // (Emulation.setCPUThrottlingRate). Prints the median and 95th percentile of the game's frame
 // callback and the frames a second, over 180 frames each: the figures show the speed and are
-// never judged, only a measurement without frames fails. On the way, a press where the picture
-// shows the menu's music button, found from the picture's place rather than asked of the game,
-// switches the music: the pointer lands where the player sees it.
+// never judged, only a measurement without frames fails. On the way: the canvas is the page's
+// size, its backing store capped, and a press where the picture shows the menu's music button,
+// found from the picture's place rather than asked of the game, switches the music: the pointer
+// lands where the player sees it.
 async function measureFrames(browser, url, out, { width, height, ratio, touch }) {
   const name = `${width}x${height} at ${ratio}${touch ? ", touch" : ", mouse"}`;
   const context = await browser.createBrowserContext();
@@ -450,6 +461,12 @@ async function measureFrames(browser, url, out, { width, height, ratio, touch })
     await startToMenu(page);
     const canvas = await page.$eval("#canvas", (c) => ({ width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight }));
     const picture = pictureOn(canvas.cssWidth, canvas.cssHeight);
+    const scale = canvas.height / canvas.cssHeight;
+    const expected = Math.min(ratio, Math.max(1, kPictureCap / picture.height));
+    check(canvas.cssWidth === width && canvas.cssHeight === height && Math.abs(scale - expected) < 0.01 &&
+          Math.round(picture.height * scale) <= kPictureCap,
+          `${name}: the canvas fills the page, ${canvas.width}x${canvas.height} pixels behind it, ` +
+          `${scale.toFixed(3)} a CSS pixel: the picture drawn ${Math.round(picture.height * scale)} pixels tall, at most ${kPictureCap}`);
     await frames(page, 10);
     await writeFile(shot("menu"), await page.screenshot({ type: "png" }));
     const music = () => page.evaluate(() => localStorage.getItem("bubbletea:MUSIC"));
@@ -640,6 +657,10 @@ try {
   const [left, right, middle] = desktop.points;
   check(near(left, kBars) && near(right, kBars) && !near(middle, kBars),
         `a wide window letterboxes the picture (left ${left}, right ${right}, middle ${middle})`);
+  // The cap is for the phones' dense screens: at one device pixel a CSS pixel, the picture keeps
+  // every pixel it has, never fewer.
+  const wideCanvas = await wide.$eval("#canvas", (c) => `${c.width}x${c.height}`);
+  check(wideCanvas === "1280x800", `at a pixel ratio of 1 the canvas has the page's own pixels (${wideCanvas})`);
 
   // The demo scenario played by the page's own build of the game gives, byte for byte, the trace
   // the headless game gives, whose digest the native tests keep; an address naming anything but
