@@ -27,6 +27,8 @@ target_link_options(bubbletea-web PRIVATE
     # along by itself. The list is read from a
     # file, where no shell or make reads the '$' of the function's name.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json"
+    # The canvas's backing store, which SDL sizes by the device's pixel ratio, capped for phones.
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/app/bubbletea-web/CanvasPixels.js"
     # SDL's renderer draws on WebGL 1 (OpenGL ES 2).
     -sMAX_WEBGL_VERSION=1
     # An out-of-range read aborts with a message instead of reading garbage.
@@ -34,7 +36,8 @@ target_link_options(bubbletea-web PRIVATE
 # The packed resources change with assets/ without the code changing; relink then.
 file(GLOB_RECURSE bubbletea_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 set_property(TARGET bubbletea-web APPEND PROPERTY LINK_DEPENDS ${bubbletea_asset_files}
-             "${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json")
+             "${PROJECT_SOURCE_DIR}/cmake/WebLibraryFunctions.json"
+             "${PROJECT_SOURCE_DIR}/app/bubbletea-web/CanvasPixels.js")
 
 file(GLOB_RECURSE bubbletea_page_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/web/*")
 add_custom_target(bubbletea_page ALL

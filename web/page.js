@@ -61,6 +61,14 @@ window.bubbletea = {
     return JSON.parse(this.module.ccall("bubbletea_button", "string", ["string", "number"], [name, index]));
   },
 
+  // How the game's frames went since the last restart: how many, the median and 95th percentile
+  // of the time the game took in each (the browser's frame callback, in milliseconds) and the
+  // frames a second; `restart` then starts a new measurement. Null before the game plays.
+  frames(restart = false) {
+    if (this.module === null) return null;
+    return JSON.parse(this.module.ccall("bubbletea_frames", "string", ["number"], [restart ? 1 : 0]));
+  },
+
   onScreens(names) {
     this.screens = names;
     document.body.dataset.screens = names;

@@ -98,3 +98,10 @@ std::string PageProbe::Ad(const services::AdCards& cards, const sdl2::Letterbox&
            ",\"rewardEarned\":" + (cards.rewardEarned() ? "true" : "false") +
            ",\"close\":{\"x\":" + Number(close.x) + ",\"y\":" + Number(close.y) + "}}";
 }
+
+std::string PageProbe::Frames(const overlay::FrameTiming::Summary& summary) {
+    return "{\"frames\":" + std::to_string(summary.frames) +
+           ",\"medianMs\":" + Number(static_cast<float>(summary.medianMs)) +
+           ",\"p95Ms\":" + Number(static_cast<float>(summary.p95Ms)) +
+           ",\"framesPerSecond\":" + Number(static_cast<float>(summary.framesPerSecond)) + "}";
+}

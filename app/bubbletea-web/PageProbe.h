@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/overlay/FrameTiming.h"
+
 namespace platform {
 class Scene;
 }
@@ -14,8 +16,9 @@ class AdCards;
 }
 
 // What the page's tests ask of the running game, answered as JSON in the page's own coordinates
-// (CSS pixels from the canvas's top-left corner): where a finger reaches a button, and the drink
-// in the cup. The tests play through the page's real touch and motion; they only look here.
+// (CSS pixels from the canvas's top-left corner): where a finger reaches a button, the drink in
+// the cup, and how the frames went. The tests play through the page's real touch and motion;
+// they only look here.
 class PageProbe {
 public:
     // The middle of the `index`-th shown button named `name`, as {"x":..,"y":..}, or null when no
@@ -29,4 +32,7 @@ public:
     // The test ad's card over the game, or null: its kind and placement, whether it can be closed now and
     // whether its reward is earned, and where a finger presses its close button.
     static std::string Ad(const services::AdCards& cards, const sdl2::Letterbox& view);
+    // How the frames went: how many, their work's median and 95th percentile in milliseconds
+    // and the frames a second, as {"frames":..,"medianMs":..,"p95Ms":..,"framesPerSecond":..}.
+    static std::string Frames(const overlay::FrameTiming::Summary& summary);
 };

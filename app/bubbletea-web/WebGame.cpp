@@ -72,6 +72,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bubbletea_button(const char* name, i
     return answer.c_str();
 }
 
+// How the frames went, for the page's check (web/page.js): since the last restart, which a
+// nonzero `restart` then makes.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bubbletea_frames(int restart) {
+    static std::string answer;
+    answer = playing != nullptr ? playing->Frames(restart != 0) : "null";
+    return answer.c_str();
+}
+
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     : window_(window),
       log_([this] { return platform_.device.UtcNow(); }),
@@ -101,7 +109,8 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     engine_.SetRenderHook([this](platform::Scene& scene) { Draw(scene); });
     // What the browser's storage holds, with the types the values were written with, as the
     // overlay's edits leave it.
-    developer_.Watch({platform_.services, [] { return web::LocalStoragePreferenceStore().ReadAll(); }});
+    developer_.Watch({platform_.services, [] { return web::LocalStoragePreferenceStore().ReadAll(); },
+                      [this](double spanMs) { return frames_.Summarise(spanMs); }});
 }
 
 // The game reads its preferences from memory, and every write goes on to the browser's storage
@@ -122,8 +131,12 @@ void WebGame::Run() {
     std::abort();
 }
 
+// The whole of the browser's call is timed: what the game costs the page each frame.
 void WebGame::OnFrame(void* game) {
-    static_cast<WebGame*>(game)->Frame();
+    auto& self = *static_cast<WebGame*>(game);
+    const double began = emscripten_get_now();
+    self.Frame();
+    self.frames_.Record(began, emscripten_get_now());
 }
 
 // Events first, then the frame: what the player did since the last frame is in it. A press on
@@ -235,6 +248,12 @@ void WebGame::TellPageOverlay() {
 
 std::string WebGame::Button(std::string_view name, int index) {
     return PageProbe::Button(engine_.scene(), platform_.view, name, index);
+}
+
+std::string WebGame::Frames(bool restart) {
+    std::string answer = PageProbe::Frames(frames_.Summarise());
+    if (restart) frames_.Clear();
+    return answer;
 }
 
 EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* game) {

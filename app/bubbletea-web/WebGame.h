@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/overlay/DevOverlay.h"
+#include "app/overlay/FrameTiming.h"
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
@@ -29,7 +30,7 @@ class GameWindow;
 // what the services receive goes to the page's log. The developer overlay opens over it with a
 // three-finger tap (or F1), listing the preferences as the browser's storage holds them; its F2
 // hands the page a screenshot to download. The page around it (web/index.html) hears which
-// screens are shown and when the first frame is drawn.
+// screens are shown and when the first frame is drawn, and can ask how the frames went.
 class WebGame {
 public:
     // Plays on `window`, which outlives the game: both live for the whole page.
@@ -43,6 +44,9 @@ public:
 
     // Where a finger reaches the named button on the page now (PageProbe::Button).
     std::string Button(std::string_view name, int index);
+    // How the frames went since the last call with `restart` (PageProbe::Frames); `restart`
+    // then begins a new measurement.
+    std::string Frames(bool restart);
 
 private:
     static constexpr std::array<const char*, 8> kScreens = {
@@ -76,6 +80,8 @@ private:
     sdl2::AdOverlay ads_;
     sdl2::AppPause pause_;
     overlay::DevOverlay developer_;
+    // Each frame the browser asked for, timed on the page's clock around all the game did in it.
+    overlay::FrameTiming frames_;
     bool soundPaused_ = false;
     std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
     std::uint32_t shownScreens_ = 0;

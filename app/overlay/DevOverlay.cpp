@@ -268,6 +268,12 @@ void DevOverlay::DrawFrameTime(const OverlayReadout& readout) const {
                        average > 0.0f ? static_cast<double>(1000.0f / average) : 0.0);
     ImGui::PlotHistogram("##frames", frameTimes_.data(), kFrameHistory, nextFrameTime_, nullptr, 0.0f,
                          kSlowestFrameMs, ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
+    // The time between frames above hides what the frame itself cost: a frame may work 30 ms
+    // and wait for the display, or work 5 ms and still come at 30 a second.
+    if (const auto& work = readout.frames)
+        ImGui::TextWrapped("Work %.1f ms median, %.1f ms 95th percentile; %.1f frames a second (last %.0f s)",
+                           work->medianMs, work->p95Ms, work->framesPerSecond,
+                           OverlayReadout::kFramesSpanMs / 1000.0);
     Note("F1 or a three-finger tap closes it, F2 takes a screenshot");
 }
 

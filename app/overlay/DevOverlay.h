@@ -24,7 +24,8 @@ namespace overlay {
 // The developer's window over the game, opened and closed with F1 or a three-finger tap on a
 // touch screen (three fingers down at once; OverlayFingers): the last analytics events,
 // the user properties, the stored preferences (editable), the remote values, the ad pacing and
-// which ads are loaded, the scheduled reminders and the frame time. F2 asks for a screenshot.
+// which ads are loaded, the scheduled reminders and the frame time, with each frame's own work and
+// the frames a second where the game's loop measures them. F2 asks for a screenshot.
 // The game knows nothing of it: it reads the services and the scene, and takes the events it
 // wants before the game sees them. It has a Dear ImGui context of its own.
 class DevOverlay {

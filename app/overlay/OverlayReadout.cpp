@@ -107,6 +107,7 @@ OverlayReadout OverlayReadout::Read(const platform::Scene& scene, const Sources&
     ReadAds(scene, sources.services, out.ads);
     ReadReminders(scene, out);
     out.frameSeconds = scene.time().unscaledDeltaTime;
+    if (sources.frames) out.frames = sources.frames(kFramesSpanMs);
     return out;
 }
 

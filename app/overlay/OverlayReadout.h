@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/overlay/FrameTiming.h"
 #include "platform/Preferences.h"
 
 namespace platform {
@@ -35,6 +36,9 @@ struct OverlayReadout {
         services::ServiceStandIns& services;
         // What the store holds, by key: the preference interface can read a key but not list them.
         std::function<PreferenceValues()> storedValues;
+        // How the frames the game's loop measured went in their last `spanMs`; none where the
+        // loop does not measure them (the page does, around each frame the browser asks for).
+        std::function<FrameTiming::Summary(double spanMs)> frames = {};
     };
 
     struct Event {
@@ -62,6 +66,9 @@ struct OverlayReadout {
 
     // The newest events come first, at most this many.
     static constexpr std::size_t kEvents = 40;
+    // The frames' work is summed up over this much of the latest time: long enough for a
+    // percentile, short enough to follow what is on the screen.
+    static constexpr double kFramesSpanMs = 2000.0;
 
     static OverlayReadout Read(const platform::Scene& scene, const Sources& sources);
     // A stored value as the overlay shows it and takes it back when edited.
@@ -77,6 +84,8 @@ struct OverlayReadout {
     Ads ads;
     std::vector<Reminder> reminders;
     float frameSeconds = 0.0f;
+    // None where the game's loop does not measure its frames.
+    std::optional<FrameTiming::Summary> frames;
 };
 
 }  // namespace overlay

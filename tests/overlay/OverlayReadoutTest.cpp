@@ -77,6 +77,22 @@ TEST_F(OverlayReadoutTest, ListsTheScheduledReminders) {
     }
 }
 
+// The frames the game's loop measured are summed up over the latest seconds only, so that the
+// overlay follows the screen being played rather than the loading long before; a loop that
+// measures nothing shows nothing.
+TEST_F(OverlayReadoutTest, SumsUpTheLatestFramesTheLoopMeasured) {
+    EXPECT_FALSE(Read().frames);
+    overlay::FrameTiming timing;
+    for (int i = 0; i < 100; ++i) timing.Record(50.0 * i, 50.0 * i + 45.0);
+    for (int i = 0; i < 300; ++i) timing.Record(5000.0 + 10.0 * i, 5000.0 + 10.0 * i + 8.0);
+    sources.frames = [&timing](double spanMs) { return timing.Summarise(spanMs); };
+    const overlay::OverlayReadout readout = Read();
+    ASSERT_TRUE(readout.frames);
+    EXPECT_EQ(readout.frames->frames, 201u);
+    EXPECT_DOUBLE_EQ(readout.frames->p95Ms, 8.0);
+    EXPECT_NEAR(readout.frames->framesPerSecond, 100.0, 1e-9);
+}
+
 // Reading finds the managers where they are and never makes one: a scene without the ad manager
 // stays without it.
 TEST(OverlayReadoutScene, ReadingMakesNoManager) {

@@ -11,8 +11,11 @@
 // demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
 // the headless game gives. With --traces, every scenario that folder holds a headless trace of
 // (NAME.jsonl, written by the desktop's bubbletea-scenario) must give that trace byte for byte
-// when the page plays it. Prints the time to the first frame. Exits 0 when every check passed,
-// 1 otherwise.
+// when the page plays it. Prints the time to the first frame, and how the frames went in the
+// heaviest play on two phones' pages (a DIY drink with 41 toppings, the phone swaying), at the
+// processor's own speed and slowed 4x: the frame callback's median and 95th percentile and the
+// frames a second, never judged; a measurement without frames fails. Exits 0 when every check
+// passed, 1 otherwise.
 import { createHash } from "node:crypto";
 import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import { basename, join } from "node:path";
@@ -22,7 +25,7 @@ import { startServer } from "./serve.mjs";
 // The game's bars beside its picture (backends/sdl2/GameWindow.cpp).
 const kBars = [43, 30, 26];
 // The liquid's states as the game reports them (gameplay/StateWater.h).
-const [kNone, kFill, kEndDrink] = [0, 1, 3];
+const [kNone, kFill, kEndDrink, kTouchAndFill] = [0, 1, 3, 4];
 // Generous: the browser compiles the game and SwiftShader draws on the CPU.
 const kPatience = { timeout: 120000 };
 
@@ -96,6 +99,24 @@ async function shareNear(browser, png, [x0, y0, x1, y1], rgb, within) {
   return seen.points.filter((p) => near(p, rgb, within)).length / Math.max(1, points.length);
 }
 
+// A press where the page shows (x, y): a finger on a touch screen, the mouse's left button on a
+// desktop's, which the game takes as a finger too.
+async function press(page, x, y) {
+  if (page.viewport()?.hasTouch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+}
+
+// A finger (or the mouse's button) held down at (x, y) until `test` (run in the page on
+// window.bubbletea) holds.
+async function hold(page, x, y, test) {
+  const touch = page.viewport()?.hasTouch;
+  if (touch) await page.touchscreen.touchStart(x, y);
+  else await page.mouse.move(x, y).then(() => page.mouse.down());
+  await page.waitForFunction(`(${test})(window.bubbletea)`, kPatience);
+  if (touch) await page.touchscreen.touchEnd();
+  else await page.mouse.up();
+}
+
 // Waits for the test ad's card over the game and presses its close button once it can be
 // pressed, as a player closes an ad; resolves to the card. A rewarded video is watched to its
 // reward first.
@@ -103,7 +124,7 @@ async function closeAd(page) {
   await page.waitForFunction(() => window.bubbletea.ad !== null && window.bubbletea.ad.closeable &&
     (window.bubbletea.ad.kind !== "rewarded" || window.bubbletea.ad.rewardEarned), kPatience);
   const ad = await page.evaluate(() => window.bubbletea.ad);
-  await page.touchscreen.tap(ad.close.x, ad.close.y);
+  await press(page, ad.close.x, ad.close.y);
   await page.waitForFunction(() => window.bubbletea.ad === null, kPatience);
   return ad;
 }
@@ -138,7 +159,7 @@ async function tap(page, name, index = 0) {
     };
     requestAnimationFrame(() => requestAnimationFrame(later));
   }), kPatience, name, index).then((handle) => handle.jsonValue());
-  await page.touchscreen.tap(at.x, at.y);
+  await press(page, at.x, at.y);
 }
 
 // The phone's accelerometer as the browser reports it: the force holding the phone up, in m/s²,
@@ -147,6 +168,7 @@ async function tap(page, name, index = 0) {
 async function holdPhone(page, g) {
   await page.evaluate((g) => {
     cancelAnimationFrame(window.motionFrame ?? 0);
+    cancelAnimationFrame(window.swayFrame ?? 0);
     const send = () => {
       const [x, y, z] = window.heldPhone;
       window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
@@ -157,6 +179,21 @@ async function holdPhone(page, g) {
     window.heldPhone = g;
     send();
   }, g);
+}
+
+// The phone swaying from side to side, `degrees` either way of upright and back every `periodMs`,
+// until the next call of holdPhone.
+async function swayPhone(page, degrees, periodMs) {
+  await holdPhone(page, [0, 1, 0]);
+  await page.evaluate((degrees, periodMs) => {
+    const began = performance.now();
+    const sway = () => {
+      const angle = (degrees * Math.PI / 180) * Math.sin(2 * Math.PI * (performance.now() - began) / periodMs);
+      window.heldPhone = [Math.sin(angle), Math.cos(angle), 0];
+      window.swayFrame = requestAnimationFrame(sway);
+    };
+    sway();
+  }, degrees, periodMs);
 }
 
 // A hard sideways swing a frame at a time, then the phone held as before.
@@ -357,6 +394,116 @@ async function checkOverlay(browser, url, out) {
   }
 }
 
+// The game's picture is 1080x1920 (backends/sdl2/Letterbox.h), letterboxed upright in the page;
+// the canvas gives it at most this many pixels in height (app/bubbletea-web/CanvasPixels.js).
+const [kPictureWidth, kPictureHeight, kPictureCap] = [1080, 1920, 1536];
+
+// Where the picture stands on a page `width` x `height` CSS pixels large, in CSS pixels.
+function pictureOn(width, height) {
+  const h = Math.min(height, (width * kPictureHeight) / kPictureWidth);
+  const w = (h * kPictureWidth) / kPictureHeight;
+  return { x: (width - w) / 2, y: (height - h) / 2, width: w, height: h };
+}
+
+// A DIY drink at its fullest: the third liquid, poured by a finger held on the cup until it is
+// full, the list's unlocked toppings dropped in until the 41st brings the shake screen, which a
+// shake ends: the cup fills again and the 41 toppings drop back in.
+async function pourWith41Toppings(page) {
+  const unlocked = [0, 1, 3, 4, 5]; // in the list's window, without scrolling; 2 is locked
+  await tap(page, "ButtonDIY");
+  await until(page, (b) => b.screens.split(" ").includes("ListWaterPanel") && b.ad === null);
+  await tap(page, "Water 2");
+  await tap(page, "ButtonOk");
+  await untilDrink(page, (d, touchAndFill) => d.state === touchAndFill, kTouchAndFill);
+  const { width, height } = page.viewport();
+  await hold(page, width / 2, height / 2, `(b) => b.drink.state !== ${kTouchAndFill}`);
+  // A tap the game lets pass (one too soon after the last) is made again, a few frames on.
+  for (let n = 0; !(await shown(page, "ShakePanel")); ++n) {
+    const before = (await drink(page)).toppings;
+    await until(page, (b) => b.ad === null);
+    await tap(page, "ButtonTopping(Clone)", unlocked[n % unlocked.length]);
+    await page.evaluate((before) => new Promise((done) => {
+      let left = 30;
+      const look = () => {
+        const b = window.bubbletea;
+        if (b.drink.toppings > before || b.ad !== null || b.screens.split(" ").includes("ShakePanel") || --left <= 0) done();
+        else requestAnimationFrame(look);
+      };
+      look();
+    }), before);
+  }
+  await holdPhone(page, [0, 1, 0]);
+  await shakePhone(page);
+  await untilDrink(page, (d) => d.toppings === 41 && d.level > 11.5);
+}
+
+// How the page keeps up with the heaviest play, on a phone's page of `width` x `height` at a
+// device pixel ratio of `ratio`, played by touch or by the mouse: a DIY drink with 41 toppings
+// while the phone sways 25 degrees either way every 3 s (the toppings tumble, the tea stays in),
+// at the processor's own speed and slowed 4x, about a mid-range phone's
+// (Emulation.setCPUThrottlingRate). Prints the median and 95th percentile of the game's frame
+// callback and the frames a second, over 180 frames each: the figures show the speed and are
+// never judged, only a measurement without frames fails. On the way: the canvas is the page's
+// size, its backing store capped, and a press where the picture shows the menu's music button,
+// found from the picture's place rather than asked of the game, switches the music: the pointer
+// lands where the player sees it.
+async function measureFrames(browser, url, out, { width, height, ratio, touch }) {
+  const name = `${width}x${height} at ${ratio}${touch ? ", touch" : ", mouse"}`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  const shot = (what) => join(out, `web-frames-${width}x${height}-${what}.png`);
+  try {
+    await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
+    await page.goto(url, { waitUntil: "load" });
+    await startToMenu(page);
+    const canvas = await page.$eval("#canvas", (c) => ({ width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight }));
+    const picture = pictureOn(canvas.cssWidth, canvas.cssHeight);
+    const scale = canvas.height / canvas.cssHeight;
+    const expected = Math.min(ratio, Math.max(1, kPictureCap / picture.height));
+    check(canvas.cssWidth === width && canvas.cssHeight === height && Math.abs(scale - expected) < 0.01 &&
+          Math.round(picture.height * scale) <= kPictureCap,
+          `${name}: the canvas fills the page, ${canvas.width}x${canvas.height} pixels behind it, ` +
+          `${scale.toFixed(3)} a CSS pixel: the picture drawn ${Math.round(picture.height * scale)} pixels tall, at most ${kPictureCap}`);
+    await frames(page, 10);
+    await writeFile(shot("menu"), await page.screenshot({ type: "png" }));
+    const music = () => page.evaluate(() => localStorage.getItem("bubbletea:MUSIC"));
+    const musicBefore = await music();
+    // The music button's middle, 126 and 134 of the picture's pixels from its top-left corner.
+    await press(page, picture.x + (126 * picture.width) / kPictureWidth, picture.y + (134 * picture.height) / kPictureHeight);
+    await page.waitForFunction((before) => localStorage.getItem("bubbletea:MUSIC") !== before, kPatience, musicBefore);
+    check(true, `${name}: a press on the music button where the picture shows it switches the music (${musicBefore} to ${await music()})`);
+
+    await pourWith41Toppings(page);
+    await swayPhone(page, 25, 3000);
+    await frames(page, 60);
+    const cdp = await page.createCDPSession();
+    for (const rate of [1, 4]) {
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+      await frames(page, 30);
+      await page.evaluate(() => window.bubbletea.frames(true));
+      await frames(page, 180);
+      const measured = await page.evaluate(() => window.bubbletea.frames(true));
+      const held = await drink(page);
+      console.log(`frames: ${name}, canvas ${canvas.width}x${canvas.height}, CPU ${rate}x, ${held.toppings} toppings: ` +
+                  `frame callback ${measured.medianMs.toFixed(1)} ms median, ${measured.p95Ms.toFixed(1)} ms 95th percentile; ` +
+                  `${measured.framesPerSecond.toFixed(1)} frames a second (${measured.frames} frames)`);
+      check(measured.frames > 0 && held.toppings === 41, `${name}: frames were measured at CPU ${rate}x during the drink`);
+    }
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    await cdp.detach();
+    await writeFile(shot("drink"), await page.screenshot({ type: "png" }));
+    check(errors.length === 0, `${name}: the page reported no errors${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+  } catch (error) {
+    check(false, `${name}: the frames' measurement played through (${error.message})`);
+    await page.screenshot({ type: "png" }).then((s) => writeFile(shot("failed"), s)).catch(() => {});
+  } finally {
+    await context.close();
+  }
+}
+
 const { server, url } = await startServer({ root });
 const browser = await puppeteer.launch({
   executablePath: option(args, "--browser", "/usr/bin/chromium"),
@@ -510,6 +657,10 @@ try {
   const [left, right, middle] = desktop.points;
   check(near(left, kBars) && near(right, kBars) && !near(middle, kBars),
         `a wide window letterboxes the picture (left ${left}, right ${right}, middle ${middle})`);
+  // The cap is for the phones' dense screens: at one device pixel a CSS pixel, the picture keeps
+  // every pixel it has, never fewer.
+  const wideCanvas = await wide.$eval("#canvas", (c) => `${c.width}x${c.height}`);
+  check(wideCanvas === "1280x800", `at a pixel ratio of 1 the canvas has the page's own pixels (${wideCanvas})`);
 
   // The demo scenario played by the page's own build of the game gives, byte for byte, the trace
   // the headless game gives, whose digest the native tests keep; an address naming anything but
@@ -526,6 +677,10 @@ try {
       check(refused.trace === "" && refused.error !== "", `"?scenario=${name}" plays nothing (${refused.error})`);
     }
   }
+
+  for (const phone of [{ width: 412, height: 915, ratio: 2.6, touch: false },
+                       { width: 390, height: 844, ratio: 3, touch: true }])
+    await measureFrames(browser, url, out, phone);
 
   if (tracesDir !== null) await checkScenarioTraces(browser, url, tracesDir);
 
