@@ -6,10 +6,15 @@
 
 #include <memory>
 
+#include "backends/sdl2/CopyReplay.h"
+#include "backends/sdl2/FrameArt.h"
 #include "backends/sdl2/SceneRenderer.h"
+#include "backends/sdl2/TextCache.h"
+#include "backends/sdl2/TextureCache.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
 #include "platform/host/Scene.h"
+#include "render/DrawListBuilder.h"
 
 namespace {
 
@@ -74,5 +79,52 @@ void BM_DrawDrinkingFrame(benchmark::State& state) {
     MeasureFrames(state, game, BenchGame::KeepTeaToDrink);
 }
 BENCHMARK(BM_DrawDrinkingFrame)->Unit(benchmark::kMillisecond);
+
+// Building the frame's draw list for the busiest gameplay screen alone: the walk over the scene and
+// its rules, each picture and label found in the window's own caches, none of it drawn. The
+// pictures are drawn once by the software renderer's replay first, so that the caches hold them.
+void BM_BuildDrawList(benchmark::State& state) {
+    BenchGame game;
+    game.ShowBusiestGameplay();
+    const std::unique_ptr<SDL_Surface, SurfaceFree> target(
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
+    auto textures = std::make_unique<sdl2::TextureCache>(*renderer, BUBBLETEA_RESOURCE_DIR);
+    auto texts = std::make_unique<sdl2::TextCache>(
+        *renderer, std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
+    auto art = std::make_unique<sdl2::FrameArt>(*textures, *texts, sdl2::FrameArt::TeaPicture::AsPixels);
+    auto builder = std::make_unique<render::DrawListBuilder>(*art);
+    auto replay = std::make_unique<sdl2::CopyReplay>(*renderer, *textures, *art);
+    const platform::Vector2 size{540.0f, 960.0f};
+    auto build = [&] {
+        art->BeginFrame();
+        const render::DrawList& list = builder->Build(game.engine->scene(), size, 1.0f);
+        textures->EndFrame();
+        texts->EndFrame();
+        return list.commands().size();
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 30; ++i) {
+            BenchGame::KeepControlsShown();
+            game.engine->Frame();
+            art->BeginFrame();
+            replay->Replay(builder->Build(game.engine->scene(), size, 1.0f));
+            textures->EndFrame();
+            texts->EndFrame();
+        }
+        textures->TakeAllPrepared();
+    }
+    std::size_t commands = 0;
+    AllocationCounter allocations(state);
+    for (auto _ : state) benchmark::DoNotOptimize(commands = build());
+    allocations.Report();
+    state.counters["commands"] = static_cast<double>(commands);
+    replay.reset();
+    builder.reset();
+    art.reset();
+    texts.reset();
+    textures.reset();
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

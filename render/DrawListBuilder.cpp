@@ -116,7 +116,7 @@ void DrawListBuilder::FindCover(platform::Scene& scene) {
 
 void DrawListBuilder::WalkUi(platform::Scene& scene) {
     scene.VisitObjects([this](platform::SceneObject& o) {
-        if (o.transform().parent() == nullptr) DrawUiTree(o.transform());
+        if (o.transform().parent() == nullptr) DrawUiTree(o.transform(), TreeFrame{});
         return true;
     });
 }
@@ -124,7 +124,7 @@ void DrawListBuilder::WalkUi(platform::Scene& scene) {
 void DrawListBuilder::CollectSprites(platform::Scene& scene) {
     sprites_.clear();
     scene.VisitComponents([this](platform::Component& c) {
-        const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(&c);
+        const auto* sprite = platform::ComponentAs<const platform::SpriteRenderer>(c);
         if (sprite != nullptr && sprite->sprite && !c.destroyed() && c.gameObject().activeInHierarchy())
             sprites_.push_back({sprite->sortingOrder, sprites_.size(), sprite});
         return true;
@@ -186,13 +186,13 @@ void DrawListBuilder::DrawInsideLiquid(const platform::SpriteRenderer& renderer)
     DrawTea(*water, layer);
 }
 
-void DrawListBuilder::DrawUiTree(const platform::Transform& t) {
+void DrawListBuilder::DrawUiTree(const platform::Transform& t, const TreeFrame& parent) {
     const platform::SceneObject& o = t.gameObject();
     if (!o.activeInHierarchy()) return;
     const auto* rect = o.GetComponent<platform::UiRect>();
-    LocalFrame frame{};
+    const TreeFrame tree = parent.Child(t);
+    const LocalFrame frame = tree.Plane();
     if (rect != nullptr) {
-        frame = LocalFrame::Of(t);
         const auto* image = o.GetComponent<platform::UiImage>();
         if (&t == cover_) hidden_ = false;
         if (pass_ == Pass::FindCover) {
@@ -209,7 +209,7 @@ void DrawListBuilder::DrawUiTree(const platform::Transform& t) {
     // A closed window shows none of its list.
     if (window && pass_ == Pass::Draw && !PushClip(frame, AreaOf(*rect), saved, hadClip)) return;
     if (window) ++windows_;
-    for (std::size_t i = 0; i < t.childCount(); ++i) DrawUiTree(t.GetChild(i));
+    for (std::size_t i = 0; i < t.childCount(); ++i) DrawUiTree(t.GetChild(i), tree);
     if (window) --windows_;
     if (window && pass_ == Pass::Draw) PopClip(saved, hadClip);
 }

@@ -10,6 +10,7 @@
 #include "render/Colour.h"
 #include "render/DrawList.h"
 #include "render/LocalFrame.h"
+#include "render/TreeFrame.h"
 #include "render/View.h"
 
 namespace platform {
@@ -73,7 +74,7 @@ private:
 
     void FindCover(platform::Scene& scene);
     void WalkUi(platform::Scene& scene);
-    void DrawUiTree(const platform::Transform& t);
+    void DrawUiTree(const platform::Transform& t, const TreeFrame& parent);
     bool Covers(const platform::UiImage& image, const platform::UiRect& rect, const LocalFrame& frame);
     void PrepareAll(platform::Scene& scene);
     void CollectSprites(platform::Scene& scene);
