@@ -68,14 +68,22 @@ void BM_DrawGameplayScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGameplayScreen)->Unit(benchmark::kMillisecond);
 
-// The same screen while the phone is held some 40 degrees over and the tea is drunk (topped up
-// before the drink would end): the cup, the tea's shape and the toppings turn and the level
-// falls, so the tea's picture and shading are made anew each frame and toppings turn to angles
-// not drawn before.
+// The same screen while the phone is held some 70 degrees over and the tea is drunk (topped up
+// whenever the drink would end, so it goes on for as long as the measurement takes): the cup, the
+// tea's shape and the toppings turn and the level falls, so the tea's picture and shading are
+// made anew each frame and toppings tumble to angles not drawn before. (At 40 degrees a full
+// cup's rim stays above the tea, which is never drunk.) The measurement starts five seconds
+// into the drink: the first seconds after the phone turns cost more on the software renderer, the
+// cup still turning and every topping rolling to new angles at once, and would make the figure
+// depend on how many frames the measurement takes.
 void BM_DrawDrinkingFrame(benchmark::State& state) {
     BenchGame game;
     game.ShowBusiestGameplay();
-    game.platform.input.SetAcceleration({0.45f, 0.0f, 0.0f});
+    game.platform.input.SetAcceleration({0.8f, 0.0f, 0.0f});
+    for (int i = 0; i < 300; ++i) {
+        BenchGame::KeepTeaToDrink();
+        game.engine->Frame();
+    }
     MeasureFrames(state, game, BenchGame::KeepTeaToDrink);
 }
 BENCHMARK(BM_DrawDrinkingFrame)->Unit(benchmark::kMillisecond);
