@@ -13,9 +13,6 @@ namespace sdl2 {
 
 namespace {
 
-// More than the busiest screen draws in one call: its bubbles alone take some 800 vertices.
-constexpr std::size_t kReservedVertices = 8192;
-
 SDL_Color ToSdl(render::Colour c) {
     return {c.r, c.g, c.b, c.a};
 }

@@ -183,22 +183,10 @@ void LiquidPainter::MakeLayer(const render::View& view, const LayerKey& key, con
     const Mapping map = MapPicture(view, key);
     const SDL_Surface* picture = key.picture;
     const bool upright = picture != nullptr && std::abs(map.uy) < 1e-6f && std::abs(map.vx) < 1e-6f;
-    if (upright) {
-        columnTexel_.resize(static_cast<std::size_t>(layerArea_.w));
-        for (int c = 0; c < layerArea_.w; ++c)
-            columnTexel_[static_cast<std::size_t>(c)] =
-                Texel(map.u0 + map.ux * (static_cast<float>(layerArea_.x + c) + 0.5f), picture->w);
-    }
+    if (upright) MapColumns(map, *picture);
     const bool plainTint =
         key.colour.r == 255 && key.colour.g == 255 && key.colour.b == 255 && key.colour.a == 255;
-    // From a unit above the surface down: the waves rarely run higher, and a layer made anew each
-    // frame (the tea drunk) takes none of the air above the tea.
-    const int above = static_cast<int>(std::ceil(view.pixelsPerUnit));
-    madeFrom_.resize(reach_.size());
-    for (std::size_t i = 0; i < reach_.size(); ++i)
-        madeFrom_[i] = surfaceRow_[i] == std::numeric_limits<int>::max()
-                           ? reach_[i].y
-                           : std::max(reach_[i].x, surfaceRow_[i] - above);
+    ChooseRowsToMake(view);
     bool opaque = true;
     for (int r = 0; r < layerArea_.h; ++r) {
         auto* out =
@@ -245,6 +233,25 @@ void LiquidPainter::MakeLayer(const render::View& view, const LayerKey& key, con
     SDL_UnlockTexture(layer_.get());
     SDL_SetTextureBlendMode(layer_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     layerKey_ = key;
+}
+
+// An upright picture's column under each of the layer's.
+void LiquidPainter::MapColumns(const Mapping& map, const SDL_Surface& picture) {
+    columnTexel_.resize(static_cast<std::size_t>(layerArea_.w));
+    for (int c = 0; c < layerArea_.w; ++c)
+        columnTexel_[static_cast<std::size_t>(c)] =
+            Texel(map.u0 + map.ux * (static_cast<float>(layerArea_.x + c) + 0.5f), picture.w);
+}
+
+// From a unit above the surface down: the waves rarely run higher, and a layer made anew each
+// frame (the tea drunk) takes none of the air above the tea.
+void LiquidPainter::ChooseRowsToMake(const render::View& view) {
+    const int above = static_cast<int>(std::ceil(view.pixelsPerUnit));
+    madeFrom_.resize(reach_.size());
+    for (std::size_t i = 0; i < reach_.size(); ++i)
+        madeFrom_[i] = surfaceRow_[i] == std::numeric_limits<int>::max()
+                           ? reach_[i].y
+                           : std::max(reach_[i].x, surfaceRow_[i] - above);
 }
 
 bool LiquidPainter::HoldsTheWaves() const {

@@ -83,6 +83,8 @@ private:
     void MeasurePixels(const render::View& view, const render::TeaShape& shape, std::uint32_t tea);
     Packing TargetPacking() const;
     void MakeLayer(const render::View& view, const LayerKey& key, const Packing& packing);
+    void MapColumns(const Mapping& map, const SDL_Surface& picture);
+    void ChooseRowsToMake(const render::View& view);
     // Whether the layer holds the picture wherever the tea's surface now is.
     bool HoldsTheWaves() const;
     static Mapping MapPicture(const render::View& view, const LayerKey& key);
