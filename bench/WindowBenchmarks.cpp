@@ -75,6 +75,7 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     allocations.Report();
     drawing.Report(state, "draw_allocs_per_iter");
+    state.counters["draw_calls"] = window->sceneDrawCalls();
     const sdl2::Letterbox::Size size = window->drawableSize();
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) +
                    (handHeld ? " hand-held" : " upright screen"));

@@ -18,7 +18,7 @@ for arg in "$@"; do
 done
 
 clang_format="${CLANG_FORMAT:-clang-format}"
-folders=(platform engine backends foundation gameplay screens ads telemetry notifications services scene app tools tests bench)
+folders=(platform engine render backends foundation gameplay screens ads telemetry notifications services scene app tools tests bench)
 
 # Tracked and untracked (but not ignored) files; a checkout without git falls back to find.
 files=()

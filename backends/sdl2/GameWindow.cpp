@@ -128,8 +128,8 @@ Letterbox::Size GameWindow::LargestPicture() const {
 SDL_Texture* GameWindow::Picture(Letterbox::Size size) {
     if (picture_ != nullptr && size.width <= pictureRoom_.width && size.height <= pictureRoom_.height)
         return picture_.get();
-    // The first is made for the window as it opens, which most players never make larger: a
-    // software renderer draws a little slower into a texture larger than the picture.
+    // The first is made for the window's size, which most players never make larger: a software
+    // renderer draws a little slower into a texture larger than the picture.
     Letterbox::Size room = size;
     if (picture_ != nullptr) {
         const Letterbox::Size largest = LargestPicture();
@@ -154,39 +154,65 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
     SDL_GetWindowSize(window_.get(), &window.width, &window.height);
     const Letterbox::Size drawable = drawableSize();
     view.Resize(window, drawable);
-    const float turn = handHeld_ ? phoneTurn : 0.0f;
-    view.SetTurn(turn);
+    view.SetTurn(handHeld_ ? phoneTurn : 0.0f);
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(r);
+    if (view.turn() == 0.0f)
+        DrawUpright(scene, view, shake);
+    else
+        DrawTurned(scene, view, shake);
+    controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+}
+
+// Upright, the picture is drawn straight onto the window, through a viewport where it stands on
+// whole pixels: no texture to draw into and copy out of, and no change of render target, which
+// WebGL answers by waiting for the GPU to finish all that was drawn before (SDL checks the
+// target's framebuffer each time it is set).
+void GameWindow::DrawUpright(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake) {
+    SDL_Renderer* r = renderer_.get();
+    const Letterbox::Size size = view.pictureSize();
+    const Letterbox::Rect d = view.destination();
+    const SDL_Rect place{static_cast<int>(std::lround(d.x + shake.x * d.width)),
+                         static_cast<int>(std::lround(d.y + shake.y * d.width)), size.width, size.height};
+    SDL_RenderSetViewport(r, &place);
+    DrawPicture(scene, size);
+    SDL_RenderSetViewport(r, nullptr);
+}
+
+// Turned in the hand-held view, the picture is drawn into a texture and copied turned about the
+// window's centre.
+void GameWindow::DrawTurned(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake) {
     SDL_Renderer* r = renderer_.get();
     const Letterbox::Size size = view.pictureSize();
     SDL_Texture* picture = Picture(size);
-    if (picture != nullptr) {
-        SDL_SetRenderTarget(r, picture);
-        // Black under the scene, and in the row and column past it, which a smoothed copy of the
-        // picture's edge would otherwise blend in from a larger picture drawn before.
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        const SDL_Rect under{0, 0, std::min(size.width + 1, pictureRoom_.width),
-                             std::min(size.height + 1, pictureRoom_.height)};
-        SDL_RenderFillRect(r, &under);
-        const SDL_Rect inside{0, 0, size.width, size.height};
-        SDL_RenderSetViewport(r, &inside);
-        scene_.Draw(scene);
-        if (overPicture_) overPicture_(size);
-        SDL_SetRenderTarget(r, nullptr);
-    }
-    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(r);
-    if (picture != nullptr) {
-        const Letterbox::Rect d = view.destination();
-        const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
-        const SDL_Rect source{0, 0, size.width, size.height};
-        // Upright, a plain copy: a software renderer's turned copy makes a new surface each time.
-        if (turn == 0.0f)
-            SDL_RenderCopyF(r, picture, &source, &where);
-        else
-            SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
-    }
-    controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+    if (picture == nullptr) return;
+    SDL_SetRenderTarget(r, picture);
+    // The row and column past the picture are black too, which the smoothed turned copy of its
+    // edge would otherwise blend in from a larger picture drawn before.
+    SetBlack(r, {0, 0, std::min(size.width + 1, pictureRoom_.width),
+                 std::min(size.height + 1, pictureRoom_.height)});
+    const SDL_Rect inside{0, 0, size.width, size.height};
+    SDL_RenderSetViewport(r, &inside);
+    DrawPicture(scene, size);
+    SDL_SetRenderTarget(r, nullptr);
+    const Letterbox::Rect d = view.destination();
+    const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
+    const SDL_Rect source{0, 0, size.width, size.height};
+    SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(view.turn()), nullptr, SDL_FLIP_NONE);
+}
+
+// The scene over black, and what goes over it, in the viewport set for the picture.
+void GameWindow::DrawPicture(platform::Scene& scene, Letterbox::Size size) {
+    SetBlack(renderer_.get(), {0, 0, size.width, size.height});
+    scene_.Draw(scene);
+    if (overPicture_) overPicture_(size);
+}
+
+void GameWindow::SetBlack(SDL_Renderer* r, const SDL_Rect& area) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, &area);
 }
 
 int GameWindow::ControlsBottom(const Letterbox& view) const {

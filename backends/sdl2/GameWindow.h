@@ -61,6 +61,8 @@ public:
 
     // Waits for the pictures the scene's renderer draws on the side.
     void WaitForPictures() { scene_.WaitForPictures(); }
+    // The renderer's draw calls the scene's last frame took.
+    int sceneDrawCalls() const { return scene_.drawCalls(); }
     // Keeps the large pictures of the first frame in `folder`, so the next launch reads them
     // back rather than drawing them; call it before the first Draw.
     void KeepFirstRastersIn(std::filesystem::path folder) { scene_.KeepFirstRastersIn(std::move(folder)); }
@@ -97,13 +99,18 @@ private:
     };
 
     GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir);
-    // The texture the picture is drawn into, at its top left corner: one texture for every size
-    // it fits, for SDL's GL renderers keep a framebuffer for each size a target texture ever had,
-    // and each holds on to the last texture of its size even once it is destroyed, so a texture
-    // made at each size the window took would stay for good. Made for the window as it opens,
-    // and again only to grow, then as large as the display lets the picture be.
+    // The texture the turned picture is drawn into, at its top left corner: one texture for every
+    // size it fits, for SDL's GL renderers keep a framebuffer for each size a target texture ever
+    // had, and each holds on to the last texture of its size even once it is destroyed, so a
+    // texture made at each size the window took would stay for good. Made at the window's size
+    // the first time the picture turns, and again only to grow, then as large as the display lets
+    // the picture be.
     SDL_Texture* Picture(Letterbox::Size size);
     Letterbox::Size LargestPicture() const;
+    void DrawUpright(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
+    void DrawTurned(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
+    void DrawPicture(platform::Scene& scene, Letterbox::Size size);
+    static void SetBlack(SDL_Renderer* r, const SDL_Rect& area);
     // The row of the drawable the controls' strip stands on.
     int ControlsBottom(const Letterbox& view) const;
 

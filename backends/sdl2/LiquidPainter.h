@@ -9,56 +9,46 @@
 
 #include "backends/sdl2/LiquidColumns.h"
 #include "backends/sdl2/SdlHandles.h"
-#include "backends/sdl2/TriangleBatch.h"
-#include "backends/sdl2/View.h"
-#include "platform/WaterBody.h"
+#include "render/Colour.h"
+#include "render/DrawList.h"
+#include "render/LocalFrame.h"
+#include "render/TeaShape.h"
+#include "render/View.h"
 
 namespace sdl2 {
 
-// The tea in the cup, from its wavy surface down to the floor of the glass that holds it and only
-// inside that glass; nothing while the cup is empty. The drink's picture fills that shape first;
-// the body over it is a little more opaque toward the bottom, with a lighter band along the
-// surface, and carries the bubbles; the front is a thin veil of the same shape drawn over the
-// toppings so that what is under the surface looks submerged. A liquid with no glass runs across
-// its whole width down to the view's bottom.
-//
-// On a software renderer large triangles are slow, so the big areas go as copies: the picture
-// with the body's shading over it is made once into a texture (again only when the level, the
-// glass, the picture or the view moves) and copied through the shape cut into upright runs of
-// pixels, whose tops follow the waves; the veil is a plain colour copied through the same runs.
-// Only the thin band and the bubbles are triangles.
+// The tea's layer and veil of a draw list, as copies: on a software renderer large triangles are
+// slow. The picture with the body's shading over it is made once into a texture (again only when
+// the level, the glass, the picture or the view moves) and copied through the tea's shape cut
+// into upright runs of pixels, whose tops follow the waves; the veil is a plain colour copied
+// through the same runs.
 class LiquidPainter {
 public:
     explicit LiquidPainter(SDL_Renderer& renderer) : renderer_(renderer) {}
 
-    // Forgets which liquid has its shading drawn and its shape measured; called at the start of
-    // each frame.
-    void BeginFrame() { shaded_ = measured_ = nullptr; }
-    // The picture `picture` (ARGB8888 pixels; none for `colour` alone) spans `half` either side
-    // of `frame`'s origin, tinted by `colour`, under the shading of the body's colour `body`.
-    void DrawPicture(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
-                     const SDL_Surface* picture, const LocalFrame& frame, platform::Vector2 half,
-                     SDL_Color colour, SDL_Color body);
-    // The band and the bubbles, and the body's shading when no picture has drawn it.
-    void DrawBody(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
-                  SDL_Color colour);
-    void DrawFront(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
-                   SDL_Color colour);
+    // Forgets which tea's shape is measured; called at the start of each frame.
+    void BeginFrame() {
+        measured_ = kNone;
+        drawCalls_ = 0;
+    }
+    // The renderer's copies made since the frame began.
+    int drawCalls() const { return drawCalls_; }
+    // `layer`'s picture (its ARGB8888 pixels; none for its flat colour alone) under the body's
+    // shading, through its tea's shape.
+    void DrawLayer(const render::DrawList& list, const render::TeaLayer& layer, const SDL_Surface* picture);
+    void DrawVeil(const render::DrawList& list, const render::TeaVeil& veil);
 
 private:
-    static constexpr std::size_t kColumns = platform::WaterBody2D::kSurfaceColumns;
-    static constexpr std::size_t kCorners = 4;
-    // Where the shape is cut into upright slices: every column, the glass's corners and its two
-    // ends, so that every edge of the shape is straight within a slice.
-    static constexpr std::size_t kMaxCuts = kColumns + kCorners + 2;
+    static constexpr std::uint32_t kNone = ~0u;
+    static constexpr std::size_t kCorners = render::TeaShape::kCorners;
 
     // What the shaded picture was made from: made again only when one of these changes.
     struct LayerKey {
         const SDL_Surface* picture = nullptr;
-        LocalFrame frame{};
+        render::LocalFrame frame{};
         platform::Vector2 half{};
-        SDL_Color colour{};
-        SDL_Color body{};
+        render::Colour colour{};
+        render::Colour body{};
         float level = 0.0f;
         std::array<platform::Vector2, kCorners> glass{};
         bool hasGlass = false;
@@ -88,28 +78,16 @@ private:
         float v0 = 0.0f, vx = 0.0f, vy = 0.0f;
     };
 
-    // Reads the surface and the glass and where to cut; false when there is nothing to draw.
-    bool Measure(const View& view, const platform::WaterBody2D& water);
-    float SurfaceAt(float x) const;
-    // The inside of the glass along the upright line at `x`.
-    void GlassAt(float x, float& low, float& high) const;
-    bool InGlass(platform::Vector2 p) const;
-    // The slice of the shape at cut `i`, from `depth` under the surface up to the surface.
-    void Slice(std::size_t i, float depth, float& bottom, float& top) const;
-    // A strip of the shape `depth` deep, from `top` at the surface to `bottom` at its lower edge.
-    void Strip(TriangleBatch& batch, const View& view, float depth, SDL_Color top, SDL_Color bottom);
-    void DrawBubbles(TriangleBatch& batch, const View& view, const platform::WaterBody2D& water,
-                     SDL_Color colour);
-
     // The shape in whole pixels, its top on the waves, and the rows the layer is made over; once
-    // a frame for each liquid, which holds still while the frame is drawn.
-    void MeasurePixels(const View& view, const platform::WaterBody2D& water);
+    // a frame for each tea, which holds still while the frame is drawn.
+    void MeasurePixels(const render::View& view, const render::TeaShape& shape, std::uint32_t tea);
     Packing TargetPacking() const;
-    // Copies the shaded picture through the shape, making it anew when what it shows has moved.
-    void DrawShaded(const View& view, const SDL_Surface* picture, const LocalFrame& frame,
-                    platform::Vector2 half, SDL_Color colour, SDL_Color body);
-    void MakeLayer(const View& view, const LayerKey& key, const Packing& packing);
-    static Mapping MapPicture(const View& view, const LayerKey& key);
+    void MakeLayer(const render::View& view, const LayerKey& key, const Packing& packing);
+    void MapColumns(const Mapping& map, const SDL_Surface& picture);
+    void ChooseRowsToMake(const render::View& view);
+    // Whether the layer holds the picture wherever the tea's surface now is.
+    bool HoldsTheWaves() const;
+    static Mapping MapPicture(const render::View& view, const LayerKey& key);
     static Uint32 Blend(const Packing& packing, const LayerKey& key, bool hasPicture, Uint32 p, float shade,
                         bool& opaque);
     // A streaming texture of at least `w` x `h` pixels in `format`, kept while it is big enough.
@@ -120,14 +98,6 @@ private:
     void CopyThroughShape(SDL_Texture& texture, bool offset);
 
     SDL_Renderer& renderer_;
-    std::array<platform::Vector2, kColumns> surface_{};
-    std::array<platform::Vector2, kCorners> glass_{};
-    bool hasGlass_ = false;
-    float floor_ = 0.0f;  // the view's bottom, where a liquid with no glass ends
-    float level_ = 0.0f;  // the surface at rest, under the waves
-    std::array<float, kMaxCuts> cuts_{};
-    std::size_t cutCount_ = 0;
-
     LiquidColumns shape_;
     SDL_Rect layerArea_{};  // where the layer lies on the target, in pixels
     // The shading's top and bottom in each of the layer's columns, in pixel rows.
@@ -135,13 +105,16 @@ private:
     std::vector<float> shadeBottom_;
     // The rows [x, y) the tea can take in each column, whatever the waves do.
     std::vector<SDL_Point> reach_;
+    // The row of the surface in each column, this frame, and the first the layer holds.
+    std::vector<int> surfaceRow_;
+    std::vector<int> madeFrom_;
     std::vector<int> columnTexel_;  // the picture's column under each of the layer's
     Texture layer_;
     LayerKey layerKey_{};
     Texture veil_;
     Uint32 veilColour_ = 0;
-    const platform::WaterBody2D* shaded_ = nullptr;    // this frame's liquid whose shading is drawn
-    const platform::WaterBody2D* measured_ = nullptr;  // and whose shape MeasurePixels holds
+    std::uint32_t measured_ = kNone;  // the tea whose shape MeasurePixels holds
+    int drawCalls_ = 0;
 };
 
 }  // namespace sdl2

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/sdl2/SdlHandles.h"
+#include "render/RasterSizes.h"
 
 namespace sdl2 {
 
@@ -24,7 +25,7 @@ namespace sdl2 {
 class RasterFolder {
 public:
     // The largest side in pixels the game draws a picture at.
-    static constexpr int kLargestSide = 4096;
+    static constexpr int kLargestSide = render::RasterSizes::kLargest;
     // The one pixel format kept: SDL2_image's SVG reader draws in it.
     static constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/WholeFile.h"
+#include "render/RasterSizes.h"
 
 namespace sdl2 {
 
@@ -20,7 +21,6 @@ constexpr std::uint64_t kSweepEvery = 120;
 // Uploading a screen-sized picture takes a while on a software renderer: a few a frame keep the
 // frames even.
 constexpr int kUploadsPerFrame = 2;
-constexpr int kSmallest = 4;
 // Small pictures (the toppings) are turned in steps.
 constexpr int kLargestTurned = 256 * 256;
 constexpr std::size_t kLargeTurnsPerPicture = 2;
@@ -32,7 +32,6 @@ constexpr int kClearGap = 32;
 constexpr float kLeastClear = 0.25f;
 // Smaller pictures draw in a few milliseconds: not worth a stand-in or a file.
 constexpr int kSmallestKept = 256 * 256;
-constexpr int kLargest = RasterFolder::kLargestSide;
 
 // Until the target's size is known, the reference display's.
 constexpr int kReferenceWidth = 1080;
@@ -130,19 +129,6 @@ TextureCache::TextureCache(SDL_Renderer& renderer, std::string resourceDir)
       resourceDir_(std::move(resourceDir)),
       budget_(BudgetFor(kReferenceWidth, kReferenceHeight)) {}
 
-int TextureCache::RasterSize(float pixels) {
-    if (!(pixels > static_cast<float>(kSmallest))) return kSmallest;
-    const float steps = std::ceil(2.0f * std::log2(pixels) - 1e-3f);
-    // Held within the limits before it becomes an int: a size far past them has no int to become.
-    const float size = std::ceil(std::exp2(steps * 0.5f));
-    return static_cast<int>(std::clamp(size, static_cast<float>(kSmallest), static_cast<float>(kLargest)));
-}
-
-int TextureCache::ExactSize(float pixels) {
-    if (!(pixels > 1.0f)) return 1;
-    return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(kLargest))));
-}
-
 TextureCache::Found TextureCache::Find(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
     if (picture.unreadable) return {};
@@ -151,16 +137,16 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
         if (Raster* png = Existing(picture, 0, 0)) return Use(*png);
         return Rasterise(picture, 0, 0);
     }
-    const int w = ExactSize(width);
-    const int h = ExactSize(height);
+    const int w = render::RasterSizes::Exact(width);
+    const int h = render::RasterSizes::Exact(height);
     const bool still = HoldsStill(picture, w, h);
     Raster* exact = Existing(picture, w, h);
     if (exact != nullptr && exact->texture) return Use(*exact);
     if (!HasReady(picture)) return FirstShown(image, picture, w, h);
     if (Raster* standIn = StandIn(picture, w, h)) return Use(*standIn);
     if (still && exact == nullptr) QueueOnWorker(image, picture, w, h);
-    const int stepW = RasterSize(width);
-    const int stepH = RasterSize(height);
+    const int stepW = render::RasterSizes::Stepped(width);
+    const int stepH = render::RasterSizes::Stepped(height);
     if (Raster* step = Existing(picture, stepW, stepH); step != nullptr && step->texture) return Use(*step);
     return Rasterise(picture, stepW, stepH);
 }
@@ -168,7 +154,8 @@ TextureCache::Found TextureCache::Find(std::string_view image, float width, floa
 const SDL_Surface* TextureCache::FindPixels(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
     if (picture.unreadable) return nullptr;
-    return Pixels(picture, picture.vector ? ExactSize(width) : 0, picture.vector ? ExactSize(height) : 0);
+    return Pixels(picture, picture.vector ? render::RasterSizes::Exact(width) : 0,
+                  picture.vector ? render::RasterSizes::Exact(height) : 0);
 }
 
 const SDL_Surface* TextureCache::Pixels(Picture& picture, int width, int height) {
@@ -198,8 +185,8 @@ TextureCache::Found TextureCache::FindTurned(std::string_view image, float width
     picture.pixelsAsked = frame_;
     // Room for all it may keep at a size, so that its turns growing in number later move none.
     if (picture.turned.capacity() == 0) picture.turned.reserve(kTurnsKept + kLargeTurnsPerPicture);
-    const int w = ExactSize(width);
-    const int h = ExactSize(height);
+    const int w = render::RasterSizes::Exact(width);
+    const int h = render::RasterSizes::Exact(height);
     if (Large(w, h)) return FindLargeTurned(picture, w, h, degrees);
     if (picture.turnsFrame != frame_) {
         picture.turnsFrame = frame_;
@@ -387,8 +374,8 @@ void TextureCache::Turn(const SDL_Surface& upright, float angle, SDL_Surface& ou
 void TextureCache::Prepare(std::string_view image, float width, float height) {
     Picture& picture = Load(image);
     if (picture.unreadable || !picture.vector) return;
-    const int w = ExactSize(width);
-    const int h = ExactSize(height);
+    const int w = render::RasterSizes::Exact(width);
+    const int h = render::RasterSizes::Exact(height);
     if (Existing(picture, w, h) == nullptr) QueueOnWorker(image, picture, w, h);
 }
 
@@ -475,8 +462,10 @@ TextureCache::Found TextureCache::Keep(Picture& picture, int width, int height, 
     Texture texture = ToTexture(surface, opaque);
     std::vector<SDL_Rect> visible = texture && !opaque ? VisibleParts(*surface) : std::vector<SDL_Rect>{};
     if (!texture) {
+        // Its textures made before may be named in the frame's draw list: they are let go once
+        // idle, as the picture is never found again.
         picture.unreadable = true;
-        EraseCounted(picture.rasters, bytes_, [](const Raster&) { return true; });
+        EraseCounted(picture.rasters, bytes_, [](const Raster& r) { return r.texture == nullptr; });
         return {};
     }
     // What the worker is drawing at this size is already here; its copy is dropped on arrival.

@@ -44,7 +44,7 @@ public:
         bool opaque = false;  // every pixel fully covers what is under it
         // For a large picture that is mostly clear (the glass), the parts of its pixels that show
         // anything, so that a copy pixel for pixel can leave the rest alone; none when it is
-        // copied whole. Good until the cache is next asked.
+        // copied whole. Good, as the texture is, until the cache's frame ends (EndFrame).
         std::span<const SDL_Rect> visible;
     };
 
@@ -91,12 +91,6 @@ public:
     static constexpr std::size_t kScreensKept = 12;
     // Waits for the worker and takes everything it drew.
     void TakeAllPrepared();
-
-    // The raster size for a drawn size: the next step of half an octave, within the renderer's
-    // limits.
-    static int RasterSize(float pixels);
-    // The raster size of a picture drawn pixel for pixel over that many pixels.
-    static int ExactSize(float pixels);
 
 private:
     struct Raster {

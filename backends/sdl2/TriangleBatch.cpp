@@ -49,7 +49,7 @@ void TriangleBatch::Quad(std::span<const SDL_FPoint, 4> corners, SDL_Color colou
         const float uv = uvBottom + (uvTop - uvBottom) * v;
         for (int column = 0; column <= columns; ++column) {
             const float u = static_cast<float>(column) / static_cast<float>(columns);
-            AddVertex(Lerp(left, right, u), colour, {u, uv});
+            AddVertex({Lerp(left, right, u), colour, {u, uv}});
         }
     }
     const int stride = columns + 1;
@@ -61,16 +61,16 @@ void TriangleBatch::Quad(std::span<const SDL_FPoint, 4> corners, SDL_Color colou
         }
 }
 
-void TriangleBatch::Polygon(std::span<const SDL_FPoint> outline, SDL_Color colour) {
-    if (outline.size() < 3) return;
-    const int first = AddVertex(outline[0], colour);
-    for (std::size_t i = 1; i < outline.size(); ++i) AddVertex(outline[i], colour);
-    const auto count = static_cast<int>(outline.size());
-    for (int i = 1; i + 1 < count; ++i) AddTriangle(first, first + i, first + i + 1);
+void TriangleBatch::Triangles(const render::DrawList& list, const render::Triangles& run, SDL_FPoint uv) {
+    const int base = static_cast<int>(vertices_.size()) - static_cast<int>(run.firstVertex);
+    for (const render::Vertex& v : list.vertices().subspan(run.firstVertex, run.vertexCount))
+        vertices_.push_back({{v.at.x, v.at.y}, {v.colour.r, v.colour.g, v.colour.b, v.colour.a}, uv});
+    for (const int index : list.indices().subspan(run.firstIndex, run.indexCount))
+        indices_.push_back(base + index);
 }
 
-int TriangleBatch::AddVertex(SDL_FPoint at, SDL_Color colour, SDL_FPoint uv) {
-    vertices_.push_back({at, colour, uv});
+int TriangleBatch::AddVertex(const SDL_Vertex& vertex) {
+    vertices_.push_back(vertex);
     return static_cast<int>(vertices_.size()) - 1;
 }
 
@@ -81,11 +81,23 @@ void TriangleBatch::AddTriangle(int a, int b, int c) {
 }
 
 void TriangleBatch::Flush() {
-    if (!indices_.empty())
+    if (!indices_.empty()) {
         SDL_RenderGeometry(&renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
+        ++drawCalls_;
+    }
     vertices_.clear();
     indices_.clear();
+}
+
+void TriangleBatch::Clip(const render::PixelRect* area) {
+    Flush();
+    if (area == nullptr) {
+        SDL_RenderSetClipRect(&renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect window{area->x, area->y, area->w, area->h};
+    SDL_RenderSetClipRect(&renderer_, &window);
 }
 
 void TriangleBatch::Finish() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "platform/host/Object.h"
 #include "platform/host/Ref.h"
 #include "platform/host/Routine.h"
@@ -62,5 +65,16 @@ private:
     // record owns the component, so it is there for as long as the component is.
     engine::ComponentRecord* record_ = nullptr;
 };
+
+// `c` as a T, or none. A final T is known by the component's exact type, which costs a fraction of
+// dynamic_cast's walk over the class tree: the renderer asks every object of the scene for its
+// parts each frame.
+template <class T>
+T* ComponentAs(Component& c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+    else
+        return dynamic_cast<T*>(&c);
+}
 
 }  // namespace platform

@@ -50,7 +50,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (std::size_t i = 0; i < componentCount(); ++i)
-            if (auto* p = dynamic_cast<T*>(&GetComponentAt(i))) return p;
+            if (auto* p = ComponentAs<T>(GetComponentAt(i))) return p;
         return nullptr;
     }
 

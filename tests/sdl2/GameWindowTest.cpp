@@ -131,11 +131,14 @@ TEST_P(GameWindowTest, TheWindowShowsThePhonesScreenUprightByDefault) {
         EXPECT_FALSE(IsBars(Pixel(*shot, x, y))) << "the picture reaches the corner " << x << ", " << y;
 }
 
-// The window resized, the picture is drawn into the texture it has while it fits, and made again
-// only to grow, then as large as the display lets the picture be: SDL's GL renderers keep the
-// last target texture of every size for good, so a texture for each size the window took would
-// stay. At every size the marker is still where the pointer lands.
+// The window resized, a turned picture is drawn into the texture it has while it fits, and made
+// again only to grow, then as large as the display lets the picture be: SDL's GL renderers keep
+// the last target texture of every size for good, so a texture for each size the window took
+// would stay. Upright, it is drawn straight onto the window, into no texture at all. At every
+// size the marker is still where the pointer lands.
 TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
+    const bool turned = GetParam() != 0.0f;
+    window->SetHandHeld(turned);
     SDL_Texture* drawnInto = nullptr;
     window->SetPictureOverlay(
         [&](sdl2::Letterbox::Size) { drawnInto = SDL_GetRenderTarget(&window->renderer()); });
@@ -151,7 +154,7 @@ TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
     };
     Shot(GetParam());
     SDL_Texture* opened = drawnInto;
-    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened != nullptr, turned);
     for (const SDL_Point size : {SDL_Point{300, 500}, SDL_Point{250, 640}, SDL_Point{380, 300}}) {
         shotAt(size.x, size.y);
         EXPECT_EQ(drawnInto, opened) << size.x << "x" << size.y;
@@ -159,11 +162,14 @@ TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
     // The dummy display is 1024 x 768.
     shotAt(1000, 760);
     SDL_Texture* grown = drawnInto;
-    EXPECT_NE(grown, opened) << "larger than the window opened";
+    if (turned) {
+        EXPECT_NE(grown, opened) << "larger than the window opened";
+    }
     for (const SDL_Point size : {SDL_Point{700, 500}, SDL_Point{320, 460}, SDL_Point{1024, 768}}) {
         shotAt(size.x, size.y);
         EXPECT_EQ(drawnInto, grown) << size.x << "x" << size.y;
     }
+    EXPECT_EQ(grown != nullptr, turned);
     window->SetPictureOverlay(nullptr);
 }
 

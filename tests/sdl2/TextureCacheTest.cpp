@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "backends/sdl2/RasterWorker.h"
+#include "render/RasterSizes.h"
 #include "tests/sdl2/SoftwareTarget.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
@@ -99,39 +99,11 @@ TEST(TextureCacheTest, APictureThatChangesSizeTakesStepsUntilItHoldsStill) {
         return found;
     };
     EXPECT_EQ(width(50.4f), 50) << "first shown";
-    EXPECT_EQ(width(70.0f), sdl2::TextureCache::RasterSize(70.0f)) << "growing";
-    EXPECT_EQ(width(70.0f), sdl2::TextureCache::RasterSize(70.0f))
-        << "held still, drawn on the side meanwhile";
+    EXPECT_EQ(width(70.0f), render::RasterSizes::Stepped(70.0f)) << "growing";
+    EXPECT_EQ(width(70.0f), render::RasterSizes::Stepped(70.0f)) << "held still, drawn on the side meanwhile";
     cache.TakeAllPrepared();
     EXPECT_EQ(width(70.0f), 70) << "the exact size taken";
     EXPECT_EQ(width(50.4f), 50) << "a size drawn before";
-}
-
-// Whatever size a picture is asked for (a tween run away, a scale gone to infinity), its raster's
-// size stays within the renderer's limits.
-TEST(TextureCacheTest, RasterSizesStayWithinTheLimitsForAnySizeAskedFor) {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    struct Case {
-        float pixels;
-        int step;
-        int exact;
-    };
-    const std::vector<Case> cases = {
-        {std::numeric_limits<float>::quiet_NaN(), 4, 1},
-        {-kInfinity, 4, 1},
-        {-5.0f, 4, 1},
-        {4.0f, 4, 4},
-        {70.0f, 91, 70},
-        {5000.0f, 4096, 4096},
-        {1e30f, 4096, 4096},
-        {std::numeric_limits<float>::max(), 4096, 4096},
-        {kInfinity, 4096, 4096},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pixels);
-        EXPECT_EQ(sdl2::TextureCache::RasterSize(c.pixels), c.step);
-        EXPECT_EQ(sdl2::TextureCache::ExactSize(c.pixels), c.exact);
-    }
 }
 
 TEST(TextureCacheTest, APicturePreparedAheadIsTheOneFoundAtItsSize) {
@@ -312,7 +284,7 @@ TEST(TextureCacheTest, ANewSizeKeepsOnlyWhatItsFirstFrameDraws) {
     cache.Resized(700, 1200);
     cache.Find("square.svg", 70.0f, 70.0f);
     cache.EndFrame();
-    const auto step = static_cast<std::size_t>(sdl2::TextureCache::RasterSize(70.0f));
+    const auto step = static_cast<std::size_t>(render::RasterSizes::Stepped(70.0f));
     EXPECT_EQ(cache.bytes(), 4u * step * step) << "only the step it is drawn at while it changes size";
 }
 

@@ -11,6 +11,7 @@
 #include "backends/sdl2/RealTimeClock.h"
 #include "backends/sdl2/SdlInput.h"
 #include "gameplay/GameplayManager.h"
+#include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "platform/WaterBody.h"
 #include "platform/host/SpriteRenderer.h"
@@ -236,6 +237,58 @@ TEST_F(PouringTest, TheGlassIsDrawnWhereTheSceneStandsIt) {
     ASSERT_FALSE(changed.empty()) << "the glass draws nothing";
     EXPECT_NEAR(changed.front(), at.x - half, 0.8f);
     EXPECT_NEAR(changed.back(), at.x + half, 0.8f);
+}
+
+// Held far over, the glass's tea runs past the upright picture seen through it: the tea still
+// shows its picture all through the turned glass, beyond the picture's edges too, and lets
+// nothing behind it show through.
+TEST_F(PouringTest, TheTeaOfACupTurnedFarOverShowsItsPicture) {
+    Seconds(12.0);
+    ASSERT_TRUE(Water().zippyWater);
+    const float surface = Water().zippyWater->transform().position().y;
+    game.built.cup->transform().SetRotation(platform::Quaternion::AboutViewAxis(60.0f));
+    // Two units above the turned floor, in the middle and near each wall.
+    const float turn = 60.0f * std::numbers::pi_v<float> / 180.0f;
+    std::vector<platform::Vector2> spots;
+    for (const float across : {-3.5f, 0.0f, 3.5f}) {
+        const platform::Vector2 spot{across * std::cos(turn) + 3.0f * std::sin(turn),
+                                     across * std::sin(turn) - 3.0f * std::cos(turn)};
+        if (spot.y < surface - 1.0f) spots.push_back(spot);
+    }
+    ASSERT_GE(spots.size(), 2u) << "under the surface at " << surface;
+    Show();
+    std::vector<Shot> seen;
+    for (const platform::Vector2 spot : spots) {
+        EXPECT_GT(Share({spot.x - 0.4f, spot.y - 0.4f, spot.x + 0.4f, spot.y + 0.4f}, Near(tea, 40)), 0.6);
+        seen.push_back(Around(spot.x, spot.y));
+    }
+    Object("Background").SetActive(false);
+    Show();
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        EXPECT_LT(Difference(seen[i], Around(spots[i].x, spots[i].y)), 24)
+            << spots[i].x << ", " << spots[i].y;
+}
+
+// The busiest gameplay screen, a full cup with 41 toppings and both lists open, takes a handful
+// of the renderer's draw calls on a renderer that draws triangles cheaply, not one or more a
+// picture.
+TEST_F(PouringTest, TheBusiestScreenTakesFewDrawCalls) {
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(&window->renderer(), &info), 0) << SDL_GetError();
+    if (std::string(info.name) == "software") GTEST_SKIP() << "the software renderer copies";
+    Seconds(12.0);
+    const int free[] = {0, 1, 3, 4, 5, 7, 8, 9, 13};
+    for (int i = 0; i < 41; ++i)
+        game.built.gameplay->InputTopping(
+            game.scene().resources().LoadTemplate("Topping/Topping " + std::to_string(free[i % 9]) +
+                                                  "/GameObject"),
+            free[i % 9]);
+    Seconds(3.0);
+    Click("ButtonSelectTopping");
+    Click("ButtonSelectBG");
+    Show();
+    EXPECT_GE(game.built.gameplay->listTopping.size(), 41u);
+    EXPECT_LE(window->sceneDrawCalls(), 16);
 }
 
 // Toppings dropped from the open list land in the cup and are drawn where they lie.

@@ -1,28 +1,12 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cmath>
 
 #include "platform/host/Transform.h"
 #include "platform/host/Vector2.h"
 #include "platform/host/Vector3.h"
 
-namespace sdl2 {
-
-// What the camera shows on the render target: the world point at the target's centre and how
-// many target pixels a world unit takes. The target's rows run downwards, the world's y up.
-struct View {
-    platform::Vector2 eye;
-    platform::Vector2 targetSize;
-    float pixelsPerUnit = 1.0f;
-
-    SDL_FPoint ToPixels(platform::Vector2 world) const {
-        return {(world.x - eye.x) * pixelsPerUnit + targetSize.x * 0.5f,
-                targetSize.y * 0.5f - (world.y - eye.y) * pixelsPerUnit};
-    }
-    float bottom() const { return eye.y - targetSize.y * 0.5f / pixelsPerUnit; }
-};
+namespace render {
 
 // An object's local plane as the world sees it (the game turns things only about the view axis),
 // read once per drawn thing so that its vertices cost no calls into the scene.
@@ -41,6 +25,7 @@ struct LocalFrame {
     // World units per local unit along each axis.
     float xScale() const { return std::hypot(xAxis.x, xAxis.y); }
     float yScale() const { return std::hypot(yAxis.x, yAxis.y); }
+    bool operator==(const LocalFrame&) const = default;
 };
 
-}  // namespace sdl2
+}  // namespace render
