@@ -32,6 +32,16 @@ constexpr float kBandLightening = 0.45f;
 constexpr float kBubbleLightening = 0.7f;
 constexpr float kBubbleOpacity = 0.45f;
 constexpr int kBubbleSides = 12;
+// The bubble's rim around a unit circle, the first corner again at the end: the same for every
+// bubble of every frame.
+const std::array<platform::Vector2, kBubbleSides + 1> kBubbleRim = [] {
+    std::array<platform::Vector2, kBubbleSides + 1> rim{};
+    for (int side = 0; side <= kBubbleSides; ++side) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / kBubbleSides;
+        rim[static_cast<std::size_t>(side)] = {std::cos(angle), std::sin(angle)};
+    }
+    return rim;
+}();
 constexpr std::size_t kReservedSprites = 256;
 constexpr std::size_t kReservedTeas = 4;
 // Under its camera, the view is this many world units tall either side of its centre.
@@ -551,10 +561,9 @@ void DrawListBuilder::DrawBubbles(const TeaShape& shape, const platform::WaterBo
         // A turned glass leaves the bubbles' upright paths behind.
         if (shape.hasGlass() && !shape.InGlass(p.position)) continue;
         const int centre = list_.AddVertex(view_.ToTarget(p.position), bubble);
-        for (int side = 0; side <= kBubbleSides; ++side) {
-            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / kBubbleSides;
-            const platform::Vector2 rim{p.position.x + p.radius * std::cos(angle),
-                                        p.position.y + p.radius * std::sin(angle)};
+        for (std::size_t side = 0; side < kBubbleRim.size(); ++side) {
+            const platform::Vector2 rim{p.position.x + p.radius * kBubbleRim[side].x,
+                                        p.position.y + p.radius * kBubbleRim[side].y};
             const int at = list_.AddVertex(view_.ToTarget(rim), bubble);
             if (side > 0) list_.AddTriangle(centre, at - 1, at);
         }
