@@ -1,5 +1,6 @@
 # The game's web page, built by emscripten into <build>/page/: game.js and game.wasm, the resource
-# tree packed as game.data (mounted at /resources), and web/'s page, manifest and icons beside them.
+# tree packed as game.data (mounted at /resources), web/'s page, manifest and icons beside them,
+# and the service worker that keeps them all for playing offline.
 # Included from CMakeLists.txt in the browser build only.
 
 set(BUBBLETEA_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
@@ -45,3 +46,12 @@ add_custom_target(bubbletea_page ALL
     DEPENDS ${bubbletea_page_files}
     COMMENT "Copying web/ to ${BUBBLETEA_PAGE_DIR}"
     VERBATIM)
+
+# After everything else of the page: the worker's version is a digest of the page's files.
+add_custom_target(bubbletea_service_worker ALL
+    COMMAND "${CMAKE_COMMAND}" "-DPAGE=${BUBBLETEA_PAGE_DIR}"
+            "-DTEMPLATE=${PROJECT_SOURCE_DIR}/app/bubbletea-web/service-worker.js"
+            -P "${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake"
+    COMMENT "Versioning the page's service worker"
+    VERBATIM)
+add_dependencies(bubbletea_service_worker bubbletea-web bubbletea_page)

@@ -158,14 +158,14 @@ bubbletea_game() {
 # What a player downloads, as served (the server compresses) and as stored.
 bubbletea_sizes() {
     local file total=0 packed=0 size gz
-    for file in game.wasm game.data game.js index.html page.js; do
+    for file in game.wasm game.data game.js index.html page.js service-worker.js; do
         size="$(stat -c %s "${page}/${file}")"
         gz="$(gzip -9 -c "${page}/${file}" | wc -c)"
         total=$((total + size))
         packed=$((packed + gz))
-        printf 'web.sh: %-10s %9d bytes, %9d compressed\n' "${file}" "${size}" "${gz}"
+        printf 'web.sh: %-17s %9d bytes, %9d compressed\n' "${file}" "${size}" "${gz}"
     done
-    printf 'web.sh: %-10s %9d bytes, %9d compressed\n' "in all" "${total}" "${packed}"
+    printf 'web.sh: %-17s %9d bytes, %9d compressed\n' "in all" "${total}" "${packed}"
 }
 
 # Every shipped scenario played by the desktop's headless game, whose traces the page must give

@@ -8,6 +8,7 @@
 #include "backends/sdl2/Letterbox.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakeDetectControll.h"
+#include "gameplay/Spaceship.h"
 #include "gameplay/WaterController.h"
 #include "platform/EngineHost.h"
 #include "platform/Ui.h"
@@ -35,6 +36,20 @@ std::string Number(float value) {
     return text;
 }
 
+std::string Point(platform::Vector2 at) {
+    return "{\"x\":" + Number(at.x) + ",\"y\":" + Number(at.y) + "}";
+}
+
+// The cup's rim, its left and right corners as the page shows them, or null without a cup.
+std::string Rim(platform::Scene& scene, const sdl2::Letterbox& view) {
+    const Spaceship* cup = Spaceship::Instance();
+    const platform::Transform* left = cup != nullptr ? cup->leftUpCup.get() : nullptr;
+    const platform::Transform* right = cup != nullptr ? cup->rightUpCup.get() : nullptr;
+    if (left == nullptr || right == nullptr) return "null";
+    return "{\"left\":" + Point(OnPage(scene, view, left->position())) +
+           ",\"right\":" + Point(OnPage(scene, view, right->position())) + "}";
+}
+
 }  // namespace
 
 std::string PageProbe::Button(platform::Scene& scene, const sdl2::Letterbox& view, std::string_view name,
@@ -48,7 +63,7 @@ std::string PageProbe::Button(platform::Scene& scene, const sdl2::Letterbox& vie
         if (seen++ < index) return true;
         if (UiReach::Reachable(scene, c.gameObject())) {
             const platform::Vector2 at = view.ToWindow(UiReach::Centre(scene, c.gameObject()));
-            found = "{\"x\":" + Number(at.x) + ",\"y\":" + Number(at.y) + "}";
+            found = Point(at);
         }
         return false;
     });
@@ -69,7 +84,8 @@ std::string PageProbe::Drink(platform::Scene& scene, const sdl2::Letterbox& view
     const ShakeDetectControll* shake = ShakeDetectControll::Instance();
     const bool shakeReady = shake != nullptr && shake->canShake;
     const std::string shared = ",\"tea\":" + tea + ",\"toppings\":" + std::to_string(toppings) +
-                               ",\"shakeReady\":" + (shakeReady ? "true" : "false") + "}";
+                               ",\"shakeReady\":" + (shakeReady ? "true" : "false") +
+                               ",\"rim\":" + Rim(scene, view) + "}";
     const WaterController* water = WaterController::Instance();
     const platform::WaterBody2D* body = water != nullptr ? water->zippyWater.get() : nullptr;
     if (body == nullptr) return "{\"state\":null" + shared;
@@ -77,8 +93,8 @@ std::string PageProbe::Drink(platform::Scene& scene, const sdl2::Letterbox& view
     const platform::Vector2 middle = OnPage(scene, view, {0.0f, surface.y, 0.0f});
     const platform::Vector2 across = OnPage(scene, view, {1.0f, surface.y, 0.0f});
     return "{\"state\":" + std::to_string(static_cast<int>(water->stateWater)) +
-           ",\"level\":" + Number(body->height) + ",\"surface\":{\"x\":" + Number(middle.x) +
-           ",\"y\":" + Number(middle.y) + "},\"unit\":" + Number(across.x - middle.x) + shared;
+           ",\"level\":" + Number(body->height) + ",\"surface\":" + Point(middle) +
+           ",\"unit\":" + Number(across.x - middle.x) + shared;
 }
 
 std::string PageProbe::Ad(const services::AdCards& cards, const sdl2::Letterbox& view) {
@@ -95,8 +111,8 @@ std::string PageProbe::Ad(const services::AdCards& cards, const sdl2::Letterbox&
                                                        : "interstitial";
     return "{\"kind\":\"" + std::string(kindName) + "\",\"placement\":\"" + cards.card()->placement +
            "\",\"closeable\":" + (cards.closeable() ? "true" : "false") +
-           ",\"rewardEarned\":" + (cards.rewardEarned() ? "true" : "false") +
-           ",\"close\":{\"x\":" + Number(close.x) + ",\"y\":" + Number(close.y) + "}}";
+           ",\"rewardEarned\":" + (cards.rewardEarned() ? "true" : "false") + ",\"close\":" + Point(close) +
+           "}";
 }
 
 std::string PageProbe::Frames(const overlay::FrameTiming::Summary& summary) {

@@ -27,7 +27,8 @@ public:
                               int index);
     // The liquid: its state (gameplay/StateWater.h), its level, and where its surface stands on
     // the page with the size of a world unit there; the tea the carousel shows, as "#rrggbb";
-    // how many toppings are in play; whether a shake would now remake the drink.
+    // how many toppings are in play; whether a shake would now remake the drink; where the cup's
+    // rim has its left and right corners on the page.
     static std::string Drink(platform::Scene& scene, const sdl2::Letterbox& view);
     // The test ad's card over the game, or null: its kind and placement, whether it can be closed now and
     // whether its reward is earned, and where a finger presses its close button.

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -10,7 +9,6 @@
 #include "app/bubbletea-web/PageProbe.h"
 #include "app/overlay/ScreenshotFolder.h"
 #include "backends/sdl2/GameWindow.h"
-#include "backends/web/DeviceMotion.h"
 #include "backends/web/browser/LocalStoragePreferenceStore.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
@@ -58,6 +56,47 @@ EM_JS(int, bubbletea_page_motion_inverted, (), {
                   (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
     return apple ? 1 : 0;
 });
+// The phone's motion, each reading that has all its values. Where no sensor reports (a desktop,
+// a phone without one) Chrome still sends the event, its values null, which emscripten's own
+// motion event would hand over as zeros: no gravity at all, and neither the keys nor the page's
+// own controls could tilt the cup.
+EM_JS(void, bubbletea_page_listen_motion, (), {
+    window.addEventListener("devicemotion", (event) => {
+        const a = event.accelerationIncludingGravity;
+        if (a && [ a.x, a.y, a.z ].every(Number.isFinite)) _bubbletea_motion(a.x, a.y, a.z);
+    });
+});
+
+// The screen's turn in degrees, as the page shows it. emscripten's own orientation status looks
+// for screen.orientation among strings, and in today's browsers it is an object: it would
+// always say upright.
+EM_JS(int, bubbletea_page_screen_angle, (), {
+    if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
+    return typeof window.orientation === "number" ? window.orientation : 0;
+});
+
+// A phone's buzz; desktop browsers have the call too and buzz nothing, so only a page played by
+// the finger takes it there. Whether it buzzed.
+EM_JS(int, bubbletea_page_vibrate, (unsigned milliseconds), {
+    if (typeof navigator.vibrate !== "function" || !matchMedia("(pointer: coarse)").matches) return 0;
+    return navigator.vibrate(milliseconds) ? 1 : 0;
+});
+
+// The page's own words in the game's font, read from the game's resource tree rather than
+// downloaded a second time.
+EM_JS(void, bubbletea_page_font, (const char* path), {
+    try {
+        const face = new FontFace("Comfortaa", FS.readFile(UTF8ToString(path)), {weight : "bold"});
+        document.fonts.add(face);
+        face.load();
+    } catch (e) {
+        console.warn("Bubble Tea: the page's words stay in the browser's font (" + e + ")");
+    }
+});
+
+EM_JS(void, bubbletea_page_storage_refused, (), {
+    if (window.bubbletea && window.bubbletea.onStorageRefused) window.bubbletea.onStorageRefused();
+});
 // clang-format on
 
 // The game the page plays. It is never destroyed: Run hands the page main's stack, game and all.
@@ -80,6 +119,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bubbletea_frames(int restart) {
     return answer.c_str();
 }
 
+// A reading of the phone's accelerometer, in m/s^2 along the device's own axes.
+extern "C" EMSCRIPTEN_KEEPALIVE void bubbletea_motion(double x, double y, double z) {
+    if (playing != nullptr)
+        playing->Motion({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+}
+
+// The page's own tilt control, where the phone's motion does not reach the page (web/page.js):
+// held or let go, and turned by `degrees` since its last call, as the right mouse button's drag
+// turns the phone in the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void bubbletea_hands(int held, double degrees) {
+    if (playing != nullptr) playing->Hands(held != 0, static_cast<float>(degrees));
+}
+
+// The page's own shake button.
+extern "C" EMSCRIPTEN_KEEPALIVE void bubbletea_shake() {
+    if (playing != nullptr) playing->Shake();
+}
+
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     : window_(window),
       log_([this] { return platform_.device.UtcNow(); }),
@@ -99,7 +156,10 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     platform_.services.adCards.Present([] { return emscripten_get_now() / 1000.0; });
     window_.SetPictureOverlay([this](sdl2::Letterbox::Size picture) { ads_.Draw(picture); });
     window_.KeepControlsAbove([this] { return ads_.bottomShare(); });
+    bubbletea_page_font(window.fontFile().c_str());
     motionInverted_ = bubbletea_page_motion_inverted() != 0;
+    platform_.device.SetMotor(
+        [](unsigned milliseconds) { return bubbletea_page_vibrate(milliseconds) != 0; });
     engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
     for (std::size_t i = 0; i < kScreens.size(); ++i)
         if (platform::SceneObject* screen = engine_.scene().FindObject(kScreens[i]))
@@ -116,14 +176,14 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
 // The game reads its preferences from memory, and every write goes on to the browser's storage
 // before it returns: what an earlier visit left there is where this one starts.
 void WebGame::KeepPreferencesInBrowser() {
-    auto storage = std::make_unique<web::LocalStoragePreferenceStore>();
+    auto storage = std::make_unique<web::LocalStoragePreferenceStore>(bubbletea_page_storage_refused);
     preferences_.Restore(storage->ReadAll());
     preferences_.WriteThrough(std::move(storage));
 }
 
 void WebGame::Run() {
     playing = this;
-    emscripten_set_devicemotion_callback(this, EM_TRUE, &WebGame::OnMotion);
+    bubbletea_page_listen_motion();
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
     // 0: at the browser's own pace (requestAnimationFrame); true: main never returns.
     emscripten_set_main_loop_arg(&WebGame::OnFrame, this, 0, EM_TRUE);
@@ -250,30 +310,25 @@ std::string WebGame::Button(std::string_view name, int index) {
     return PageProbe::Button(engine_.scene(), platform_.view, name, index);
 }
 
+void WebGame::Hands(bool held, float degrees) {
+    sdl2::TiltModel& hands = platform_.input.hands();
+    hands.Grab(held);
+    hands.Turn(degrees);
+}
+
+void WebGame::Shake() {
+    platform_.input.hands().Shake();
+}
+
 std::string WebGame::Frames(bool restart) {
     std::string answer = PageProbe::Frames(frames_.Summarise());
     if (restart) frames_.Clear();
     return answer;
 }
 
-EM_BOOL WebGame::OnMotion(int, const EmscriptenDeviceMotionEvent* motion, void* game) {
-    // Desktop browsers may send motion without the values; the keys and mouse then play the tilt.
-    // Debian's emscripten never fills in the event's supportedFields, but a value the browser did
-    // not give arrives as NaN.
-    if (!std::isfinite(motion->accelerationIncludingGravityX) ||
-        !std::isfinite(motion->accelerationIncludingGravityY) ||
-        !std::isfinite(motion->accelerationIncludingGravityZ))
-        return EM_FALSE;
-    auto& self = *static_cast<WebGame*>(game);
-    EmscriptenOrientationChangeEvent orientation{};
-    const int angle = emscripten_get_orientation_status(&orientation) == EMSCRIPTEN_RESULT_SUCCESS
-                          ? orientation.orientationAngle
-                          : 0;
-    const web::DeviceMotion::Reading reading{static_cast<float>(motion->accelerationIncludingGravityX),
-                                             static_cast<float>(motion->accelerationIncludingGravityY),
-                                             static_cast<float>(motion->accelerationIncludingGravityZ)};
-    self.platform_.accelerometer.Report(web::DeviceMotion::ToGame(reading, angle, self.motionInverted_));
-    return EM_FALSE;
+void WebGame::Motion(web::DeviceMotion::Reading reading) {
+    platform_.accelerometer.Report(
+        web::DeviceMotion::ToGame(reading, bubbletea_page_screen_angle(), motionInverted_));
 }
 
 // A hidden page is the phone's app in the background: the game pauses, as it would there, and the

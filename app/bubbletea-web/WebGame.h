@@ -13,6 +13,7 @@
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/SdlPlatform.h"
+#include "backends/web/DeviceMotion.h"
 #include "backends/web/browser/BrowserServiceLog.h"
 #include "engine/Engine.h"
 #include "platform/host/Ref.h"
@@ -24,8 +25,10 @@ class GameWindow;
 }
 
 // The game in a web page: the real scene on the desktop's SDL backends, a frame each time the
-// browser draws one, the preferences in the browser's storage, the phone's device motion as its
-// tilt, and the page's visibility as the app going to the background and back. The test ads are
+// browser draws one, the preferences in the browser's storage (the page told when the browser
+// refuses it), the phone's device motion as its tilt (the page's own tilt control and shake
+// button where no motion comes), the phone's buzz as its vibration, and the page's visibility as
+// the app going to the background and back. The test ads are
 // cards over the picture, the game paused behind a full-screen one until the player closes it;
 // what the services receive goes to the page's log. The developer overlay opens over it with a
 // three-finger tap (or F1), listing the preferences as the browser's storage holds them; its F2
@@ -47,6 +50,12 @@ public:
     // How the frames went since the last call with `restart` (PageProbe::Frames); `restart`
     // then begins a new measurement.
     std::string Frames(bool restart);
+    // A reading of the phone's accelerometer, as the page hears it.
+    void Motion(web::DeviceMotion::Reading reading);
+    // The page's stand-ins for the phone's motion (web/page.js): its tilt control, held and
+    // turned by `degrees`, and its shake button.
+    void Hands(bool held, float degrees);
+    void Shake();
 
 private:
     static constexpr std::array<const char*, 8> kScreens = {
@@ -54,7 +63,6 @@ private:
         "ListWaterPanel", "DIYPanel",  "ShakePanel",       "PopupUnlockToppings"};
 
     static void OnFrame(void* game);
-    static EM_BOOL OnMotion(int type, const EmscriptenDeviceMotionEvent* motion, void* game);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* visibility, void* game);
 
     void KeepPreferencesInBrowser();

@@ -11,6 +11,7 @@
 namespace sdl2 {
 
 void SdlDevice::Vibrate() {
+    if (motor_ && motor_(kVibrationMilliseconds)) return;
     if (!controllers_.Rumble(kVibrationMilliseconds))
         shake_.Start(static_cast<double>(SDL_GetTicks64()) / 1000.0);
 }

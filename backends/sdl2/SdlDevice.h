@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/Device.h"
 
 namespace sdl2 {
@@ -19,7 +22,13 @@ public:
     SdlDevice(const GameControllers& controllers, WindowShake& shake)
         : controllers_(controllers), shake_(shake) {}
 
-    // Rumbles the controllers that can; with none, the window's picture shakes instead.
+    // A phone's own vibration motor, which the game's vibration goes to first (in a web page on a
+    // phone, the browser's navigator.vibrate); it answers whether it buzzed.
+    using Motor = std::function<bool(unsigned milliseconds)>;
+    void SetMotor(Motor motor) { motor_ = std::move(motor); }
+
+    // Buzzes the phone's own motor when there is one; else rumbles the controllers that can, and
+    // with none the window's picture shakes instead.
     void Vibrate() override;
     int screenWidth() const override;
     int screenHeight() const override;
@@ -35,6 +44,7 @@ public:
 private:
     const GameControllers& controllers_;  // the backend bundle owns these
     WindowShake& shake_;
+    Motor motor_;
 };
 
 }  // namespace sdl2

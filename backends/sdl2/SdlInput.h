@@ -47,6 +47,10 @@ public:
     bool GetMouseButtonUp(int button) const override { return frame_.GetMouseButtonUp(button); }
     platform::Vector2 mousePosition() const override { return frame_.mousePosition(); }
 
+    // The played phone, for hands that are no event of the window's: a web page's own tilt
+    // control and shake button, where the phone's motion never reaches the page.
+    TiltModel& hands() { return tilt_; }
+
     // How far the played phone is turned, clockwise, for the window's hand-held view: none while
     // a real sensor reads the tilt (the player turns the real thing, whose screen is upright).
     float turn() const { return sensor_ ? 0.0f : tilt_.roll(); }

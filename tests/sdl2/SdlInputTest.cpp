@@ -136,6 +136,21 @@ TEST_F(SdlInputTest, TheRightButtonDragsThePhoneRound) {
     EXPECT_NEAR(input.turn(), 0.0f, 0.5f);
 }
 
+// A web page's own tilt control holds the phone as the right button does, turned as far as the
+// page's knob went and back upright once let go; its shake button shakes.
+TEST_F(SdlInputTest, HandsFromOutsideTheWindowTurnAndShakeThePhone) {
+    input.hands().Grab(true);
+    input.hands().Turn(90.0f);
+    Frames(60);
+    EXPECT_NEAR(input.acceleration().x, 1.0f, 0.01f);
+    input.hands().Grab(false);
+    Frames(120);
+    EXPECT_NEAR(input.acceleration().y, -1.0f, 0.01f);
+    input.hands().Shake();
+    Frame();
+    EXPECT_GT(std::abs(input.acceleration().x), sdl2::TiltModel::kShakeG - 0.1f);
+}
+
 // A web page's device motion, reported from outside SDL, plays the tilt as a sensor does: the
 // keys no longer turn the phone or the picture, and Space still shakes.
 TEST_F(SdlInputTest, AReportedReadingIsTheTiltAndTheKeysOnlyShake) {

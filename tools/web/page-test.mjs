@@ -7,7 +7,13 @@
 // surface while it pours; the phone's motion, as the browser reports it, held on its side drinks
 // it while the page's picture stays upright, and a shake remakes it; a topping unlocked by a video and the music switched off survive a
 // reload; a three-finger tap shows the developer overlay over the game, which does not react to
-// it, and another hides it; on a desktop-shaped window the picture must stand between the bars. With --digest, the
+// it, and another hides it; on a desktop-shaped window the picture must stand between the bars.
+// On a phone's page (390x844 at 3, by touch) the cup must tip the way the phone turns; iOS's
+// motion permission granted must play by the motion and denied bring the page's own tilt and
+// shake controls, as no motion at all must, and the drink must be drunk and remade through them;
+// held on its side the page must say to turn it upright while the cup stays upright; the
+// vibration must buzz the phone; refused storage must be told once; and the page must play after
+// an offline reload from what its service worker kept. With --digest, the
 // demo scenario played in the page must give the trace whose SHA-256 that file holds, the one
 // the headless game gives. With --traces, every scenario that folder holds a headless trace of
 // (NAME.jsonl, written by the desktop's bubbletea-scenario) must give that trace byte for byte
@@ -18,7 +24,7 @@
 // passed, 1 otherwise.
 import { createHash } from "node:crypto";
 import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
-import { basename, join } from "node:path";
+import { basename, join, relative, sep } from "node:path";
 import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
 
@@ -163,22 +169,36 @@ async function tap(page, name, index = 0) {
 }
 
 // The phone's accelerometer as the browser reports it: the force holding the phone up, in m/s²,
-// along the screen's axes (x to its right edge, y to its top), sent with every frame the page
-// draws until the next call. `g` is that force in the game's units: upright is (0, 1, 0).
+// along the device's own axes (x to its right edge, y to its top, z out of its screen), sent with
+// every frame the page draws until the next call. `g` is that force in the game's units: upright
+// is (0, 1, 0); on its right side, turned clockwise with the right edge down, (-1, 0, 0), as
+// Android reports it.
 async function holdPhone(page, g) {
   await page.evaluate((g) => {
-    cancelAnimationFrame(window.motionFrame ?? 0);
     cancelAnimationFrame(window.swayFrame ?? 0);
-    const send = () => {
-      const [x, y, z] = window.heldPhone;
-      window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
-        accelerationIncludingGravity: { x: x * 9.80665, y: y * 9.80665, z: z * 9.80665 }, interval: 16,
-      }));
-      window.motionFrame = requestAnimationFrame(send);
-    };
     window.heldPhone = g;
-    send();
   }, g);
+  await page.evaluate(sendMotion);
+}
+
+// Sends window.heldPhone as the phone's motion with every frame the page draws, from now on.
+function sendMotion() {
+  cancelAnimationFrame(window.motionFrame ?? 0);
+  const send = () => {
+    const [x, y, z] = window.heldPhone;
+    window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+      accelerationIncludingGravity: { x: x * 9.80665, y: y * 9.80665, z: z * 9.80665 }, interval: 16,
+    }));
+    window.motionFrame = requestAnimationFrame(send);
+  };
+  send();
+}
+
+// A phone's browser (kScreenAsks), and with `sensor` its sensor reporting from the page's first
+// moment on, held upright until holdPhone says otherwise, as a real phone's browser sends its
+// motion all along.
+async function asPhone(page, sensor = true) {
+  await page.evaluateOnNewDocument(kScreenAsks + (sensor ? `window.heldPhone = [0, 1, 0]; (${sendMotion})();` : ""));
 }
 
 // The phone swaying from side to side, `degrees` either way of upright and back every `periodMs`,
@@ -313,6 +333,7 @@ async function checkOverlay(browser, url, out) {
   page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
   try {
     await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
+    await asPhone(page);
     await page.goto(url, { waitUntil: "load" });
     await startToMenu(page);
     await frames(page, 10);
@@ -457,6 +478,7 @@ async function measureFrames(browser, url, out, { width, height, ratio, touch })
   const shot = (what) => join(out, `web-frames-${width}x${height}-${what}.png`);
   try {
     await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
+    await asPhone(page);
     await page.goto(url, { waitUntil: "load" });
     await startToMenu(page);
     const canvas = await page.$eval("#canvas", (c) => ({ width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight }));
@@ -504,6 +526,296 @@ async function measureFrames(browser, url, out, { width, height, ratio, touch })
   }
 }
 
+// A phone's page as players meet it: 390x844 CSS pixels at a pixel ratio of 3, played by touch.
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A button of the gameplay screen's that a tap on its empty space shows or hides.
+const kHidable = "ButtonBackToSelectLevel";
+
+// A phone's browser that grants the page the whole screen and cannot lock it upright (as iOS's
+// Safari, or Chrome in a tab it will not lock), each ask recorded in window.asked with whether the
+// player's tap was still active. Headless Chromium's real fullscreen would take a test's quick
+// taps that follow it for a scroll.
+const kScreenAsks = `
+  window.asked = [];
+  Element.prototype.requestFullscreen = function () {
+    window.asked.push("fullscreen " + navigator.userActivation.isActive);
+    return Promise.resolve();
+  };
+  screen.orientation.lock = (orientation) => {
+    window.asked.push("lock " + orientation);
+    return Promise.reject(new DOMException("no lock here", "NotSupportedError"));
+  };`;
+
+// A page of its own on a phone, in a browser context of its own (its own storage and service
+// worker): `before` runs in the page before its scripts (what the phone's browser has or lacks),
+// and with `sensor` the phone's motion reports from the start. Resolves to the page, its context
+// and the errors it reports.
+async function phonePage(browser, url, { sensor = true, before = "", viewport = kPhone } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  await page.setViewport(viewport);
+  await asPhone(page, sensor);
+  await page.evaluateOnNewDocument(before);
+  await page.goto(url, { waitUntil: "load" });
+  return { context, page, errors };
+}
+
+// Runs one case of the phone's checks on a page made by phonePage, closing its context after; a
+// case that throws fails, with a screenshot of where it stopped.
+async function phoneCase(browser, url, name, options, play) {
+  const { context, page, errors } = await phonePage(browser, url, options);
+  try {
+    await play(page);
+    check(errors.length === 0, `${name}: the page reported no errors${errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""}`);
+  } catch (error) {
+    check(false, `${name}: played through (${error.message})`);
+    await page.screenshot({ type: "png" }).then((s) => writeFile(join(out, `web-phone-${name}-failed.png`), s)).catch(() => {});
+  } finally {
+    await context.close();
+  }
+}
+
+// From the menu, a normal drink poured full; resolves to its tea's colour as [r, g, b].
+async function pourFullDrink(page) {
+  await tap(page, "ButtonPlay");
+  await page.waitForFunction(() => window.bubbletea.drink?.tea != null && window.bubbletea.screens.split(" ").includes("SelectDrinkPanel"), kPatience);
+  const tea = (await drink(page)).tea;
+  await tap(page, "ButtonDrink");
+  await page.waitForFunction(() => window.bubbletea.screens.split(" ").includes("GameplayPanel"), kPatience);
+  await untilDrink(page, (d, fill) => d.state !== fill && d.level > 11, kFill);
+  return [1, 3, 5].map((i) => parseInt(tea.slice(i, i + 2), 16));
+}
+
+// Turning the phone onto its right side (clockwise, as Android reports it) tips the cup on the
+// screen clockwise: its right rim goes down into the tea, which runs out there, the left one
+// stays above it; onto its left side, the other way round.
+async function checkTurns(browser, url) {
+  await phoneCase(browser, url, "turns", {}, async (page) => {
+    await startToMenu(page);
+    await pourFullDrink(page);
+    for (const [side, other, g] of [["right", "left", [-1, 0, 0]], ["left", "right", [1, 0, 0]]]) {
+      const level = (await drink(page)).level;
+      await holdPhone(page, g);
+      await untilDrink(page, (d, level) => d.level < level - 0.4, level);
+      await writeFile(join(out, `web-phone-turned-${side}.png`), await page.screenshot({ type: "png" }));
+      const { rim, surface } = await drink(page);
+      check(rim[side].y > surface.y && rim[other].y < surface.y,
+            `turned ${side}, the tea runs out at the cup's ${side} rim (${other} rim at ${rim[other].y.toFixed(0)}, ` +
+            `tea's surface at ${surface.y.toFixed(0)}, ${side} rim at ${rim[side].y.toFixed(0)} pixels down the page)`);
+    }
+  });
+}
+
+// iOS's motion question answered `answer`: the stub notes whether it was asked within the
+// player's tap, and once granted the phone's motion reports.
+const askForMotion = (answer) => `
+  DeviceMotionEvent.requestPermission = async () => {
+    window.motionAsked = navigator.userActivation.isActive;
+    if ("${answer}" === "granted") { window.heldPhone = [0, 1, 0]; (${sendMotion})(); }
+    return "${answer}";
+  };`;
+
+// Where an element of the page stands, in CSS pixels, and whether it shows.
+const box = (page, selector) => page.$eval(selector, (e) => ({
+  ...e.getBoundingClientRect().toJSON(), shown: e.checkVisibility(),
+}));
+
+// iOS asks the player for the motion sensor within the start tap. Granted, the phone's motion
+// plays the drink and the page offers no controls of its own; denied, the page's tilt and shake
+// controls come at once, saying why.
+async function checkMotionPermission(browser, url) {
+  await phoneCase(browser, url, "ios-granted", { sensor: false, before: askForMotion("granted") }, async (page) => {
+    await startToMenu(page);
+    await page.waitForFunction(() => window.bubbletea.motionChecked, kPatience);
+    const state = await page.evaluate(() => ({ asked: window.motionAsked, answer: bubbletea.motion, hands: bubbletea.hands }));
+    check(state.asked === true && state.answer === "granted" && state.hands === null,
+          `iOS: the motion sensor is asked for within the start tap (${state.asked}); granted (${state.answer}), ` +
+          `the page offers no controls of its own (${state.hands})`);
+    await pourFullDrink(page);
+    const full = (await drink(page)).level;
+    await holdPhone(page, [-1, 0, 0]);
+    await untilDrink(page, (d, level) => d.level < level - 1, full);
+    check(true, "iOS: granted, the phone on its side drinks");
+  });
+  await phoneCase(browser, url, "ios-denied", { sensor: false, before: askForMotion("denied") }, async (page) => {
+    await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
+    await page.tap("#start");
+    await page.waitForFunction(() => window.bubbletea.hands !== null, kPatience);
+    const why = await page.$eval("#hands-why", (e) => e.textContent);
+    const state = await page.evaluate(() => ({ hands: bubbletea.hands, checked: bubbletea.motionChecked }));
+    await until(page, (b) => b.screens.split(" ").includes("MainPanel") && b.ad === null);
+    await writeFile(join(out, "web-phone-denied.png"), await page.screenshot({ type: "png" }));
+    check(state.hands === "denied" && /not allowed/.test(why) && (await box(page, "#tilt")).shown,
+          `iOS: denied, the page's own tilt and shake controls show at once, saying why ("${why}")`);
+  });
+}
+
+// A phone whose motion never reaches the page (no sensor, or a page served over plain HTTP):
+// after a moment the page shows its own tilt control and shake button in the bars above and
+// below the picture, which stands whole between them; the drink is drunk and remade through
+// them, and no press on them reaches the game (the gameplay screen's tap on empty space hides
+// its buttons). Once the phone's motion comes, they go and the picture has the page again.
+async function checkWithoutMotion(browser, url) {
+  await phoneCase(browser, url, "no-motion", { sensor: false }, async (page) => {
+    await startToMenu(page);
+    await page.waitForFunction(() => window.bubbletea.hands !== null, kPatience);
+    await frames(page, 10);
+    await writeFile(join(out, "web-phone-no-motion.png"), await page.screenshot({ type: "png" }));
+    const [top, bottom, canvas, knob, shake] = await Promise.all(
+      ["#hands-top", "#hands-bottom", "#canvas", "#tilt-knob", "#shake"].map((s) => box(page, s)));
+    const picture = pictureOn(canvas.width, canvas.height);
+    check(top.shown && bottom.shown && canvas.y >= top.bottom && canvas.bottom <= bottom.y &&
+          picture.height >= 0.8 * (kPhone.height - top.height - bottom.height) && knob.height >= 44 && shake.height >= 44,
+          `no motion: the page's controls show in bars of ${top.height}/${bottom.height} pixels, the picture ` +
+          `${picture.width.toFixed(0)}x${picture.height.toFixed(0)} between them, knob ${knob.height} and shake button ${shake.height} pixels tall`);
+
+    await pourFullDrink(page);
+    // A tap on the game's empty space would hide its buttons; taps on the controls are no taps of
+    // the game's.
+    const reachable = () => page.evaluate((n) => window.bubbletea.button(n) !== null, kHidable);
+    const hidable = await reachable();
+    const [track, button] = [await box(page, "#tilt"), await box(page, "#shake")];
+    for (const [x, y] of [[track.x + track.width / 2, track.y + track.height / 2], [button.x + button.width / 2, button.y + button.height / 2]]) {
+      await page.touchscreen.tap(x, y);
+      await frames(page, 10);
+    }
+    const after = await reachable();
+    check(after === hidable, `no motion: taps on the controls never reach the game (its ${kHidable} ` +
+          `${hidable ? "shown" : "hidden"} before them, ${after ? "shown" : "hidden"} after)`);
+    const full = (await drink(page)).level;
+    const y = track.y + track.height / 2;
+    await page.touchscreen.touchStart(track.x + track.width / 2, y);
+    for (let step = 1; step <= 8; ++step) await page.touchscreen.touchMove(track.x + track.width / 2 + (step / 8) * track.width / 2, y);
+    await untilDrink(page, (d, level) => d.level < level - 1, full);
+    await writeFile(join(out, "web-phone-no-motion-drinking.png"), await page.screenshot({ type: "png" }));
+    await untilDrink(page, (d, end) => d.state === end, kEndDrink);
+    await page.touchscreen.touchEnd();
+    await untilDrink(page, (d, none) => d.state === none, kNone);
+    const drunk = (await drink(page)).level;
+    check(drunk < full - 3, `no motion: the tilt control held to its right end drinks the tea to its end (level ${full} to ${drunk})`);
+    await untilDrink(page, (d) => d.shakeReady);
+    await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+    await untilDrink(page, (d, fill) => d.state === fill, kFill);
+    check(true, "no motion: the shake button remakes the drink");
+
+    await holdPhone(page, [0, 1, 0]);
+    await page.waitForFunction(() => window.bubbletea.hands === null, kPatience);
+    await frames(page, 5);
+    const back = await box(page, "#canvas");
+    check(!(await box(page, "#hands-bottom")).shown && back.y === 0 && back.height === kPhone.height,
+          `no motion: once the phone's motion comes the controls go, the canvas the page's whole again (${back.width}x${back.height})`);
+  });
+}
+
+// Held on its side, where the browser cannot lock the page upright: the page turns to
+// landscape and says to turn the phone upright; the phone held upright as the player sees it
+// (turned anticlockwise, the page's screen at 90 degrees) is upright to the cup, which does not drain.
+async function checkLandscape(browser, url) {
+  await phoneCase(browser, url, "landscape", {}, async (page) => {
+    await startToMenu(page);
+    const asked = await page.evaluate(() => window.asked);
+    check(asked.join(", ") === "fullscreen true, lock portrait",
+          `the start tap asks for the whole screen, within the tap, and for the portrait lock (${asked.join(", ")})`);
+    await pourFullDrink(page);
+    const full = (await drink(page)).level;
+    // The phone is turned first, and the page follows it, as on a phone.
+    await page.evaluate(() => screen.orientation.addEventListener("change", () => { window.heldPhone = [1, 0, 0]; }));
+    await page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: true });
+    await page.waitForFunction(() => screen.orientation.angle === 90 && window.heldPhone[0] === 1, kPatience);
+    await frames(page, 120);
+    const held = await drink(page);
+    await writeFile(join(out, "web-phone-landscape.png"), await page.screenshot({ type: "png" }));
+    const message = await box(page, "#upright");
+    check(message.shown && message.width === kPhone.height, `in landscape the page says to turn the phone upright`);
+    check(held.level > full - 0.05 && held.rim.left.y < held.surface.y && held.rim.right.y < held.surface.y,
+          `in landscape, the phone upright as the player sees it keeps the cup upright: it does not drain (level ${full} to ${held.level})`);
+  });
+}
+
+// The game's vibration buzzes a phone's own motor, as long as a controller rumbles, and only
+// when the player has it on: switched off, nothing; switched on again, one buzz to feel it.
+async function checkVibration(browser, url) {
+  const motor = `navigator.vibrate = (ms) => { (window.buzzes ??= []).push(ms); return true; };`;
+  await phoneCase(browser, url, "vibration", { before: motor }, async (page) => {
+    await startToMenu(page);
+    const vibration = () => page.evaluate(() => localStorage.getItem("bubbletea:VIBRATION"));
+    await tap(page, "ButtonVibration");
+    await page.waitForFunction(() => localStorage.getItem("bubbletea:VIBRATION") !== null, kPatience);
+    const off = await page.evaluate(() => window.buzzes ?? []);
+    await tap(page, "ButtonVibration");
+    await page.waitForFunction(() => localStorage.getItem("bubbletea:VIBRATION") === null, kPatience);
+    await frames(page, 5);
+    const on = await page.evaluate(() => window.buzzes ?? []);
+    check(off.length === 0 && on.join() === "400" && (await vibration()) === null,
+          `the vibration switched off buzzes nothing (${off.join() || "none"}), switched on buzzes the phone for 400 ms (${on.join()})`);
+  });
+}
+
+// Where the browser refuses to keep anything (a private window, a full quota) the player is
+// told once that their progress will not be kept, and the game plays on.
+async function checkRefusedStorage(browser, url) {
+  const refuse = `Storage.prototype.setItem = function () {
+    throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+  };`;
+  await phoneCase(browser, url, "no-storage", { before: refuse }, async (page) => {
+    await startToMenu(page);
+    await page.waitForFunction(() => document.getElementById("notice").checkVisibility(), kPatience);
+    const said = await page.$eval("#notice", (e) => e.textContent);
+    await writeFile(join(out, "web-phone-no-storage.png"), await page.screenshot({ type: "png" }));
+    const notice = await box(page, "#notice");
+    await page.touchscreen.tap(notice.x + notice.width / 2, notice.y + notice.height / 2);
+    await page.waitForFunction(() => !document.getElementById("notice").checkVisibility(), kPatience);
+    await tap(page, "ButtonMusic");
+    await frames(page, 30);
+    check(/progress/.test(said) && !(await box(page, "#notice")).shown,
+          `refused storage: the player is told once ("${said}"), and not again at the next refused write`);
+  });
+}
+
+// The page's version as the build gives its service worker (cmake/ServiceWorker.cmake): a
+// digest of every other file of the page.
+async function pageVersion(root) {
+  const files = (await readdir(root, { recursive: true, withFileTypes: true }))
+    .filter((f) => f.isFile())
+    .map((f) => relative(root, join(f.parentPath ?? f.path, f.name)).split(sep).join("/"))
+    .filter((f) => f !== "service-worker.js")
+    .sort();
+  let digests = "";
+  for (const file of files) digests += `${file} ${createHash("sha256").update(await readFile(join(root, file))).digest("hex")}\n`;
+  return createHash("sha256").update(digests).digest("hex").slice(0, 16);
+}
+
+// The page kept by its service worker, under the build's version, plays after an offline
+// reload: its server gone too, so that nothing can come from the network.
+async function checkOffline(browser) {
+  const own = await startServer({ root });
+  let serving = true;
+  try {
+    await phoneCase(browser, own.url, "offline", {}, async (page) => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, kPatience);
+      const kept = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("bubbletea-")));
+      const version = `bubbletea-${await pageVersion(root)}`;
+      check(kept.join() === version, `the service worker keeps the page under the build's version (${kept.join()}, the build's ${version})`);
+      const cdp = await page.createCDPSession();
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      own.server.closeAllConnections();
+      await new Promise((done) => own.server.close(done));
+      serving = false;
+      await page.reload({ waitUntil: "load" });
+      await startToMenu(page);
+      await pourFullDrink(page);
+      await writeFile(join(out, "web-phone-offline.png"), await page.screenshot({ type: "png" }));
+      check(true, "offline, with no server, a reload plays the page from what the service worker kept: a drink poured");
+    });
+  } finally {
+    if (serving) own.server.close();
+  }
+}
+
 const { server, url } = await startServer({ root });
 const browser = await puppeteer.launch({
   executablePath: option(args, "--browser", "/usr/bin/chromium"),
@@ -525,6 +837,7 @@ try {
   });
   // A phone held upright: the page fills it.
   await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
+  await asPhone(page);
   await page.goto(url, { waitUntil: "load" });
 
   await page.waitForFunction(() => window.bubbletea.firstFrame !== null, kPatience);
@@ -603,7 +916,7 @@ try {
   // The phone on its right side: the tea runs out of the cup as it is drunk, to its end.
   await untilDrink(page, (d, fill) => d.state !== fill, kFill);
   const full = (await drink(page)).level;
-  await holdPhone(page, [1, 0, 0]);
+  await holdPhone(page, [-1, 0, 0]);
   // The page is the phone's own screen: held on its side, its picture stays upright and fills it,
   // the cup turning on it.
   await untilDrink(page, (d, level) => d.level < level, full - 1);
@@ -645,6 +958,13 @@ try {
         `a reload keeps topping 2 unlocked (${await toppings()})`);
 
   await checkOverlay(browser, url, out);
+  await checkTurns(browser, url);
+  await checkMotionPermission(browser, url);
+  await checkWithoutMotion(browser, url);
+  await checkLandscape(browser, url);
+  await checkVibration(browser, url);
+  await checkRefusedStorage(browser, url);
+  await checkOffline(browser);
 
   // A desktop browser's window, wider than tall: the picture stands in the middle, bars beside it.
   const wide = await browser.newPage();

@@ -94,6 +94,7 @@ void LocalStoragePreferenceStore::Write(std::string_view key, const StoredValue:
     if (bubbletea_storage_set(item.c_str(), Length(item), text.c_str(), Length(text)) == 0 && !complained_) {
         complained_ = true;
         std::fprintf(stderr, "bubbletea: preferences are not kept in this browser\n");
+        if (refused_) refused_();
     }
 }
 

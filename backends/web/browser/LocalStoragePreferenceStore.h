@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "backends/web/StoredValue.h"
 #include "platform/Preferences.h"
@@ -14,10 +16,14 @@ namespace web {
 // prefix, each value kept as StoredValue writes it. localStorage writes synchronously, so every
 // write and delete is committed before the call returns and a closed tab loses nothing; Save has
 // nothing left to do. Where the browser refuses storage (a private window out of quota, storage
-// switched off) the first failed write says so on the console and the game plays on.
+// switched off) the first failed write says so on the console, tells `refused` so that the page
+// can tell the player, and the game plays on.
 class LocalStoragePreferenceStore final : public platform::PreferenceStore {
 public:
     using Values = std::map<std::string, StoredValue::Value, std::less<>>;
+
+    LocalStoragePreferenceStore() = default;
+    explicit LocalStoragePreferenceStore(std::function<void()> refused) : refused_(std::move(refused)) {}
 
     // Items of other pages on the same origin never mix with ours.
     static constexpr std::string_view kPrefix = "bubbletea:";
@@ -39,6 +45,7 @@ private:
     std::optional<StoredValue::Value> Read(std::string_view key) const;
     void Write(std::string_view key, const StoredValue::Value& value);
 
+    std::function<void()> refused_;
     bool complained_ = false;
 };
 
