@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/bubbletea/DataFolderScreenshots.h"
+#include "app/bubbletea/ShownSignal.h"
 #include "app/desktop/DesktopSession.h"
 #include "app/overlay/DevOverlay.h"
 #include "backends/sdl2/AdOverlay.h"
@@ -112,6 +113,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         platform.audio.Pause(soundPaused);
     };
 
+    ShownSignal shown;
     // A frame, then what happened meanwhile: the scene has shown its first frame before the
     // player can touch it or the window's focus reaches it, as on a phone.
     while (!engine.hasQuit()) {
@@ -128,6 +130,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
                 break;
             }
             window.Present();
+            shown.Shown();
         }
         cover();
         SDL_Event event;

@@ -12,20 +12,18 @@ namespace {
 // The bars beside the picture: the darkest brown of the game's palette, not pure black.
 constexpr SDL_Color kBars{43, 30, 26, 255};
 
-// The largest portrait window that fits the display with room to spare.
-Letterbox::Size OpeningSize() {
+}  // namespace
+
+Letterbox::Size GameWindow::OpeningSize() {
     SDL_Rect usable{0, 0, Letterbox::kLogicalWidth / 2, Letterbox::kLogicalHeight / 2};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_Log("display size unknown: %s", SDL_GetError());
     // In whole steps of 9 x 16 points, so the picture fills the window without a bar.
     constexpr int kStepWidth = Letterbox::kLogicalWidth / 120;
     constexpr int kStepHeight = Letterbox::kLogicalHeight / 120;
-    const int steps =
-        std::max(1, static_cast<int>(std::min(usable.h * GameWindow::kShareOfDisplay / kStepHeight,
-                                              usable.w * GameWindow::kShareOfDisplay / kStepWidth)));
+    const int steps = std::max(1, static_cast<int>(std::min(usable.h * kShareOfDisplay / kStepHeight,
+                                                            usable.w * kShareOfDisplay / kStepWidth)));
     return {steps * kStepWidth, steps * kStepHeight};
 }
-
-}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& resourceDir, std::string& error) {
     const Letterbox::Size size = OpeningSize();

@@ -34,6 +34,9 @@ public:
     // the hand-held view, are the window's own.
     enum class Happening { None, Closed, Minimised, Restored, FocusLost, FocusGained };
 
+    // The size the window opens at: the largest portrait window that fits the display with room
+    // to spare, in whole steps of the picture's shape. SDL's video must be on.
+    static Letterbox::Size OpeningSize();
     // Opens the window; none, with SDL's reason, when it cannot (SDL's video must be on).
     static std::unique_ptr<GameWindow> Open(const std::string& resourceDir, std::string& error);
     ~GameWindow();
