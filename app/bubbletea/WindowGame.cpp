@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -52,7 +53,6 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
                      const std::optional<Screenshot>& shot, std::string_view adFailures) {
     sdl2::SdlPlatform platform(session.preferences());
     platform.accelerometer.OpenFirst();
-    platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
     GameResources::Register(content, platform.resources);
     session.Attach(platform.services);
     services::AdFailures::Apply(adFailures, platform.services);
@@ -71,9 +71,18 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     // The time the game stood still in the background or under an ad is no frame's time.
     sdl2::AppPause pause(engine, [&platform] { platform.clock.Restart(); });
 
-    overlay::DevOverlay developer(window.sdlWindow(), window.renderer(),
-                                  std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
-    developer.Watch({platform.services, [&session] { return session.StoredValues(); }});
+    // The sound and the developer overlay are no part of the first frame: they open once that
+    // frame is on screen, so that the player sees the game sooner. What the first frame played
+    // waits for the sound (the loading screen's music), and the overlay is there before the
+    // first event can ask for it.
+    std::optional<overlay::DevOverlay> developer;
+    const auto openTheRest = [&] {
+        if (developer) return;
+        platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
+        developer.emplace(window.sdlWindow(), window.renderer(),
+                          std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
+        developer->Watch({platform.services, [&session] { return session.StoredValues(); }});
+    };
 
     int status = 0;
     std::string error;
@@ -85,8 +94,10 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
         window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
         // The game as the player sees it, without the overlay.
-        if (developer.TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
-        developer.Draw(scene);
+        if (developer) {
+            if (developer->TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
+            developer->Draw(scene);
+        }
         const double underAds =
             covered + (pause.covered() ? sdl2::RealTimeClock::SteadySeconds() - coveredSince : 0.0);
         if (!shot || scene.time().time + underAds < shot->after) return;
@@ -131,11 +142,12 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
             }
             window.Present();
             shown.Shown();
+            openTheRest();
         }
         cover();
         SDL_Event event;
         while (!engine.hasQuit() && SDL_PollEvent(&event) != 0) {
-            if (developer.HandleEvent(event) || ads.Takes(event, platform.view)) continue;
+            if ((developer && developer->HandleEvent(event)) || ads.Takes(event, platform.view)) continue;
             platform.HandleEvent(event);
             Apply(window.HandleEvent(event), engine, pause);
         }

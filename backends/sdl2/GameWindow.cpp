@@ -185,6 +185,8 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
             SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
     }
     controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+    if (prefetched_) prefetched_->Clear();
+    prefetched_.reset();
 }
 
 int GameWindow::ControlsBottom(const Letterbox& view) const {

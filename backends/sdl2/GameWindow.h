@@ -9,6 +9,7 @@
 
 #include "backends/sdl2/ControlsOverlay.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/RasterPrefetch.h"
 #include "backends/sdl2/SceneRenderer.h"
 #include "backends/sdl2/WindowShake.h"
 
@@ -65,8 +66,13 @@ public:
     // Waits for the pictures the scene's renderer draws on the side.
     void WaitForPictures() { scene_.WaitForPictures(); }
     // Keeps the large pictures of the first frame in `folder`, so the next launch reads them
-    // back rather than drawing them; call it before the first Draw.
-    void KeepFirstRastersIn(std::filesystem::path folder) { scene_.KeepFirstRastersIn(std::move(folder)); }
+    // back rather than drawing them; call it before the first Draw. `prefetched`, when given, is
+    // reading those the last launch kept; what the first frame does not take of it goes after.
+    void KeepFirstRastersIn(std::filesystem::path folder,
+                            std::shared_ptr<RasterPrefetch> prefetched = nullptr) {
+        prefetched_ = prefetched;
+        scene_.KeepFirstRastersIn(std::move(folder), std::move(prefetched));
+    }
 
     // The hand-held view: the picture turned as the phone is. Off, the window is the phone's screen.
     void SetHandHeld(bool handHeld) { handHeld_ = handHeld; }
@@ -120,6 +126,7 @@ private:
     ControlsOverlay controls_;
     std::function<void(Letterbox::Size)> overPicture_;
     std::function<float()> controlsAbove_;
+    std::shared_ptr<RasterPrefetch> prefetched_;  // until the first frame is drawn
     bool vsync_ = false;
     bool handHeld_ = false;
     bool minimised_ = false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,12 @@ public:
     // Waits for the pictures drawn on the side and takes them, for measurements that must not
     // see them arrive.
     void WaitForPictures() { textures_.TakeAllPrepared(); }
-    // Keeps the large pictures of the first frame in `folder` for the next launch.
-    void KeepFirstRastersIn(std::filesystem::path folder) { textures_.KeepFirstRastersIn(std::move(folder)); }
+    // Keeps the large pictures of the first frame in `folder` for the next launch; `prefetched`,
+    // when given, has read those the last launch kept.
+    void KeepFirstRastersIn(std::filesystem::path folder,
+                            std::shared_ptr<RasterPrefetch> prefetched = nullptr) {
+        textures_.KeepFirstRastersIn(std::move(folder), std::move(prefetched));
+    }
 
 private:
     // A rectangle in an object's local plane, in world units.

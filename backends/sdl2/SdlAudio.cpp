@@ -33,14 +33,35 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open(std::string soundFolder, std::string extension) {
     if (open_) return true;
+    opened_ = true;
     if (!OpenDevice()) {
+        waiting_.clear();
         SDL_Log("no audio device (%s): the game plays without sound", SDL_GetError());
         return false;
     }
     Mix_AllocateChannels(kVoices);
     clips_.SetFolder(std::move(soundFolder), std::move(extension));
     open_ = true;
+    StartWaiting();
     return true;
+}
+
+void SdlAudio::Wait(const platform::AudioSource& source, const platform::AudioClip& clip, bool own) {
+    if (opened_) return;
+    // Played again, a source's own clip starts from the beginning: one wait is enough.
+    if (own) std::erase_if(waiting_, [&](const Waiting& w) { return w.source == &source && w.own; });
+    waiting_.push_back({&source, clip, own});
+}
+
+void SdlAudio::StartWaiting() {
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const Waiting& w : waiting) {
+        if (w.own)
+            Play(*w.source, w.clip);
+        else
+            PlayOneShot(*w.source, w.clip);
+    }
 }
 
 bool SdlAudio::OpenDevice() {
@@ -89,7 +110,10 @@ void SdlAudio::ApplyStream() {
 }
 
 void SdlAudio::Play(const platform::AudioSource& source, const platform::AudioClip& clip) {
-    if (!open_) return;
+    if (!open_) {
+        Wait(source, clip, true);
+        return;
+    }
     // The source's own clip starts again from the beginning; its one-shots ring on.
     for (int channel = 0; channel < kVoices; ++channel) {
         const Voice& voice = voices_[static_cast<std::size_t>(channel)];
@@ -99,7 +123,10 @@ void SdlAudio::Play(const platform::AudioSource& source, const platform::AudioCl
 }
 
 void SdlAudio::PlayOneShot(const platform::AudioSource& source, const platform::AudioClip& clip) {
-    if (!open_) return;
+    if (!open_) {
+        Wait(source, clip, false);
+        return;
+    }
     Start(source, clip, false);
 }
 
@@ -130,6 +157,7 @@ void SdlAudio::StartStream(const platform::AudioSource& source, const platform::
 }
 
 void SdlAudio::Stop(const platform::AudioSource& source) {
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.source == &source; });
     if (!open_) return;
     for (int channel = 0; channel < kVoices; ++channel)
         if (voices_[static_cast<std::size_t>(channel)].source == &source) Mix_HaltChannel(channel);
@@ -151,7 +179,10 @@ void SdlAudio::SetMute(const platform::AudioSource& source, bool mute) {
 }
 
 bool SdlAudio::IsPlaying(const platform::AudioSource& source) const {
-    if (!open_) return false;
+    // What waits for the device plays, as far as the game can tell.
+    if (!open_)
+        return std::any_of(waiting_.begin(), waiting_.end(),
+                           [&](const Waiting& w) { return w.source == &source; });
     if (stream_.source == &source && Mix_PlayingMusic() != 0) return true;
     for (int channel = 0; channel < kVoices; ++channel)
         if (voices_[static_cast<std::size_t>(channel)].source == &source && Mix_Playing(channel) != 0)
