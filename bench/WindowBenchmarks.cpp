@@ -18,6 +18,7 @@
 #include "backends/headless/MemoryPreferenceStore.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/RasterPrefetch.h"
 #include "backends/sdl2/SdlLibrary.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "bench/AllocationCounter.h"
@@ -92,8 +93,9 @@ BENCHMARK(BM_WindowGameplayFrame)
     ->Args({90, 1})
     ->Unit(benchmark::kMillisecond);
 
-// What the game does from its start to its first frame on screen: read its content, open SDL and
-// the window, build the scene on the desktop's backends and draw and show the loading screen.
+// What the game does from its start to its first frame on screen: read its content (and start
+// reading the rasters kept for the loading screen), open SDL and the window, build the scene on
+// the desktop's backends and draw and show the loading screen, in one process.
 // Each phase's share is reported beside the total, in milliseconds of wall time per launch. As
 // the game does, the launches keep the first frame's large pictures in a folder (a fresh one
 // here) and read them back: the first launch, which draws them, and the later ones, which read
@@ -124,15 +126,18 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         launch = 0.0;
         std::string error;
         const auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
+        // As the game does: the kept rasters read while SDL opens the window, the controllers
+        // left until the first frame is shown.
+        const auto prefetch = std::make_shared<sdl2::RasterPrefetch>(rasters);
         lap(Content);
-        const sdl2::SdlLibrary sdl;
+        const sdl2::SdlLibrary sdl(sdl2::SdlLibrary::Controllers::Later);
         std::unique_ptr<sdl2::GameWindow> window =
             content && sdl.video() ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
         if (window == nullptr) {
             state.SkipWithError(("no window: " + (sdl.video() ? error : sdl.error())).c_str());
             return;
         }
-        window->KeepFirstRastersIn(rasters);
+        window->KeepFirstRastersIn(rasters, prefetch);
         lap(Window);
         headless::MemoryPreferenceStore preferences;
         auto platform = std::make_unique<sdl2::SdlPlatform>(preferences);

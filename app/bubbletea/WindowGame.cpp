@@ -14,6 +14,7 @@
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlLibrary.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
 #include "scene/GameResources.h"
@@ -52,7 +53,6 @@ void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::
 int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::GameWindow& window,
                      const std::optional<Screenshot>& shot, std::string_view adFailures) {
     sdl2::SdlPlatform platform(session.preferences());
-    platform.accelerometer.OpenFirst();
     GameResources::Register(content, platform.resources);
     session.Attach(platform.services);
     services::AdFailures::Apply(adFailures, platform.services);
@@ -71,14 +71,16 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     // The time the game stood still in the background or under an ad is no frame's time.
     sdl2::AppPause pause(engine, [&platform] { platform.clock.Restart(); });
 
-    // The sound and the developer overlay are no part of the first frame: they open once that
-    // frame is on screen, so that the player sees the game sooner. What the first frame played
-    // waits for the sound (the loading screen's music), and the overlay is there before the
-    // first event can ask for it.
+    // The sound, the controllers and sensors and the developer overlay are no part of the first
+    // frame: they open once that frame is on screen, so that the player sees the game sooner.
+    // What the first frame played waits for the sound (the loading screen's music), and the
+    // controllers and the overlay are there before the first event can reach them.
     std::optional<overlay::DevOverlay> developer;
     const auto openTheRest = [&] {
         if (developer) return;
         platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
+        sdl2::SdlLibrary::OpenControllers();
+        platform.accelerometer.OpenFirst();
         developer.emplace(window.sdlWindow(), window.renderer(),
                           std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
         developer->Watch({platform.services, [&session] { return session.StoredValues(); }});

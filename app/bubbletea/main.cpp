@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
 
     // The rasters the last launch kept for the loading screen are read while SDL opens the
     // window; a scenario starts fresh, without them.
-    const sdl2::SdlLibrary sdl;
+    const sdl2::SdlLibrary sdl(sdl2::SdlLibrary::Controllers::Later);
     std::shared_ptr<sdl2::RasterPrefetch> rasters;
     if (const std::optional<desktop::DataFolder> folder = desktop::DataFolder::FromEnvironment();
         folder && !options.scenario)
