@@ -93,9 +93,9 @@ BENCHMARK(BM_WindowGameplayFrame)
     ->Args({90, 1})
     ->Unit(benchmark::kMillisecond);
 
-// What the game does from its start to its first frame on screen: read its content (and start
-// reading the rasters kept for the loading screen), open SDL and the window, build the scene on
-// the desktop's backends and draw and show the loading screen, in one process.
+// What the game does from its start to its first frame on screen: read its content, open SDL and
+// the window (reading the rasters kept for the loading screen meanwhile), build the scene on the
+// desktop's backends and draw and show the loading screen, in one process.
 // Each phase's share is reported beside the total, in milliseconds of wall time per launch. As
 // the game does, the launches keep the first frame's large pictures in a folder (a fresh one
 // here) and read them back: the first launch, which draws them, and the later ones, which read
@@ -126,11 +126,11 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         launch = 0.0;
         std::string error;
         const auto content = GameContent::Load(BUBBLETEA_RESOURCE_DIR, error);
-        // As the game does: the kept rasters read while SDL opens the window, the controllers
-        // left until the first frame is shown.
-        const auto prefetch = std::make_shared<sdl2::RasterPrefetch>(rasters);
         lap(Content);
+        // As the game does: the controllers left until the first frame is shown, the kept rasters
+        // read while SDL opens the window.
         const sdl2::SdlLibrary sdl(sdl2::SdlLibrary::Controllers::Later);
+        const auto prefetch = std::make_shared<sdl2::RasterPrefetch>(rasters);
         std::unique_ptr<sdl2::GameWindow> window =
             content && sdl.video() ? sdl2::GameWindow::Open(BUBBLETEA_RESOURCE_DIR, error) : nullptr;
         if (window == nullptr) {

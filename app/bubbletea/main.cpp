@@ -150,6 +150,8 @@ int PlayGame(const GameContent& content, const std::string& resources, const Opt
     // launch; a game on a folder another game holds leaves the other's rasters alone.
     if (const std::optional<desktop::DataFolder>& folder = session.folder())
         window.KeepFirstRastersIn(folder->File(kRasters), rasters);
+    else if (rasters)
+        rasters->Clear();
     return WindowGame::Play(content, session, window, options.screenshot, options.adFailures);
 }
 
@@ -196,12 +198,12 @@ int main(int argc, char** argv) {
     const std::string headlessScenario = options.scenario.value_or(resources + "/scenarios/demo.txt");
     if (options.headless) return PlayHeadless(*content, headlessScenario, options.format);
 
-    // The rasters the last launch kept for the loading screen are read while SDL opens the
-    // window; a scenario starts fresh, without them.
     const sdl2::SdlLibrary sdl(sdl2::SdlLibrary::Controllers::Later);
+    // The rasters the last launch kept for the loading screen are read while SDL opens the window
+    // and its renderer; a scenario starts fresh, without them.
     std::shared_ptr<sdl2::RasterPrefetch> rasters;
     if (const std::optional<desktop::DataFolder> folder = desktop::DataFolder::FromEnvironment();
-        folder && !options.scenario)
+        folder && sdl.video() && !options.scenario)
         rasters = std::make_shared<sdl2::RasterPrefetch>(folder->File(kRasters));
     std::unique_ptr<sdl2::GameWindow> window =
         sdl.video() ? sdl2::GameWindow::Open(resources, error) : nullptr;

@@ -10,9 +10,10 @@
 namespace sdl2 {
 
 // The rasters a folder kept at the last launch (RasterFolder), read on a thread of their own from
-// the moment this is made: the game starts it before it opens SDL, so that the reading, some
-// milliseconds for a screen-sized backdrop, overlaps SDL opening the window and its renderer, which
-// takes longer, and the first frame finds them in memory. Reading needs no SDL but its surfaces.
+// the moment this is made: the game starts it just before it opens the window, so that the
+// reading, some milliseconds for a screen-sized backdrop, overlaps SDL opening the window and its
+// renderer, which takes longer, and the first frame finds them in memory. Reading needs no SDL
+// but its surfaces.
 class RasterPrefetch {
 public:
     explicit RasterPrefetch(std::filesystem::path folder);
