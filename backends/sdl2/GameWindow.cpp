@@ -154,6 +154,48 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
     view.Resize(window, drawable);
     const float turn = handHeld_ ? phoneTurn : 0.0f;
     view.SetTurn(turn);
+    if (!drawnOnce_ && Straight(view, shake))
+        DrawStraight(scene, view);
+    else
+        DrawThroughPicture(scene, view, shake);
+    drawnOnce_ = true;
+    controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+    if (prefetched_) prefetched_->Clear();
+    prefetched_.reset();
+}
+
+// The picture lands on whole pixels of the window at its own size, upright and still: a copy of
+// it would change no pixel.
+bool GameWindow::Straight(const Letterbox& view, WindowShake::Offset shake) {
+    const Letterbox::Rect d = view.destination();
+    const Letterbox::Size size = view.pictureSize();
+    return view.turn() == 0.0f && shake.x == 0.0f && shake.y == 0.0f && d.x == std::floor(d.x) &&
+           d.y == std::floor(d.y) && d.width == static_cast<float>(size.width) &&
+           d.height == static_cast<float>(size.height);
+}
+
+// The first frame, drawn where the picture would be copied to: making the picture's texture and
+// copying the frame through it took a tenth of the launch on a software GL (llvmpipe), and the
+// next frame makes it.
+void GameWindow::DrawStraight(platform::Scene& scene, const Letterbox& view) {
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(r);
+    const Letterbox::Rect d = view.destination();
+    const Letterbox::Size size = view.pictureSize();
+    const SDL_Rect inside{static_cast<int>(d.x), static_cast<int>(d.y), size.width, size.height};
+    SDL_RenderSetViewport(r, &inside);
+    // Black under the scene, as in the picture.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, nullptr);
+    scene_.Draw(scene);
+    if (overPicture_) overPicture_(size);
+    SDL_RenderSetViewport(r, nullptr);
+}
+
+void GameWindow::DrawThroughPicture(platform::Scene& scene, const Letterbox& view,
+                                    WindowShake::Offset shake) {
     SDL_Renderer* r = renderer_.get();
     const Letterbox::Size size = view.pictureSize();
     SDL_Texture* picture = Picture(size);
@@ -174,19 +216,16 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
     }
     SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(r);
-    if (picture != nullptr) {
-        const Letterbox::Rect d = view.destination();
-        const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
-        const SDL_Rect source{0, 0, size.width, size.height};
-        // Upright, a plain copy: a software renderer's turned copy makes a new surface each time.
-        if (turn == 0.0f)
-            SDL_RenderCopyF(r, picture, &source, &where);
-        else
-            SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(turn), nullptr, SDL_FLIP_NONE);
-    }
-    controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
-    if (prefetched_) prefetched_->Clear();
-    prefetched_.reset();
+    if (picture == nullptr) return;
+    const Letterbox::Rect d = view.destination();
+    const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
+    const SDL_Rect source{0, 0, size.width, size.height};
+    // Upright, a plain copy: a software renderer's turned copy makes a new surface each time.
+    if (view.turn() == 0.0f)
+        SDL_RenderCopyF(r, picture, &source, &where);
+    else
+        SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(view.turn()), nullptr,
+                          SDL_FLIP_NONE);
 }
 
 int GameWindow::ControlsBottom(const Letterbox& view) const {

@@ -113,6 +113,9 @@ private:
     // and again only to grow, then as large as the display lets the picture be.
     SDL_Texture* Picture(Letterbox::Size size);
     Letterbox::Size LargestPicture() const;
+    static bool Straight(const Letterbox& view, WindowShake::Offset shake);
+    void DrawStraight(platform::Scene& scene, const Letterbox& view);
+    void DrawThroughPicture(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
     // The row of the drawable the controls' strip stands on.
     int ControlsBottom(const Letterbox& view) const;
 
@@ -127,6 +130,7 @@ private:
     std::function<void(Letterbox::Size)> overPicture_;
     std::function<float()> controlsAbove_;
     std::shared_ptr<RasterPrefetch> prefetched_;  // until the first frame is drawn
+    bool drawnOnce_ = false;
     bool vsync_ = false;
     bool handHeld_ = false;
     bool minimised_ = false;

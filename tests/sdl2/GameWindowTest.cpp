@@ -134,7 +134,8 @@ TEST_P(GameWindowTest, TheWindowShowsThePhonesScreenUprightByDefault) {
 // The window resized, the picture is drawn into the texture it has while it fits, and made again
 // only to grow, then as large as the display lets the picture be: SDL's GL renderers keep the
 // last target texture of every size for good, so a texture for each size the window took would
-// stay. At every size the marker is still where the pointer lands.
+// stay. At every size the marker is still where the pointer lands. The first frame, which the
+// window opened for, is drawn straight into the window; the texture comes with the second.
 TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
     SDL_Texture* drawnInto = nullptr;
     window->SetPictureOverlay(
@@ -149,6 +150,8 @@ TEST_P(GameWindowTest, AResizedWindowDrawsIntoThePictureItHasWhileItFits) {
         EXPECT_NEAR(seen.x, kMarkerLogical.x, 12.0f) << width << "x" << height;
         EXPECT_NEAR(seen.y, kMarkerLogical.y, 12.0f) << width << "x" << height;
     };
+    Shot(GetParam());
+    EXPECT_EQ(drawnInto, nullptr) << "the first frame drawn straight into the window";
     Shot(GetParam());
     SDL_Texture* opened = drawnInto;
     ASSERT_NE(opened, nullptr);
