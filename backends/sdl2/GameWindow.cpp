@@ -179,16 +179,23 @@ bool GameWindow::Straight(const Letterbox& view, WindowShake::Offset shake) {
 // next frame makes it.
 void GameWindow::DrawStraight(platform::Scene& scene, const Letterbox& view) {
     SDL_Renderer* r = renderer_.get();
-    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(r);
     const Letterbox::Rect d = view.destination();
     const Letterbox::Size size = view.pictureSize();
     const SDL_Rect inside{static_cast<int>(d.x), static_cast<int>(d.y), size.width, size.height};
+    const Letterbox::Size drawable = view.drawable();
+    // Black under the scene, as in the picture: where the picture fills the window (as it opens),
+    // the whole window is cleared to it, which costs a software GL far less than a filled
+    // rectangle.
+    const bool bars = inside.x > 0 || inside.y > 0 || inside.w < drawable.width || inside.h < drawable.height;
+    const SDL_Color under = bars ? kBars : SDL_Color{0, 0, 0, 255};
+    SDL_SetRenderDrawColor(r, under.r, under.g, under.b, under.a);
+    SDL_RenderClear(r);
     SDL_RenderSetViewport(r, &inside);
-    // Black under the scene, as in the picture.
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderFillRect(r, nullptr);
+    if (bars) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, nullptr);
+    }
     scene_.Draw(scene);
     if (overPicture_) overPicture_(size);
     SDL_RenderSetViewport(r, nullptr);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,32 @@ TEST_P(GameWindowTest, WhatTheHandHeldViewShowsIsWhereThePointerLands) {
     if (std::fmod(std::abs(GetParam()), 180.0f) != 0.0f) {
         EXPECT_TRUE(IsBars(Pixel(*shot, 0, 0)));
     }
+}
+
+// The first frame is drawn straight into the window, the next ones through the picture's
+// texture: in a window wider than the picture, with bars beside it, the two show the same to the
+// last pixel (tests/window/ compares them on the display's GL, as the window opens).
+TEST_P(GameWindowTest, TheFirstFrameDrawnStraightBesideBarsShowsWhatThePictureShows) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(&window->sdlWindow(), &width, &height);
+    SDL_SetWindowSize(&window->sdlWindow(), width + 40, height);
+    const auto straight = Shot(GetParam());
+    ASSERT_NE(straight, nullptr);
+    const sdl2::Letterbox::Rect d = view.destination();
+    ASSERT_GT(d.x, 0.0f) << "bars beside the picture";
+    ASSERT_EQ(d.x, std::floor(d.x)) << "the picture on whole pixels, so that it is drawn straight";
+    EXPECT_TRUE(IsBars(Pixel(*straight, 0, 0)));
+    const auto through = Shot(GetParam());
+    ASSERT_NE(through, nullptr);
+    ASSERT_EQ(through->h, straight->h);
+    int differing = 0;
+    for (int y = 0; y < straight->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(straight->pixels) + y * straight->pitch,
+                        static_cast<const Uint8*>(through->pixels) + y * through->pitch,
+                        static_cast<std::size_t>(straight->w) * 4) != 0)
+            ++differing;
+    EXPECT_EQ(differing, 0) << "rows that differ, of " << straight->h;
 }
 
 // The window is the phone's own screen unless asked for the hand-held view: however the phone is

@@ -58,7 +58,8 @@ TEST_F(WindowTest, TheLoadingCupShowsUpToItsFill) {
 
 // The first frame is drawn straight into the window, where the picture lands on whole pixels at
 // its own size, and the frames after it through the picture's texture: the loading screen shows
-// the same pixels either way, to the last one, bars and all.
+// the same pixels either way, to the last one (tests/sdl2/GameWindowTest.cpp has a window with
+// bars beside the picture).
 TEST_F(WindowTest, TheFirstFrameDrawnStraightShowsWhatThePictureShows) {
     Build();
     std::string error;
