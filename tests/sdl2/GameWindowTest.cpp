@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "backends/sdl2/Letterbox.h"
 #include "platform/host/SpriteRenderer.h"
 #include "tests/sdl2/RenderedGame.h"
+#include "tests/support/DifferingRows.h"
 #include "tests/support/SceneGame.h"
 
 namespace {
@@ -127,13 +127,7 @@ TEST_P(GameWindowTest, TheFirstFrameDrawnStraightBesideBarsShowsWhatThePictureSh
     const auto through = Shot(GetParam());
     ASSERT_NE(through, nullptr);
     ASSERT_EQ(through->h, straight->h);
-    int differing = 0;
-    for (int y = 0; y < straight->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(straight->pixels) + y * straight->pitch,
-                        static_cast<const Uint8*>(through->pixels) + y * through->pitch,
-                        static_cast<std::size_t>(straight->w) * 4) != 0)
-            ++differing;
-    EXPECT_EQ(differing, 0) << "rows that differ, of " << straight->h;
+    EXPECT_EQ(DifferingRows(*straight, *through), 0) << "rows that differ, of " << straight->h;
 }
 
 // The window is the phone's own screen unless asked for the hand-held view: however the phone is

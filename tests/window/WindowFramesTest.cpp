@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "screens/GameplayPanel.h"
 #include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
+#include "tests/support/DifferingRows.h"
 #include "tests/window/WindowTest.h"
 
 namespace {
@@ -76,13 +76,7 @@ TEST_F(WindowTest, TheFirstFrameDrawnStraightShowsWhatThePictureShows) {
     ASSERT_NE(through, nullptr) << error;
     ASSERT_EQ(straight->w, through->w);
     ASSERT_EQ(straight->h, through->h);
-    int differing = 0;
-    for (int y = 0; y < straight->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(straight->pixels) + y * straight->pitch,
-                        static_cast<const Uint8*>(through->pixels) + y * through->pitch,
-                        static_cast<std::size_t>(straight->w) * 4) != 0)
-            ++differing;
-    EXPECT_EQ(differing, 0) << "rows that differ, of " << straight->h;
+    EXPECT_EQ(DifferingRows(*straight, *through), 0) << "rows that differ, of " << straight->h;
 }
 
 // The menu's buttons in their colours where the screen puts them, over the menu's backdrop.
