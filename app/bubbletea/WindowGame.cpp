@@ -2,16 +2,19 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "app/bubbletea/DataFolderScreenshots.h"
+#include "app/bubbletea/ShownSignal.h"
 #include "app/desktop/DesktopSession.h"
 #include "app/overlay/DevOverlay.h"
 #include "backends/sdl2/AdOverlay.h"
 #include "backends/sdl2/AppPause.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/RealTimeClock.h"
+#include "backends/sdl2/SdlLibrary.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/Engine.h"
 #include "scene/GameResources.h"
@@ -50,8 +53,6 @@ void Apply(sdl2::GameWindow::Happening happening, engine::Engine& engine, sdl2::
 int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::GameWindow& window,
                      const std::optional<Screenshot>& shot, std::string_view adFailures) {
     sdl2::SdlPlatform platform(session.preferences());
-    platform.accelerometer.OpenFirst();
-    platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
     GameResources::Register(content, platform.resources);
     session.Attach(platform.services);
     services::AdFailures::Apply(adFailures, platform.services);
@@ -70,9 +71,20 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     // The time the game stood still in the background or under an ad is no frame's time.
     sdl2::AppPause pause(engine, [&platform] { platform.clock.Restart(); });
 
-    overlay::DevOverlay developer(window.sdlWindow(), window.renderer(),
-                                  std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
-    developer.Watch({platform.services, [&session] { return session.StoredValues(); }});
+    // The sound, the controllers and sensors and the developer overlay are no part of the first
+    // frame: they open once that frame is on screen, so that the player sees the game sooner.
+    // What the first frame played waits for the sound (the loading screen's music), and the
+    // controllers and the overlay are there before the first event can reach them.
+    std::optional<overlay::DevOverlay> developer;
+    const auto openTheRest = [&] {
+        if (developer) return;
+        platform.audio.Open(std::string(BUBBLETEA_RESOURCE_DIR) + "/sounds");
+        sdl2::SdlLibrary::OpenControllers();
+        platform.accelerometer.OpenFirst();
+        developer.emplace(window.sdlWindow(), window.renderer(),
+                          std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");
+        developer->Watch({platform.services, [&session] { return session.StoredValues(); }});
+    };
 
     int status = 0;
     std::string error;
@@ -84,8 +96,10 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
         window.Draw(scene, platform.input.turn(), platform.view, platform.shake.At(now));
         // The game as the player sees it, without the overlay.
-        if (developer.TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
-        developer.Draw(scene);
+        if (developer) {
+            if (developer->TakeScreenshotRequest()) DataFolderScreenshots::Save(window);
+            developer->Draw(scene);
+        }
         const double underAds =
             covered + (pause.covered() ? sdl2::RealTimeClock::SteadySeconds() - coveredSince : 0.0);
         if (!shot || scene.time().time + underAds < shot->after) return;
@@ -112,6 +126,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
         platform.audio.Pause(soundPaused);
     };
 
+    ShownSignal shown;
     // A frame, then what happened meanwhile: the scene has shown its first frame before the
     // player can touch it or the window's focus reaches it, as on a phone.
     while (!engine.hasQuit()) {
@@ -128,11 +143,13 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
                 break;
             }
             window.Present();
+            shown.Shown();
+            openTheRest();
         }
         cover();
         SDL_Event event;
         while (!engine.hasQuit() && SDL_PollEvent(&event) != 0) {
-            if (developer.HandleEvent(event) || ads.Takes(event, platform.view)) continue;
+            if ((developer && developer->HandleEvent(event)) || ads.Takes(event, platform.view)) continue;
             platform.HandleEvent(event);
             Apply(window.HandleEvent(event), engine, pause);
         }

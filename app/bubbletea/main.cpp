@@ -27,6 +27,7 @@
 #include "backends/desktop/DataFolder.h"
 #include "backends/sdl2/GameWindow.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/RasterPrefetch.h"
 #include "backends/sdl2/SdlDevice.h"
 #include "backends/sdl2/SdlLibrary.h"
 #include "engine/WholeFile.h"
@@ -133,10 +134,13 @@ int PlayHeadless(const GameContent& content, const std::string& scenarioPath, Tr
     return 0;
 }
 
+// The loading screen's rasters in the data folder.
+constexpr const char* kRasters = "rasters";
+
 // The game a player plays keeps their progress, the services' log, the remote template and the
 // reminders in the data folder; a scenario is a scripted run, which starts fresh every time.
 int PlayGame(const GameContent& content, const std::string& resources, const Options& options,
-             sdl2::GameWindow& window) {
+             sdl2::GameWindow& window, const std::shared_ptr<sdl2::RasterPrefetch>& rasters) {
     std::string error;
     const std::optional<std::string> remoteDefaults =
         engine::WholeFile::Read(resources + "/remote-config.txt", error);
@@ -145,17 +149,19 @@ int PlayGame(const GameContent& content, const std::string& resources, const Opt
     // The loading screen's backdrop, drawn once for the window's size, is read back at the next
     // launch; a game on a folder another game holds leaves the other's rasters alone.
     if (const std::optional<desktop::DataFolder>& folder = session.folder())
-        window.KeepFirstRastersIn(folder->File("rasters"));
+        window.KeepFirstRastersIn(folder->File(kRasters), rasters);
+    else if (rasters)
+        rasters->Clear();
     return WindowGame::Play(content, session, window, options.screenshot, options.adFailures);
 }
 
 int PlayInWindow(const GameContent& content, const std::string& resources, const Options& options,
-                 sdl2::GameWindow& window) {
+                 sdl2::GameWindow& window, const std::shared_ptr<sdl2::RasterPrefetch>& rasters) {
     const sdl2::Letterbox::Size size = window.drawableSize();
     std::printf("Bubble Tea: a window of %dx%d pixels on a %.0f dpi display; press H for the controls\n",
                 size.width, size.height, static_cast<double>(sdl2::SdlDevice::Dpi()));
     std::fflush(stdout);
-    if (!options.scenario) return PlayGame(content, resources, options, window);
+    if (!options.scenario) return PlayGame(content, resources, options, window, rasters);
     std::string error;
     const auto scenario = ScenarioParser::Load(*options.scenario, error);
     if (!scenario) {
@@ -192,7 +198,13 @@ int main(int argc, char** argv) {
     const std::string headlessScenario = options.scenario.value_or(resources + "/scenarios/demo.txt");
     if (options.headless) return PlayHeadless(*content, headlessScenario, options.format);
 
-    const sdl2::SdlLibrary sdl;
+    const sdl2::SdlLibrary sdl(sdl2::SdlLibrary::Controllers::Later);
+    // The rasters the last launch kept for the loading screen are read while SDL opens the window
+    // and its renderer; a scenario starts fresh, without them.
+    std::shared_ptr<sdl2::RasterPrefetch> rasters;
+    if (const std::optional<desktop::DataFolder> folder = desktop::DataFolder::FromEnvironment();
+        folder && sdl.video() && !options.scenario)
+        rasters = std::make_shared<sdl2::RasterPrefetch>(folder->File(kRasters));
     std::unique_ptr<sdl2::GameWindow> window =
         sdl.video() ? sdl2::GameWindow::Open(resources, error) : nullptr;
     if (window == nullptr) {
@@ -207,5 +219,5 @@ int main(int argc, char** argv) {
         return PlayHeadless(*content, headlessScenario, options.format);
     }
     window->SetHandHeld(options.handHeld);
-    return PlayInWindow(*content, resources, options, *window);
+    return PlayInWindow(*content, resources, options, *window, rasters);
 }

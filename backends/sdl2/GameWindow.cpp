@@ -12,20 +12,18 @@ namespace {
 // The bars beside the picture: the darkest brown of the game's palette, not pure black.
 constexpr SDL_Color kBars{43, 30, 26, 255};
 
-// The largest portrait window that fits the display with room to spare.
-Letterbox::Size OpeningSize() {
+}  // namespace
+
+Letterbox::Size GameWindow::OpeningSize() {
     SDL_Rect usable{0, 0, Letterbox::kLogicalWidth / 2, Letterbox::kLogicalHeight / 2};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_Log("display size unknown: %s", SDL_GetError());
     // In whole steps of 9 x 16 points, so the picture fills the window without a bar.
     constexpr int kStepWidth = Letterbox::kLogicalWidth / 120;
     constexpr int kStepHeight = Letterbox::kLogicalHeight / 120;
-    const int steps =
-        std::max(1, static_cast<int>(std::min(usable.h * GameWindow::kShareOfDisplay / kStepHeight,
-                                              usable.w * GameWindow::kShareOfDisplay / kStepWidth)));
+    const int steps = std::max(1, static_cast<int>(std::min(usable.h * kShareOfDisplay / kStepHeight,
+                                                            usable.w * kShareOfDisplay / kStepWidth)));
     return {steps * kStepWidth, steps * kStepHeight};
 }
-
-}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& resourceDir, std::string& error) {
     const Letterbox::Size size = OpeningSize();
@@ -155,27 +153,36 @@ void GameWindow::Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, 
     const Letterbox::Size drawable = drawableSize();
     view.Resize(window, drawable);
     view.SetTurn(handHeld_ ? phoneTurn : 0.0f);
-    SDL_Renderer* r = renderer_.get();
-    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderClear(r);
     if (view.turn() == 0.0f)
         DrawUpright(scene, view, shake);
     else
         DrawTurned(scene, view, shake);
     controls_.Draw(drawable.width, drawable.height, ControlsBottom(view));
+    // What the first frame did not take of the rasters read ahead goes.
+    if (prefetched_) prefetched_->Clear();
+    prefetched_.reset();
 }
 
 // Upright, the picture is drawn straight onto the window, through a viewport where it stands on
 // whole pixels: no texture to draw into and copy out of, and no change of render target, which
 // WebGL answers by waiting for the GPU to finish all that was drawn before (SDL checks the
-// target's framebuffer each time it is set).
+// target's framebuffer each time it is set). Where the picture fills the window, the black under
+// the scene is the whole window cleared to it, which costs a software GL far less than a filled
+// rectangle.
 void GameWindow::DrawUpright(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake) {
     SDL_Renderer* r = renderer_.get();
     const Letterbox::Size size = view.pictureSize();
     const Letterbox::Rect d = view.destination();
     const SDL_Rect place{static_cast<int>(std::lround(d.x + shake.x * d.width)),
                          static_cast<int>(std::lround(d.y + shake.y * d.width)), size.width, size.height};
+    const Letterbox::Size drawable = view.drawable();
+    const bool fills = place.x <= 0 && place.y <= 0 && place.x + place.w >= drawable.width &&
+                       place.y + place.h >= drawable.height;
+    const SDL_Color under = fills ? SDL_Color{0, 0, 0, 255} : kBars;
+    SDL_SetRenderDrawColor(r, under.r, under.g, under.b, under.a);
+    SDL_RenderClear(r);
     SDL_RenderSetViewport(r, &place);
+    if (!fills) SetBlack(r, {0, 0, size.width, size.height});
     DrawPicture(scene, size);
     SDL_RenderSetViewport(r, nullptr);
 }
@@ -186,25 +193,28 @@ void GameWindow::DrawTurned(platform::Scene& scene, const Letterbox& view, Windo
     SDL_Renderer* r = renderer_.get();
     const Letterbox::Size size = view.pictureSize();
     SDL_Texture* picture = Picture(size);
+    if (picture != nullptr) {
+        SDL_SetRenderTarget(r, picture);
+        // The row and column past the picture are black too, which the smoothed turned copy of
+        // its edge would otherwise blend in from a larger picture drawn before.
+        SetBlack(r, {0, 0, std::min(size.width + 1, pictureRoom_.width),
+                     std::min(size.height + 1, pictureRoom_.height)});
+        const SDL_Rect inside{0, 0, size.width, size.height};
+        SDL_RenderSetViewport(r, &inside);
+        DrawPicture(scene, size);
+        SDL_SetRenderTarget(r, nullptr);
+    }
+    SDL_SetRenderDrawColor(r, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(r);
     if (picture == nullptr) return;
-    SDL_SetRenderTarget(r, picture);
-    // The row and column past the picture are black too, which the smoothed turned copy of its
-    // edge would otherwise blend in from a larger picture drawn before.
-    SetBlack(r, {0, 0, std::min(size.width + 1, pictureRoom_.width),
-                 std::min(size.height + 1, pictureRoom_.height)});
-    const SDL_Rect inside{0, 0, size.width, size.height};
-    SDL_RenderSetViewport(r, &inside);
-    DrawPicture(scene, size);
-    SDL_SetRenderTarget(r, nullptr);
     const Letterbox::Rect d = view.destination();
     const SDL_FRect where{d.x + shake.x * d.width, d.y + shake.y * d.width, d.width, d.height};
     const SDL_Rect source{0, 0, size.width, size.height};
     SDL_RenderCopyExF(r, picture, &source, &where, static_cast<double>(view.turn()), nullptr, SDL_FLIP_NONE);
 }
 
-// The scene over black, and what goes over it, in the viewport set for the picture.
+// The scene, and what goes over it, in the viewport set for the picture.
 void GameWindow::DrawPicture(platform::Scene& scene, Letterbox::Size size) {
-    SetBlack(renderer_.get(), {0, 0, size.width, size.height});
     scene_.Draw(scene);
     if (overPicture_) overPicture_(size);
 }

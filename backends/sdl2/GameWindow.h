@@ -9,6 +9,7 @@
 
 #include "backends/sdl2/ControlsOverlay.h"
 #include "backends/sdl2/Letterbox.h"
+#include "backends/sdl2/RasterPrefetch.h"
 #include "backends/sdl2/SceneRenderer.h"
 #include "backends/sdl2/WindowShake.h"
 
@@ -34,6 +35,9 @@ public:
     // the hand-held view, are the window's own.
     enum class Happening { None, Closed, Minimised, Restored, FocusLost, FocusGained };
 
+    // The size the window opens at: the largest portrait window that fits the display with room
+    // to spare, in whole steps of the picture's shape. SDL's video must be on.
+    static Letterbox::Size OpeningSize();
     // Opens the window; none, with SDL's reason, when it cannot (SDL's video must be on).
     static std::unique_ptr<GameWindow> Open(const std::string& resourceDir, std::string& error);
     ~GameWindow();
@@ -64,8 +68,13 @@ public:
     // The renderer's draw calls the scene's last frame took.
     int sceneDrawCalls() const { return scene_.drawCalls(); }
     // Keeps the large pictures of the first frame in `folder`, so the next launch reads them
-    // back rather than drawing them; call it before the first Draw.
-    void KeepFirstRastersIn(std::filesystem::path folder) { scene_.KeepFirstRastersIn(std::move(folder)); }
+    // back rather than drawing them; call it before the first Draw. `prefetched`, when given, is
+    // reading those the last launch kept; what the first frame does not take of it goes after.
+    void KeepFirstRastersIn(std::filesystem::path folder,
+                            std::shared_ptr<RasterPrefetch> prefetched = nullptr) {
+        prefetched_ = prefetched;
+        scene_.KeepFirstRastersIn(std::move(folder), std::move(prefetched));
+    }
 
     // The hand-held view: the picture turned as the phone is. Off, the window is the phone's screen.
     void SetHandHeld(bool handHeld) { handHeld_ = handHeld; }
@@ -124,6 +133,7 @@ private:
     ControlsOverlay controls_;
     std::function<void(Letterbox::Size)> overPicture_;
     std::function<float()> controlsAbove_;
+    std::shared_ptr<RasterPrefetch> prefetched_;  // until the first frame is drawn
     bool vsync_ = false;
     bool handHeld_ = false;
     bool minimised_ = false;

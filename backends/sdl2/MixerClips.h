@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl2/MixerLibrary.h"
 #include "platform/Audio.h"
 
 namespace sdl2 {
@@ -35,10 +36,10 @@ public:
 
 private:
     struct ChunkFree {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+        void operator()(Mix_Chunk* c) const { MixerLibrary::Get().FreeChunk(c); }
     };
     struct MusicFree {
-        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+        void operator()(Mix_Music* m) const { MixerLibrary::Get().FreeMusic(m); }
     };
 
     std::string PathOf(std::string_view name) const;

@@ -4,14 +4,17 @@
 
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
+#include "backends/sdl2/RasterPrefetch.h"
 #include "engine/WholeFile.h"
 
 namespace sdl2 {
@@ -58,6 +61,18 @@ std::string Hex(std::uint64_t value) {
 std::string PartSuffix() {
     static std::atomic<unsigned> written{0};
     return "." + std::to_string(getpid()) + "-" + std::to_string(written++) + ".part";
+}
+
+// The size in a raster's file name, HASH-WIDTHxHEIGHT.raster as FileOf names it.
+bool SizeInName(std::string_view name, int& width, int& height) {
+    constexpr std::string_view kEnd = ".raster";
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !name.ends_with(kEnd)) return false;
+    const char* end = name.data() + name.size() - kEnd.size();
+    const auto [cross, widthFailed] = std::from_chars(name.data() + dash + 1, end, width);
+    if (widthFailed != std::errc() || cross == end || *cross != 'x') return false;
+    const auto [last, heightFailed] = std::from_chars(cross + 1, end, height);
+    return heightFailed == std::errc() && last == end && Fits(width, height);
 }
 
 }  // namespace
@@ -109,18 +124,41 @@ std::filesystem::path RasterFolder::FileOf(std::uint64_t hash, int width, int he
     return folder_ / (Hex(hash) + "-" + std::to_string(width) + "x" + std::to_string(height) + ".raster");
 }
 
+RasterFolder::RasterFolder(std::filesystem::path folder, std::shared_ptr<RasterPrefetch> prefetched)
+    : folder_(std::move(folder)), prefetched_(std::move(prefetched)) {}
+
+Surface RasterFolder::ReadFile(const std::filesystem::path& file, int width, int height) {
+    std::string unread;
+    const std::optional<std::string> bytes = engine::WholeFile::Read(file, unread, FileBytes(width, height));
+    return bytes ? Decode(*bytes, width, height) : nullptr;
+}
+
 Surface RasterFolder::Read(const std::vector<char>& svg, int width, int height) const {
     if (!Fits(width, height)) return nullptr;
     const std::filesystem::path file = FileOf(Hash(svg), width, height);
-    std::string unread;
-    const std::optional<std::string> bytes = engine::WholeFile::Read(file, unread, FileBytes(width, height));
-    Surface raster = bytes ? Decode(*bytes, width, height) : nullptr;
+    if (prefetched_)
+        if (Surface raster = prefetched_->Take(file)) return raster;
+    Surface raster = ReadFile(file, width, height);
     // What could not be read once never will be: it goes, and the raster drawn now takes its place.
     if (!raster) {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
     }
     return raster;
+}
+
+std::map<std::filesystem::path, Surface> RasterFolder::ReadAll() const {
+    std::map<std::filesystem::path, Surface> read;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entry(folder_, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        int width = 0;
+        int height = 0;
+        if (!SizeInName(entry->path().filename().string(), width, height)) continue;
+        if (Surface raster = ReadFile(entry->path(), width, height))
+            read.emplace(entry->path(), std::move(raster));
+    }
+    return read;
 }
 
 void RasterFolder::Write(const std::vector<char>& svg, const SDL_Surface& raster) const {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "render/RasterSizes.h"
 
 namespace sdl2 {
+
+class RasterPrefetch;
 
 // Rasters of SVG pictures kept on the disk between launches, so that the first frame reads the
 // loading screen's screen-sized backdrop back in a few milliseconds rather than drawing it anew in
@@ -29,10 +33,14 @@ public:
     // The one pixel format kept: SDL2_image's SVG reader draws in it.
     static constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 
-    explicit RasterFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // With `prefetched`, the rasters of the folder read ahead of time are taken from there.
+    explicit RasterFolder(std::filesystem::path folder, std::shared_ptr<RasterPrefetch> prefetched = nullptr);
 
     // The raster of `svg` at `width` x `height`, or none.
     Surface Read(const std::vector<char>& svg, int width, int height) const;
+    // Every raster the folder keeps that reads as one, by its file; the files that do not are
+    // left for Read to find and delete.
+    std::map<std::filesystem::path, Surface> ReadAll() const;
     // Keeps `raster` (in kFormat; others are not kept) as the raster of `svg` at its size.
     void Write(const std::vector<char>& svg, const SDL_Surface& raster) const;
 
@@ -48,7 +56,11 @@ private:
     // The picture's rasters at sizes other than `kept`'s, and the part files of writers long gone.
     void RemoveOthers(std::uint64_t hash, const std::filesystem::path& kept) const;
 
+    // The raster of `file` of `width` x `height`, or none.
+    static Surface ReadFile(const std::filesystem::path& file, int width, int height);
+
     std::filesystem::path folder_;
+    std::shared_ptr<RasterPrefetch> prefetched_;
 };
 
 }  // namespace sdl2

@@ -36,8 +36,12 @@ public:
     // Waits for the pictures drawn on the side and takes them, for measurements that must not
     // see them arrive.
     void WaitForPictures() { textures_.TakeAllPrepared(); }
-    // Keeps the large pictures of the first frame in `folder` for the next launch.
-    void KeepFirstRastersIn(std::filesystem::path folder) { textures_.KeepFirstRastersIn(std::move(folder)); }
+    // Keeps the large pictures of the first frame in `folder` for the next launch; `prefetched`,
+    // when given, has read those the last launch kept.
+    void KeepFirstRastersIn(std::filesystem::path folder,
+                            std::shared_ptr<RasterPrefetch> prefetched = nullptr) {
+        textures_.KeepFirstRastersIn(std::move(folder), std::move(prefetched));
+    }
     // The renderer's draw calls the last frame took.
     int drawCalls() const { return replay_->drawCalls(); }
 

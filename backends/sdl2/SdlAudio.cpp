@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl2/MixerLibrary.h"
 #include "backends/sdl2/QuietStderr.h"
 #include "engine/AudioSourceImpl.h"
 
@@ -17,30 +18,61 @@ constexpr int kStereo = 2;
 // About 23 ms at 44.1 kHz: a click sounds with the tap, and the callback still has room.
 constexpr int kBufferFrames = 1024;
 
+const MixerLibrary::Functions& Mix() {
+    return MixerLibrary::Get();
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio() : parameters_{{"Music", 0.0f}, {"Sound", 0.0f}} {}
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Mix().HaltChannel(-1);
+        Mix().HaltMusic();
         clips_.Clear();
-        Mix_CloseAudio();
+        Mix().CloseAudio();
     }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Open(std::string soundFolder, std::string extension) {
     if (open_) return true;
+    opened_ = true;
+    std::string error;
+    if (!MixerLibrary::Load(error)) {
+        waiting_.clear();
+        SDL_Log("no SDL_mixer (%s): the game plays without sound", error.c_str());
+        return false;
+    }
     if (!OpenDevice()) {
+        waiting_.clear();
         SDL_Log("no audio device (%s): the game plays without sound", SDL_GetError());
         return false;
     }
-    Mix_AllocateChannels(kVoices);
+    Mix().AllocateChannels(kVoices);
     clips_.SetFolder(std::move(soundFolder), std::move(extension));
     open_ = true;
+    StartWaiting();
     return true;
+}
+
+void SdlAudio::Wait(const platform::AudioSource& source, const platform::AudioClip& clip, bool own) {
+    if (opened_) return;
+    // Played again, a source's own clip starts from the beginning: one wait is enough.
+    if (own) std::erase_if(waiting_, [&](const Waiting& w) { return w.source == &source && w.own; });
+    waiting_.push_back({&source, clip, own});
+}
+
+void SdlAudio::StartWaiting() {
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const Waiting& w : waiting) {
+        if (w.own)
+            Play(*w.source, w.clip);
+        else
+            PlayOneShot(*w.source, w.clip);
+    }
 }
 
 bool SdlAudio::OpenDevice() {
@@ -49,17 +81,17 @@ bool SdlAudio::OpenDevice() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem_ = true;
     }
-    return Mix_OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames, nullptr, 0) == 0;
+    return Mix().OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, kStereo, kBufferFrames, nullptr, 0) == 0;
 }
 
 void SdlAudio::Pause(bool paused) {
     if (!open_) return;
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        Mix().Pause(-1);
+        Mix().PauseMusic();
     } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        Mix().Resume(-1);
+        Mix().ResumeMusic();
     }
 }
 
@@ -81,25 +113,31 @@ int SdlAudio::VolumeOf(const Voice& voice) const {
 }
 
 void SdlAudio::Apply(int channel) {
-    Mix_Volume(channel, VolumeOf(voices_[static_cast<std::size_t>(channel)]));
+    Mix().Volume(channel, VolumeOf(voices_[static_cast<std::size_t>(channel)]));
 }
 
 void SdlAudio::ApplyStream() {
-    Mix_VolumeMusic(VolumeOf(stream_));
+    Mix().VolumeMusic(VolumeOf(stream_));
 }
 
 void SdlAudio::Play(const platform::AudioSource& source, const platform::AudioClip& clip) {
-    if (!open_) return;
+    if (!open_) {
+        Wait(source, clip, true);
+        return;
+    }
     // The source's own clip starts again from the beginning; its one-shots ring on.
     for (int channel = 0; channel < kVoices; ++channel) {
         const Voice& voice = voices_[static_cast<std::size_t>(channel)];
-        if (voice.source == &source && voice.own) Mix_HaltChannel(channel);
+        if (voice.source == &source && voice.own) Mix().HaltChannel(channel);
     }
     Start(source, clip, true);
 }
 
 void SdlAudio::PlayOneShot(const platform::AudioSource& source, const platform::AudioClip& clip) {
-    if (!open_) return;
+    if (!open_) {
+        Wait(source, clip, false);
+        return;
+    }
     Start(source, clip, false);
 }
 
@@ -110,13 +148,13 @@ void SdlAudio::Start(const platform::AudioSource& source, const platform::AudioC
     }
     Mix_Chunk* chunk = clips_.Chunk(clip);
     // Every voice busy: the new sound is dropped rather than cutting one off.
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = Mix().GroupAvailable(-1);
     if (chunk == nullptr || channel < 0) return;
     voices_[static_cast<std::size_t>(channel)] = VoiceOf(source, own);
     // The volume is set before the voice starts, so its first samples are already at it.
     Apply(channel);
     const bool loop = own && engine::AudioSourceImpl::Of(source).loop;
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    Mix().PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void SdlAudio::StartStream(const platform::AudioSource& source, const platform::AudioClip& clip, bool own) {
@@ -126,14 +164,15 @@ void SdlAudio::StartStream(const platform::AudioSource& source, const platform::
     ApplyStream();
     const bool loop = own && engine::AudioSourceImpl::Of(source).loop;
     // One music stream: whatever streamed before gives way.
-    Mix_PlayMusic(music, loop ? -1 : 1);
+    Mix().PlayMusic(music, loop ? -1 : 1);
 }
 
 void SdlAudio::Stop(const platform::AudioSource& source) {
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.source == &source; });
     if (!open_) return;
     for (int channel = 0; channel < kVoices; ++channel)
-        if (voices_[static_cast<std::size_t>(channel)].source == &source) Mix_HaltChannel(channel);
-    if (stream_.source == &source) Mix_HaltMusic();
+        if (voices_[static_cast<std::size_t>(channel)].source == &source) Mix().HaltChannel(channel);
+    if (stream_.source == &source) Mix().HaltMusic();
 }
 
 void SdlAudio::SetMute(const platform::AudioSource& source, bool mute) {
@@ -151,10 +190,13 @@ void SdlAudio::SetMute(const platform::AudioSource& source, bool mute) {
 }
 
 bool SdlAudio::IsPlaying(const platform::AudioSource& source) const {
-    if (!open_) return false;
-    if (stream_.source == &source && Mix_PlayingMusic() != 0) return true;
+    // What waits for the device plays, as far as the game can tell.
+    if (!open_)
+        return std::any_of(waiting_.begin(), waiting_.end(),
+                           [&](const Waiting& w) { return w.source == &source; });
+    if (stream_.source == &source && Mix().PlayingMusic() != 0) return true;
     for (int channel = 0; channel < kVoices; ++channel)
-        if (voices_[static_cast<std::size_t>(channel)].source == &source && Mix_Playing(channel) != 0)
+        if (voices_[static_cast<std::size_t>(channel)].source == &source && Mix().Playing(channel) != 0)
             return true;
     return false;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/sdl2/MixerClips.h"
 #include "platform/Audio.h"
@@ -15,7 +16,8 @@ namespace sdl2 {
 // game's mixer has the decibel parameters "Music" and "Sound", one for each group a source is
 // routed to; a voice sounds at its group's volume, or not at all while its source is muted. With
 // no audio device the game plays on in silence, and the mixer's parameters still hold what the
-// game set.
+// game set. What the game plays before the device is opened waits for it: the window game opens
+// it once its first frame is on screen, and the loading screen's music then starts.
 class SdlAudio final : public platform::AudioOutput {
 public:
     static constexpr int kVoices = 16;
@@ -26,8 +28,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the default audio device, with the clips' files in `soundFolder`, named after their
-    // clips with `extension`. Without a device it says so in one line and returns false:
-    // everything then plays silently.
+    // clips with `extension`, and starts what was played before and still plays. Without a device
+    // it says so in one line and returns false: everything then plays silently.
     bool Open(std::string soundFolder, std::string extension = ".wav");
     bool open() const { return open_; }
     // Holds every voice and the music while the game is in the background.
@@ -56,7 +58,16 @@ private:
         bool mute = false;
     };
 
+    // Asked for before the device was opened.
+    struct Waiting {
+        const platform::AudioSource* source = nullptr;  // identity only
+        platform::AudioClip clip;
+        bool own = false;
+    };
+
     bool OpenDevice();
+    void Wait(const platform::AudioSource& source, const platform::AudioClip& clip, bool own);
+    void StartWaiting();
     void Start(const platform::AudioSource& source, const platform::AudioClip& clip, bool own);
     void StartStream(const platform::AudioSource& source, const platform::AudioClip& clip, bool own);
     int VolumeOf(const Voice& voice) const;
@@ -68,8 +79,10 @@ private:
     std::array<Voice, kVoices> voices_;
     Voice stream_;
     MixerClips clips_;
+    std::vector<Waiting> waiting_;
     bool subsystem_ = false;
     bool open_ = false;
+    bool opened_ = false;  // Open was called: nothing waits any more
 };
 
 }  // namespace sdl2

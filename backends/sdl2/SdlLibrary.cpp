@@ -23,7 +23,7 @@ bool InitVideo() {
 
 }  // namespace
 
-SdlLibrary::SdlLibrary() {
+SdlLibrary::SdlLibrary(Controllers controllers) {
     // A player's controllers stay live while the window is in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!InitVideo()) {
@@ -39,8 +39,13 @@ SdlLibrary::SdlLibrary() {
         return;
     }
     video_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
-        SDL_Log("no game controllers or sensors: %s", SDL_GetError());
+    if (controllers == Controllers::AtOnce) OpenControllers();
+}
+
+void SdlLibrary::OpenControllers() {
+    constexpr Uint32 kControllers = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_WasInit(kControllers) == kControllers) return;
+    if (SDL_InitSubSystem(kControllers) != 0) SDL_Log("no game controllers or sensors: %s", SDL_GetError());
 }
 
 SdlLibrary::~SdlLibrary() {

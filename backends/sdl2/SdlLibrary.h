@@ -8,7 +8,11 @@ namespace sdl2 {
 // controllers and sensors, which the game does without when they are missing.
 class SdlLibrary {
 public:
-    SdlLibrary();
+    // The window game opens the controllers and sensors once its first frame is shown: they
+    // take a millisecond or more to list, and nothing reads them before the first frame's events.
+    enum class Controllers { AtOnce, Later };
+
+    explicit SdlLibrary(Controllers controllers = Controllers::AtOnce);
     ~SdlLibrary();
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
@@ -16,6 +20,8 @@ public:
     // False when there is no display to open a window on; error() says why.
     bool video() const { return video_; }
     const std::string& error() const { return error_; }
+    // Opens the game controllers and sensors, left for later; once, and only with the video on.
+    static void OpenControllers();
 
 private:
     bool video_ = false;

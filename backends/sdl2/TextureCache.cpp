@@ -584,8 +584,9 @@ void TextureCache::Resized(int width, int height) {
 void TextureCache::EndFrame() {
     RasterWorker::Job job;
     for (int i = 0; i < kUploadsPerFrame && worker_.TakeFinished(job); ++i) Upload(job);
-    // What the first frame queued, the exact rasters of its stand-ins first, is drawn from now.
-    worker_.Start();
+    // What the first frame queued, the exact rasters of its stand-ins first, is drawn from the
+    // second frame on: while the first is being shown, the renderer has the machine's cores.
+    if (frame_ > 1) worker_.Start();
     if (resized_) LetGoOfOldSize();
     resized_ = false;
     while (bytes_ > budget_)

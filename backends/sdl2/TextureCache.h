@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backends/sdl2/RasterFolder.h"
+#include "backends/sdl2/RasterPrefetch.h"
 #include "backends/sdl2/RasterWorker.h"
 #include "backends/sdl2/SdlHandles.h"
 
@@ -75,7 +76,11 @@ public:
     // The large pictures the first frame shows are kept in `folder` once drawn at their exact
     // size and read back from there at the next launch (the loading screen's backdrop takes
     // longer to draw than the rest of the launch); set before the first frame.
-    void KeepFirstRastersIn(std::filesystem::path folder) { folder_.emplace(std::move(folder)); }
+    // `prefetched`, when given, has read them already.
+    void KeepFirstRastersIn(std::filesystem::path folder,
+                            std::shared_ptr<RasterPrefetch> prefetched = nullptr) {
+        folder_.emplace(std::move(folder), std::move(prefetched));
+    }
     // Called at the start of the first frame drawn over a target of another size than the frame
     // before (the window was resized), with the target's new size in pixels: what was drawn for
     // the old size goes at the end of that frame, but what the frame draws too, and so does what

@@ -12,6 +12,7 @@
 #include "backends/sdl2/Letterbox.h"
 #include "platform/host/SpriteRenderer.h"
 #include "tests/sdl2/RenderedGame.h"
+#include "tests/support/DifferingRows.h"
 #include "tests/support/SceneGame.h"
 
 namespace {
@@ -107,6 +108,27 @@ TEST_P(GameWindowTest, WhatTheHandHeldViewShowsIsWhereThePointerLands) {
     if (std::fmod(std::abs(GetParam()), 180.0f) != 0.0f) {
         EXPECT_TRUE(IsBars(Pixel(*shot, 0, 0)));
     }
+}
+
+// In a window wider than the picture, with bars beside it, the picture is drawn straight into the
+// window on whole pixels, and the first frame, which the launch shows before the rest of the game
+// has opened, is the next one to the last pixel (tests/window/ compares them on the display's GL,
+// as the window opens).
+TEST_P(GameWindowTest, TheFirstFrameDrawnStraightBesideBarsShowsWhatThePictureShows) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(&window->sdlWindow(), &width, &height);
+    SDL_SetWindowSize(&window->sdlWindow(), width + 40, height);
+    const auto straight = Shot(GetParam());
+    ASSERT_NE(straight, nullptr);
+    const sdl2::Letterbox::Rect d = view.destination();
+    ASSERT_GT(d.x, 0.0f) << "bars beside the picture";
+    ASSERT_EQ(d.x, std::floor(d.x)) << "the picture on whole pixels, so that it is drawn straight";
+    EXPECT_TRUE(IsBars(Pixel(*straight, 0, 0)));
+    const auto through = Shot(GetParam());
+    ASSERT_NE(through, nullptr);
+    ASSERT_EQ(through->h, straight->h);
+    EXPECT_EQ(DifferingRows(*straight, *through), 0) << "rows that differ, of " << straight->h;
 }
 
 // The window is the phone's own screen unless asked for the hand-held view: however the phone is

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/sdl2/RasterPrefetch.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 
@@ -133,6 +135,62 @@ TEST(RasterFolderTest, DecodesOnlyWhatItEncodesAtTheSizeAskedFor) {
 
     const sdl2::Surface argb(SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, SDL_PIXELFORMAT_ARGB8888));
     EXPECT_TRUE(sdl2::RasterFolder::Encode(*argb).empty());
+}
+
+// The rasters a launch kept, read ahead by the next one, serve its first reads exactly as the
+// files would, each once; a file that reads as no raster is not read ahead, and is still refused
+// and deleted when its picture is asked for, and names that are no raster's are left alone.
+TEST(RasterFolderTest, RastersReadAheadServeTheReadsAsTheirFilesWould) {
+    const TempFolder folder;
+    const std::vector<char> other{'<', 's', 'v', 'g', ' ', '/', '>'};
+    const std::vector<char> cut{'<', 's', 'v', 'g', '\n', '/', '>'};
+    {
+        const sdl2::RasterFolder writer(folder.path());
+        writer.Write(kSvg, *Raster(30, 20, 1));
+        writer.Write(other, *Raster(9, 4, 2));
+        writer.Write(cut, *Raster(8, 8, 3));
+    }
+    fs::path cutFile;
+    for (const fs::path& file : Files(folder.path()))
+        if (file.filename().string().ends_with("-8x8.raster")) cutFile = file;
+    ASSERT_FALSE(cutFile.empty());
+    fs::resize_file(cutFile, fs::file_size(cutFile) - 1);
+    TempFolder::Write(folder.path() / "notes-1x1.raster.txt", "not a raster");
+    TempFolder::Write(folder.path() / "0-0x0.raster", "");
+
+    const auto prefetch = std::make_shared<sdl2::RasterPrefetch>(folder.path());
+    const sdl2::RasterFolder rasters(folder.path(), prefetch);
+    // Gone from the disk once read ahead (a take waits for the reading), the read-ahead copy still
+    // serves the first read, and only that one.
+    EXPECT_EQ(prefetch->Take(folder.path() / "none.raster"), nullptr);
+    for (const fs::path& file : Files(folder.path()))
+        if (file.filename().string().ends_with("-30x20.raster")) fs::remove(file);
+    const sdl2::Surface first = rasters.Read(kSvg, 30, 20);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(SamePixels(*first, *Raster(30, 20, 1)));
+    EXPECT_EQ(rasters.Read(kSvg, 30, 20), nullptr) << "taken once, then read from the disk";
+    EXPECT_EQ(rasters.Read(other, 4, 9), nullptr) << "another size";
+
+    EXPECT_EQ(rasters.Read(cut, 8, 8), nullptr);
+    EXPECT_FALSE(fs::exists(cutFile)) << "refused and deleted as without the read-ahead";
+    EXPECT_TRUE(fs::exists(folder.path() / "notes-1x1.raster.txt"));
+
+    prefetch->Clear();
+    EXPECT_EQ(prefetch->Take(folder.path() / "anything.raster"), nullptr);
+    const sdl2::Surface otherRead = rasters.Read(other, 9, 4);
+    ASSERT_NE(otherRead, nullptr) << "let go of, the read-ahead leaves the files to be read";
+    EXPECT_TRUE(SamePixels(*otherRead, *Raster(9, 4, 2)));
+}
+
+// A folder that is not there, or is a file, is read ahead as empty, and reads as before.
+TEST(RasterFolderTest, NoFolderToReadAheadIsNoRasters) {
+    const TempFolder folder;
+    TempFolder::Write(folder.path() / "plain", "a file");
+    for (const fs::path& missing : {folder.path() / "none", folder.path() / "plain"}) {
+        SCOPED_TRACE(missing.string());
+        const sdl2::RasterFolder rasters(missing, std::make_shared<sdl2::RasterPrefetch>(missing));
+        EXPECT_EQ(rasters.Read(kSvg, 30, 20), nullptr);
+    }
 }
 
 // A FIFO or a directory where a raster belongs is no raster: refused at once, never waited on, and

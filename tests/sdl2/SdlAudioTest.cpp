@@ -31,6 +31,10 @@ protected:
     void SetUp() override {
         UseAudioDriver("dummy");
         ASSERT_TRUE(audio.Open(kSounds));
+        BuildScene();
+    }
+
+    void BuildScene() {
         const GameContent& content = SceneGame::Shipped();
         GameResources::Register(content, platform.resources);
         GameDefinition definition = GameDefinition::Defaults(content);
@@ -112,6 +116,47 @@ TEST_F(MixerGame, ADestroyedSourceFallsSilent) {
     ASSERT_NE(Mix_Playing(channel), 0);
     engine->scene().DestroyImmediate(manager().audioSoundEffect->gameObject());
     EXPECT_EQ(Mix_Playing(channel), 0);
+}
+
+// The window game opens the device once its first frame is shown: what the scene played before
+// then waits for it and starts as it opens (the menu music, a click), but for what stopped or
+// went meanwhile; the game sees it playing all along.
+class MixerGameOpenedLate : public MixerGame {
+protected:
+    void SetUp() override {
+        UseAudioDriver("dummy");
+        BuildScene();
+    }
+};
+
+TEST_F(MixerGameOpenedLate, WhatPlayedBeforeTheDeviceOpenedStartsAsItOpens) {
+    const platform::AudioSource& menu = *manager().audioMain;
+    const platform::AudioSource& game = *manager().audioGamePlay;
+    EXPECT_TRUE(audio.IsPlaying(menu)) << "the menu music waits for the device";
+    manager().PlayAudioClick();
+    manager().PlayMusicGamePlay();
+    manager().PlayMusicMain();
+    manager().PlaySoundEffect(Clip("Audio/Fill"));
+    engine->scene().DestroyImmediate(manager().audioSoundEffect->gameObject());
+    EXPECT_FALSE(audio.IsPlaying(game)) << "stopped before it sounded";
+
+    ASSERT_TRUE(audio.Open(kSounds));
+    EXPECT_TRUE(audio.IsPlaying(menu));
+    EXPECT_NE(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(audio.IsPlaying(game));
+    EXPECT_TRUE(audio.IsPlaying(*manager().audioClick));
+    int playing = 0;
+    for (int channel = 0; channel < sdl2::SdlAudio::kVoices; ++channel) playing += Mix_Playing(channel);
+    EXPECT_EQ(playing, 1) << "the click alone on the voices, once: the sound effect's source went";
+}
+
+TEST_F(MixerGameOpenedLate, WhatWaitedForADeviceThatDidNotOpenIsDropped) {
+    UseAudioDriver("no-such-driver");
+    EXPECT_FALSE(audio.Open(kSounds));
+    EXPECT_FALSE(audio.IsPlaying(*manager().audioMain));
+    manager().PlayAudioClick();
+    EXPECT_FALSE(audio.IsPlaying(*manager().audioClick)) << "nothing waits once the device failed";
+    UseAudioDriver("dummy");
 }
 
 TEST(SilentAudio, WithoutADeviceTheGamePlaysOnAndTheMixerKeepsItsVolumes) {

@@ -20,6 +20,7 @@
 #include "screens/GameplayPanel.h"
 #include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
+#include "tests/support/DifferingRows.h"
 #include "tests/window/WindowTest.h"
 
 namespace {
@@ -54,6 +55,29 @@ TEST_F(WindowTest, TheLoadingCupShowsUpToItsFill) {
         }
     }
     EXPECT_GT(looked, 4) << "the fill was seen on its way";
+}
+
+// The first frame is drawn straight into the window, where the picture lands on whole pixels at
+// its own size, and the frames after it through the picture's texture: the loading screen shows
+// the same pixels either way, to the last one (tests/sdl2/GameWindowTest.cpp has a window with
+// bars beside the picture).
+TEST_F(WindowTest, TheFirstFrameDrawnStraightShowsWhatThePictureShows) {
+    Build();
+    std::string error;
+    window->Draw(game.scene(), 0.0f, view);
+    const sdl2::Letterbox::Rect d = view.destination();
+    ASSERT_EQ(d.x, std::floor(d.x)) << "the picture on whole pixels, so that it is drawn straight";
+    ASSERT_EQ(d.y, std::floor(d.y));
+    ASSERT_EQ(d.width, static_cast<float>(view.pictureSize().width));
+    const sdl2::GameWindow::Surface straight = window->Capture(error);
+    ASSERT_NE(straight, nullptr) << error;
+    // The same scene again, its pictures still the first frame's, through the picture.
+    window->Draw(game.scene(), 0.0f, view);
+    const sdl2::GameWindow::Surface through = window->Capture(error);
+    ASSERT_NE(through, nullptr) << error;
+    ASSERT_EQ(straight->w, through->w);
+    ASSERT_EQ(straight->h, through->h);
+    EXPECT_EQ(DifferingRows(*straight, *through), 0) << "rows that differ, of " << straight->h;
 }
 
 // The menu's buttons in their colours where the screen puts them, over the menu's backdrop.
