@@ -36,7 +36,7 @@ TEST_F(WindowTest, TheLoadingCupShowsUpToItsFill) {
     for (; cup.fillAmount < 0.9f; Seconds(0.4)) {
         cup.enabled = false;
         Show();
-        const sdl2::GameWindow::Surface behind = std::move(shot);
+        const sdl2::Surface behind = std::move(shot);
         cup.enabled = true;
         Show();
         EXPECT_GT(Share({-5.4f, -9.8f, -3.5f, -7.0f}, Near(SpriteRgb("UI/Loading/Background"), 14)), 0.6)
