@@ -95,6 +95,7 @@ private:
     SDL_Texture* Picture(Letterbox::Size size);
     Letterbox::Size LargestPicture() const;
     void DrawUpright(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
+    // The hand-held view: the whole picture rotated with the phone.
     void DrawTurned(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
     void DrawPicture(platform::Scene& scene, Letterbox::Size size);
     static void SetBlack(SDL_Renderer* r, const SDL_Rect& area);
