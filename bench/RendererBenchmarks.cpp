@@ -9,6 +9,7 @@
 #include "backends/sdl2/CopyReplay.h"
 #include "backends/sdl2/FrameArt.h"
 #include "backends/sdl2/SceneRenderer.h"
+#include "backends/sdl2/SdlHandles.h"
 #include "backends/sdl2/TextCache.h"
 #include "backends/sdl2/TextureCache.h"
 #include "bench/AllocationCounter.h"
@@ -18,22 +19,14 @@
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 // Draws the busiest gameplay screen a frame at a time, each frame after `step` has set it up, and
 // measures the frames once every picture and label has been drawn and those drawn on the side
 // (the other screens', the exact sizes of what holds still) are taken.
 template <typename Step>
 void MeasureFrames(benchmark::State& state, BenchGame& game, Step step) {
     // In the format of the window's picture, which the game draws into.
-    const std::unique_ptr<SDL_Surface, SurfaceFree> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-    const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
+    const sdl2::Surface target(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    const sdl2::Renderer renderer(SDL_CreateSoftwareRenderer(target.get()));
     auto scene = std::make_unique<sdl2::SceneRenderer>(*renderer, BUBBLETEA_RESOURCE_DIR);
     // The game's own frame may allocate now and then (an ad shown, say); the drawing's
     // allocations are counted on their own.
@@ -94,9 +87,8 @@ BENCHMARK(BM_DrawDrinkingFrame)->Unit(benchmark::kMillisecond);
 void BM_BuildDrawList(benchmark::State& state) {
     BenchGame game;
     game.ShowBusiestGameplay();
-    const std::unique_ptr<SDL_Surface, SurfaceFree> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-    const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
+    const sdl2::Surface target(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    const sdl2::Renderer renderer(SDL_CreateSoftwareRenderer(target.get()));
     auto textures = std::make_unique<sdl2::TextureCache>(*renderer, BUBBLETEA_RESOURCE_DIR);
     auto texts = std::make_unique<sdl2::TextCache>(
         *renderer, std::string(BUBBLETEA_RESOURCE_DIR) + "/fonts/Comfortaa-Bold.ttf");

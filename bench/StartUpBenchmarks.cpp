@@ -15,6 +15,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl2/SceneRenderer.h"
 #include "backends/sdl2/SdlAudio.h"
+#include "backends/sdl2/SdlHandles.h"
 #include "bench/BenchFolder.h"
 #include "engine/Engine.h"
 #include "scene/GameContent.h"
@@ -23,22 +24,14 @@
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const std::unique_ptr<SDL_Surface, SurfaceFree> target(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
-    const std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(target.get()));
+    const sdl2::Surface target(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
+    const sdl2::Renderer renderer(SDL_CreateSoftwareRenderer(target.get()));
     double audioSeconds = 0.0, buildSeconds = 0.0, frameSeconds = 0.0, drawSeconds = 0.0;
     const BenchFolder folder(state);
     if (!folder.made()) return;

@@ -15,7 +15,7 @@
 
 namespace services {
 
-// The local stand-ins of every remote service, as one bundle that each backend bundle (headless,
+// The local stand-ins (fakes) of every remote service, as one bundle that each backend bundle (headless,
 // desktop, browser) holds: they deliver through one main-thread queue, and the two ad SDKs share
 // the screen, one full-screen ad at a time, and the cards a window shows of them. The device's
 // clocks date the remote fetches.

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/bubbletea-fuzz/ReaderTargets.h"
 #include "app/numbers/NumberOption.h"
 #include "tools/fuzz/FuzzRun.h"
-#include "tools/fuzz/ReaderTargets.h"
 
 namespace {
 

@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl2/SdlHandles.h"
 #include "scene/ArtManifest.h"
 #include "tools/screenshot-check/ScreenshotJudge.h"
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using sdl2::Surface;
 
 std::optional<ScreenshotJudge::Picture> ReadPng(const char* path, std::string& error) {
     const Surface loaded(IMG_Load(path));

@@ -14,12 +14,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "backends/sdl2/SdlHandles.h"
+
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using sdl2::Surface;
 
 // Differences up to this many levels in each channel are the GPU's rounding, not a change.
 constexpr int kSameWithin = 8;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <memory>
+#include "backends/sdl2/SdlHandles.h"
 
 struct ImDrawData;
 
@@ -24,12 +24,8 @@ public:
     void Render(const ImDrawData& frame);
 
 private:
-    struct DestroyTexture {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
-
     SDL_Renderer* renderer_;  // the window's, which outlives the overlay
-    std::unique_ptr<SDL_Texture, DestroyTexture> font_;
+    sdl2::Texture font_;
 };
 
 }  // namespace overlay

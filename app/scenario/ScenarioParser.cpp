@@ -6,6 +6,7 @@
 #include "app/numbers/PlainNumber.h"
 #include "app/scenario/ServiceScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 
 using Kind = ScenarioStep::Kind;
 
-std::vector<std::string> Words(std::string_view line) {
+std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -131,6 +132,286 @@ std::size_t CommentStart(std::string_view line) {
     return line.size();
 }
 
+using Words = std::vector<std::string>;
+
+// What a verb's builder reads and may change besides its step.
+struct Context {
+    Scenario& scenario;
+    // The rate in force at the line, which turns a day of game time into frames.
+    double& rate;
+    bool stepsStarted = false;
+    // Set by a line that sets the whole scenario rather than adding a step.
+    bool setting = false;
+    // Set by a builder whose line breaks a rule narrower than its verb's.
+    std::string refusal;
+};
+
+// Fills `step` from the line's words; false when they break the verb's rule.
+using Builder = bool (*)(const Words& w, ScenarioStep& step, Context& context);
+
+// One verb of the format: the words a line starts with, the rule its arguments follow as an error
+// states it, and what builds its step.
+struct Verb {
+    std::string_view name;
+    std::string_view rule;
+    Builder build;
+};
+
+// Where a rule names the most frames a step may run, which depends on the rate in force.
+constexpr std::string_view kFramesADay = "{frames a day}";
+
+std::int64_t FramesADay(double rate) {
+    return static_cast<std::int64_t>(std::ceil(kMaxSeconds * rate));
+}
+
+platform::Vector3 Flat(double x, double y) {
+    return {static_cast<float>(x), static_cast<float>(y), 0.0f};
+}
+
+bool Seed(const Words& w, ScenarioStep&, Context& context) {
+    std::int64_t seed = 0;
+    if (w.size() != 2 || !Whole(w[1], 0, kMostWhole, seed)) return false;
+    if (context.stepsStarted) {
+        context.refusal = "the seed before the first step";
+        return false;
+    }
+    context.scenario.seed = static_cast<std::uint64_t>(seed);
+    context.setting = true;
+    return true;
+}
+
+bool Frames(const Words& w, ScenarioStep& step, Context& context) {
+    step.kind = Kind::Frames;
+    return w.size() == 2 && Whole(w[1], 0, FramesADay(context.rate), step.count);
+}
+
+bool Seconds(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Seconds;
+    return w.size() == 2 && Duration(w[1], step.amount);
+}
+
+bool Probe(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Probe;
+    if (w.size() == 2 && w[1] == "off") {
+        step.amount = 0.0;
+        return true;
+    }
+    return w.size() == 3 && w[1] == "every" && Duration(w[2], step.amount) && step.amount >= kMinProbeSeconds;
+}
+
+// A rate before the first step is the whole scenario's; after it, a step that changes it there.
+bool Rate(const Words& w, ScenarioStep& step, Context& context) {
+    if (w.size() != 2 || !Decimal(w[1], 1.0, 1000.0, step.amount)) return false;
+    step.kind = Kind::Rate;
+    context.rate = step.amount;
+    if (!context.stepsStarted) {
+        context.scenario.framesPerSecond = step.amount;
+        context.setting = true;
+    }
+    return true;
+}
+
+// The reading in g of the three words from `first` on.
+bool Reading(const Words& w, std::size_t first, platform::Vector3& reading) {
+    double x = 0, y = 0, z = 0;
+    if (!Within(w[first], kMaxG, x) || !Within(w[first + 1], kMaxG, y) || !Within(w[first + 2], kMaxG, z))
+        return false;
+    reading = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    return true;
+}
+
+bool Accel(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Accel;
+    return w.size() == 4 && Reading(w, 1, step.vector);
+}
+
+bool Ramp(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Ramp;
+    return w.size() == 6 && w[4] == "over" && Duration(w[5], step.amount) && step.amount > 0.0 &&
+           Reading(w, 1, step.vector);
+}
+
+bool Shake(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Shake;
+    step.amount = 6.0;
+    return w.size() == 1 || (w.size() == 2 && Decimal(w[1], 0.0, kMaxG, step.amount) && step.amount > 0.0);
+}
+
+bool Pointer(const Words& w, ScenarioStep& step, Context&) {
+    double x = 0, y = 0;
+    if (w.size() == 2 && w[1] == "up") {
+        step.kind = Kind::PointerUp;
+        return true;
+    }
+    if (w.size() != 4 || (w[1] != "down" && w[1] != "move") || !Point(w[2], w[3], x, y)) return false;
+    step.kind = w[1] == "down" ? Kind::PointerDown : Kind::PointerMove;
+    step.vector = Flat(x, y);
+    return true;
+}
+
+// A verb that takes no arguments.
+template <Kind kKind>
+bool Alone(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = kKind;
+    return w.size() == 1;
+}
+
+bool Focus(const Words& w, ScenarioStep& step, Context&) {
+    if (w.size() != 2 || (w[1] != "gained" && w[1] != "lost")) return false;
+    step.kind = w[1] == "gained" ? Kind::FocusGained : Kind::FocusLost;
+    return true;
+}
+
+bool Date(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Date;
+    return DateTime(w, step.date, step.utcOffset);
+}
+
+bool Id(const std::string& word, ScenarioStep& step) {
+    std::int64_t id = 0;
+    if (!Whole(word, 0, 100000, id)) return false;
+    step.id = static_cast<int>(id);
+    return true;
+}
+
+bool Start(const Words& w, ScenarioStep& step, Context&) {
+    if (w.size() != 3 || (w[1] != "normal" && w[1] != "diy")) return false;
+    step.kind = w[1] == "normal" ? Kind::StartNormal : Kind::StartDiy;
+    return Id(w[2], step);
+}
+
+bool Topping(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Topping;
+    return w.size() == 2 && Id(w[1], step);
+}
+
+// An ad shown at the placement the line's last word names, after the verb's kVerbWords words.
+template <Kind kKind, std::size_t kVerbWords>
+bool Placement(const Words& w, ScenarioStep& step, Context&) {
+    if (w.size() != kVerbWords + 1) return false;
+    step.name = w.back();
+    step.kind = kKind;
+    return true;
+}
+
+// A name may hold blanks ("Water 3"); a last word "#K" picks the K-th of that name.
+bool TapName(const Words& w, ScenarioStep& step) {
+    std::size_t last = w.size();
+    if (w.back().size() > 1 && w.back()[0] == '#') {
+        if (!Whole(w.back().substr(1), 0, kMostWhole, step.count) || w.size() < 3) return false;
+        --last;
+    }
+    for (std::size_t i = 1; i < last; ++i) step.name += (i > 1 ? " " : "") + w[i];
+    step.kind = Kind::TapName;
+    return true;
+}
+
+bool Tap(const Words& w, ScenarioStep& step, Context& context) {
+    if (w.size() == 2 && w[1] == "empty") {
+        step.kind = Kind::TapEmpty;
+        return true;
+    }
+    // Two numbers are a point, never a button's name, however far out they are.
+    if (w.size() == 3 && PlainNumber::LooksLikeOne(w[1]) && PlainNumber::LooksLikeOne(w[2])) {
+        double x = 0, y = 0;
+        if (!Point(w[1], w[2], x, y)) {
+            context.refusal = "tap <x> <y>, pixels at most a million either way";
+            return false;
+        }
+        step.kind = Kind::TapAt;
+        step.vector = Flat(x, y);
+        return true;
+    }
+    return w.size() >= 2 && TapName(w, step);
+}
+
+bool Drag(const Words& w, ScenarioStep& step, Context&) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (w.size() != 7 || w[5] != "over" || !Point(w[1], w[2], x1, y1) || !Point(w[3], w[4], x2, y2) ||
+        !Duration(w[6], step.amount) || step.amount <= 0.0)
+        return false;
+    step.vector = Flat(x1, y1);
+    step.to = Flat(x2, y2);
+    step.kind = Kind::Drag;
+    return true;
+}
+
+bool MonkeyStep(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Monkey;
+    return w.size() == 2 && Duration(w[1], step.amount) && step.amount > 0.0;
+}
+
+bool Check(const Words& w, ScenarioStep& step, Context&) {
+    step.kind = Kind::Check;
+    return w.size() == 2 && w[1] == "invariants";
+}
+
+bool Banner(const Words& w, ScenarioStep& step, Context&) {
+    if (w.size() != 2 || (w[1] != "show" && w[1] != "hide")) return false;
+    step.count = w[1] == "show" ? 1 : 0;
+    step.kind = Kind::Banner;
+    return true;
+}
+
+constexpr Verb kVerbs[] = {
+    {"seed", "seed <whole number>", Seed},
+    {"frames", "frames <count>, at most a day of game time ({frames a day} frames at this rate)", Frames},
+    {"seconds", "seconds <seconds>, at most a day (86400)", Seconds},
+    {"probe", "probe every <seconds from 0.001 to 86400> or probe off", Probe},
+    {"rate", "rate <frames per second from 1 to 1000>", Rate},
+    {"accel", "accel <x> <y> <z> (in g, at most 1000)", Accel},
+    {"ramp", "ramp <x> <y> <z> over <seconds>, at most 1000 g and a day (86400)", Ramp},
+    {"shake", "shake or shake <strength in g, at most 1000>", Shake},
+    {"pointer", "pointer down <x> <y>, pointer move <x> <y> (pixels, at most a million) or pointer up",
+     Pointer},
+    {"pause", "pause alone on its line", Alone<Kind::Pause>},
+    {"resume", "resume alone on its line", Alone<Kind::Resume>},
+    {"quit", "quit alone on its line", Alone<Kind::Quit>},
+    {"back", "back alone on its line", Alone<Kind::Back>},
+    {"restart", "restart alone on its line", Alone<Kind::Restart>},
+    {"focus", "focus gained or focus lost", Focus},
+    {"date", "date <YYYY-MM-DD> <HH:MM[:SS]> [UTC+HH:MM]", Date},
+    {"start", "start normal <tea> or start diy <liquid>", Start},
+    {"topping", "topping <id>", Topping},
+    {"interstitial", "interstitial <placement>", Placement<Kind::Interstitial, 1>},
+    {"reward video", "reward video <placement>", Placement<Kind::RewardVideo, 2>},
+    {"tap", "tap <name> [#<index>], tap <x> <y> or tap empty", Tap},
+    {"drag", "drag <x1> <y1> <x2> <y2> over <seconds>, at most a million pixels and a day (86400)", Drag},
+    {"monkey", "monkey <seconds>, at most a day (86400)", MonkeyStep},
+    {"check", "check invariants", Check},
+    {"banner", "banner show or banner hide", Banner},
+};
+
+constexpr std::string_view kAnyLine =
+    "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, pause, resume, focus, "
+    "quit, date, start, topping, back, interstitial, reward video, banner, monkey, check), a service line "
+    "(analytics, remote, ads, app-open, network, push) or seed";
+
+// Whether the line starts with every word of the verb's name.
+bool Names(const Words& w, std::string_view name) {
+    std::size_t i = 0;
+    for (std::string_view rest = name; !rest.empty(); ++i) {
+        const std::size_t blank = std::min(rest.find(' '), rest.size());
+        if (i >= w.size() || w[i] != rest.substr(0, blank)) return false;
+        rest.remove_prefix(std::min(blank + 1, rest.size()));
+    }
+    return true;
+}
+
+const Verb* FindVerb(const Words& w) {
+    for (const Verb& verb : kVerbs)
+        if (Names(w, verb.name)) return &verb;
+    return nullptr;
+}
+
+// The verb's rule as its error states it, at the rate in force.
+std::string Rule(std::string_view rule, double rate) {
+    std::string text(rule);
+    const std::size_t at = text.find(kFramesADay);
+    if (at != std::string::npos) text.replace(at, kFramesADay.size(), std::to_string(FramesADay(rate)));
+    return text;
+}
+
 }  // namespace
 
 std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string_view file,
@@ -138,176 +419,35 @@ std::optional<Scenario> ScenarioParser::Parse(std::string_view text, std::string
     Scenario scenario;
     scenario.file = std::string(file);
     bool stepsStarted = false;
-    // The rate in force at each line, which turns a day of game time into frames.
     double rate = scenario.framesPerSecond;
 
     TextLines lines(text);
     for (std::string_view line; lines.Next(line);) {
         line = line.substr(0, CommentStart(line));
-        const std::vector<std::string> w = Words(line);
+        const Words w = SplitWords(line);
         if (w.empty()) continue;
 
         ScenarioStep step;
         step.line = lines.number();
         step.text = std::string(TextLines::Trim(line));
-        auto fail = [&](const std::string& expected) {
-            error = std::string(file) + ":" + std::to_string(lines.number()) + ": expected " + expected +
-                    ", got " + TextLines::Quoted(step.text);
+        auto fail = [&](std::string_view expected) {
+            error = std::string(file) + ":" + std::to_string(lines.number()) + ": expected " +
+                    std::string(expected) + ", got " + TextLines::Quoted(step.text);
             return std::nullopt;
         };
-        const std::string& verb = w[0];
 
-        if (verb == "seed") {
-            std::int64_t seed = 0;
-            if (w.size() != 2 || !Whole(w[1], 0, kMostWhole, seed)) return fail("seed <whole number>");
-            if (stepsStarted) return fail("the seed before the first step");
-            scenario.seed = static_cast<std::uint64_t>(seed);
-            continue;
-        }
-        if (verb == "frames") {
-            const auto most = static_cast<std::int64_t>(std::ceil(kMaxSeconds * rate));
-            if (w.size() != 2 || !Whole(w[1], 0, most, step.count))
-                return fail("frames <count>, at most a day of game time (" + std::to_string(most) +
-                            " frames at this rate)");
-            step.kind = Kind::Frames;
-        } else if (verb == "seconds" || verb == "probe") {
-            const bool probe = verb == "probe";
-            const char* form = probe ? "probe every <seconds from 0.001 to 86400> or probe off"
-                                     : "seconds <seconds>, at most a day (86400)";
-            if (probe && w.size() == 2 && w[1] == "off") {
-                step.amount = 0.0;
-            } else if (probe && (w.size() != 3 || w[1] != "every" || !Duration(w[2], step.amount) ||
-                                 step.amount < kMinProbeSeconds)) {
-                return fail(form);
-            } else if (!probe && (w.size() != 2 || !Duration(w[1], step.amount))) {
-                return fail(form);
-            }
-            step.kind = probe ? Kind::Probe : Kind::Seconds;
-        } else if (verb == "rate") {
-            if (w.size() != 2 || !Decimal(w[1], 1.0, 1000.0, step.amount))
-                return fail("rate <frames per second from 1 to 1000>");
-            step.kind = Kind::Rate;
-            rate = step.amount;
-            if (!stepsStarted) {
-                scenario.framesPerSecond = step.amount;
-                continue;
-            }
-        } else if (verb == "accel" || verb == "ramp") {
-            const bool ramp = verb == "ramp";
-            double x = 0, y = 0, z = 0;
-            const bool ok =
-                ramp ? w.size() == 6 && w[4] == "over" && Duration(w[5], step.amount) && step.amount > 0.0
-                     : w.size() == 4;
-            if (!ok || !Within(w[1], kMaxG, x) || !Within(w[2], kMaxG, y) || !Within(w[3], kMaxG, z))
-                return fail(ramp ? "ramp <x> <y> <z> over <seconds>, at most 1000 g and a day (86400)"
-                                 : "accel <x> <y> <z> (in g, at most 1000)");
-            step.vector = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-            step.kind = ramp ? Kind::Ramp : Kind::Accel;
-        } else if (verb == "shake") {
-            step.amount = 6.0;
-            if (w.size() > 2 ||
-                (w.size() == 2 && (!Decimal(w[1], 0.0, kMaxG, step.amount) || step.amount <= 0.0)))
-                return fail("shake or shake <strength in g, at most 1000>");
-            step.kind = Kind::Shake;
-        } else if (verb == "pointer") {
-            double x = 0, y = 0;
-            if (w.size() == 2 && w[1] == "up") {
-                step.kind = Kind::PointerUp;
-            } else if (w.size() == 4 && (w[1] == "down" || w[1] == "move") && Point(w[2], w[3], x, y)) {
-                step.kind = w[1] == "down" ? Kind::PointerDown : Kind::PointerMove;
-                step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
-            } else {
-                return fail(
-                    "pointer down <x> <y>, pointer move <x> <y> (pixels, at most a million) or pointer up");
-            }
-        } else if (verb == "pause" || verb == "resume" || verb == "quit" || verb == "back" ||
-                   verb == "restart") {
-            if (w.size() != 1) return fail(verb + " alone on its line");
-            step.kind = verb == "pause"     ? Kind::Pause
-                        : verb == "resume"  ? Kind::Resume
-                        : verb == "quit"    ? Kind::Quit
-                        : verb == "restart" ? Kind::Restart
-                                            : Kind::Back;
-        } else if (verb == "focus") {
-            if (w.size() != 2 || (w[1] != "gained" && w[1] != "lost"))
-                return fail("focus gained or focus lost");
-            step.kind = w[1] == "gained" ? Kind::FocusGained : Kind::FocusLost;
-        } else if (verb == "date") {
-            if (!DateTime(w, step.date, step.utcOffset))
-                return fail("date <YYYY-MM-DD> <HH:MM[:SS]> [UTC+HH:MM]");
-            step.kind = Kind::Date;
-        } else if (verb == "start" || verb == "topping") {
-            const bool start = verb == "start";
-            std::int64_t id = 0;
-            const std::string& number =
-                start ? (w.size() == 3 ? w[2] : std::string()) : (w.size() == 2 ? w[1] : std::string());
-            const bool modeOk = !start || (w.size() == 3 && (w[1] == "normal" || w[1] == "diy"));
-            if (!modeOk || !Whole(number, 0, 100000, id))
-                return fail(start ? "start normal <tea> or start diy <liquid>" : "topping <id>");
-            step.id = static_cast<int>(id);
-            step.kind = !start ? Kind::Topping : w[1] == "normal" ? Kind::StartNormal : Kind::StartDiy;
-        } else if (verb == "interstitial" || (verb == "reward" && w.size() >= 2 && w[1] == "video")) {
-            const bool reward = verb == "reward";
-            if (w.size() != (reward ? 3u : 2u))
-                return fail(reward ? "reward video <placement>" : "interstitial <placement>");
-            step.name = w.back();
-            step.kind = reward ? Kind::RewardVideo : Kind::Interstitial;
-        } else if (verb == "tap") {
-            double x = 0, y = 0;
-            if (w.size() == 2 && w[1] == "empty") {
-                step.kind = Kind::TapEmpty;
-            } else if (w.size() == 3 && PlainNumber::LooksLikeOne(w[1]) && PlainNumber::LooksLikeOne(w[2])) {
-                // Two numbers are a point, never a button's name, however far out they are.
-                if (!Point(w[1], w[2], x, y)) return fail("tap <x> <y>, pixels at most a million either way");
-                step.kind = Kind::TapAt;
-                step.vector = {static_cast<float>(x), static_cast<float>(y), 0.0f};
-            } else if (w.size() >= 2) {
-                // A name may hold blanks ("Water 3"); a last word "#K" picks the K-th of that name.
-                std::size_t last = w.size();
-                if (w.back().size() > 1 && w.back()[0] == '#') {
-                    if (!Whole(w.back().substr(1), 0, kMostWhole, step.count) || w.size() < 3)
-                        return fail("tap <name> [#<index>], tap <x> <y> or tap empty");
-                    --last;
-                }
-                for (std::size_t i = 1; i < last; ++i) step.name += (i > 1 ? " " : "") + w[i];
-                step.kind = Kind::TapName;
-            } else {
-                return fail("tap <name> [#<index>], tap <x> <y> or tap empty");
-            }
-        } else if (verb == "drag") {
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (w.size() != 7 || w[5] != "over" || !Point(w[1], w[2], x1, y1) || !Point(w[3], w[4], x2, y2) ||
-                !Duration(w[6], step.amount) || step.amount <= 0.0)
-                return fail(
-                    "drag <x1> <y1> <x2> <y2> over <seconds>, at most a million pixels and a day (86400)");
-            step.vector = {static_cast<float>(x1), static_cast<float>(y1), 0.0f};
-            step.to = {static_cast<float>(x2), static_cast<float>(y2), 0.0f};
-            step.kind = Kind::Drag;
-        } else if (verb == "monkey") {
-            if (w.size() != 2 || !Duration(w[1], step.amount) || step.amount <= 0.0)
-                return fail("monkey <seconds>, at most a day (86400)");
-            step.kind = Kind::Monkey;
-        } else if (verb == "check") {
-            if (w.size() != 2 || w[1] != "invariants") return fail("check invariants");
-            step.kind = Kind::Check;
-        } else if (verb == "banner") {
-            if (w.size() != 2 || (w[1] != "show" && w[1] != "hide"))
-                return fail("banner show or banner hide");
-            step.count = w[1] == "show" ? 1 : 0;
-            step.kind = Kind::Banner;
+        if (const Verb* verb = FindVerb(w)) {
+            Context context{scenario, rate, stepsStarted, false, {}};
+            if (!verb->build(w, step, context))
+                return fail(context.refusal.empty() ? Rule(verb->rule, rate) : context.refusal);
+            if (context.setting) continue;
         } else if (ServiceScript::Recognises(w)) {
             const std::string expected = ServiceScript::Check(w);
             if (!expected.empty()) return fail(expected);
             step.words = w;
             step.kind = Kind::Service;
         } else {
-            return fail(
-                "a step (frames, seconds, rate, probe, accel, ramp, shake, pointer, tap, drag, pause, "
-                "resume, "
-                "focus, quit, date, start, topping, back, interstitial, reward video, banner, monkey, "
-                "check), a "
-                "service "
-                "line (analytics, remote, ads, app-open, network, push) or seed");
+            return fail(kAnyLine);
         }
         stepsStarted = true;
         scenario.steps.push_back(std::move(step));

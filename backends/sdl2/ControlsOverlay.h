@@ -4,8 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <array>
-#include <memory>
 #include <string>
+
+#include "backends/sdl2/SdlHandles.h"
 
 namespace sdl2 {
 
@@ -41,13 +42,6 @@ private:
     // Lays the text out again for a window of this size; false when the font cannot be read.
     bool Prepare(int width, int height);
 
-    struct CloseFont {
-        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-    };
-    struct DestroyTexture {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
-
     SDL_Renderer& renderer_;
     std::string fontPath_;
     bool ttf_ = false;
@@ -55,8 +49,8 @@ private:
     bool fontMissing_ = false;
     int laidOutWidth_ = 0;
     int laidOutHeight_ = 0;
-    std::unique_ptr<TTF_Font, CloseFont> font_;
-    std::unique_ptr<SDL_Texture, DestroyTexture> text_;
+    Font font_;
+    Texture text_;
     std::string lines_;
     int textWidth_ = 0;
     int textHeight_ = 0;

@@ -233,7 +233,7 @@ int GameWindow::ControlsBottom(const Letterbox& view) const {
     return std::min(bottom, static_cast<int>(std::floor(taken)));
 }
 
-GameWindow::Surface GameWindow::Capture(std::string& error) const {
+Surface GameWindow::Capture(std::string& error) const {
     const Letterbox::Size size = drawableSize();
     Surface shot(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (shot == nullptr || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,

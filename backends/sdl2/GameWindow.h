@@ -11,6 +11,7 @@
 #include "backends/sdl2/Letterbox.h"
 #include "backends/sdl2/RasterPrefetch.h"
 #include "backends/sdl2/SceneRenderer.h"
+#include "backends/sdl2/SdlHandles.h"
 #include "backends/sdl2/WindowShake.h"
 
 namespace platform {
@@ -49,10 +50,6 @@ public:
     // clockwise: the picture is turned with it only in the hand-held view. `view` is set to what
     // the window shows, for the pointer. `shake` moves the picture by fractions of its width.
     void Draw(platform::Scene& scene, float phoneTurn, Letterbox& view, WindowShake::Offset shake = {});
-    struct FreeSurface {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
     // What Draw drew last, in the window's drawable pixels as RGBA bytes; none, with SDL's
     // reason, when it cannot be read. Call it before Present.
     Surface Capture(std::string& error) const;
@@ -97,16 +94,6 @@ public:
     const std::string& fontFile() const { return fontFile_; }
 
 private:
-    struct DestroyWindow {
-        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    };
-    struct DestroyRenderer {
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    };
-    struct DestroyTexture {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    };
-
     GameWindow(SDL_Window* window, SDL_Renderer* renderer, const std::string& resourceDir);
     // The texture the turned picture is drawn into, at its top left corner: one texture for every
     // size it fits, for SDL's GL renderers keep a framebuffer for each size a target texture ever
@@ -117,6 +104,7 @@ private:
     SDL_Texture* Picture(Letterbox::Size size);
     Letterbox::Size LargestPicture() const;
     void DrawUpright(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
+    // The hand-held view: the whole picture rotated with the phone.
     void DrawTurned(platform::Scene& scene, const Letterbox& view, WindowShake::Offset shake);
     void DrawPicture(platform::Scene& scene, Letterbox::Size size);
     static void SetBlack(SDL_Renderer* r, const SDL_Rect& area);
@@ -124,9 +112,9 @@ private:
     int ControlsBottom(const Letterbox& view) const;
 
     // Destroyed in reverse: the textures before their renderer, the renderer before its window.
-    std::unique_ptr<SDL_Window, DestroyWindow> window_;
-    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
-    std::unique_ptr<SDL_Texture, DestroyTexture> picture_;
+    Window window_;
+    Renderer renderer_;
+    Texture picture_;
     Letterbox::Size pictureRoom_{0, 0};
     std::string fontFile_;
     SceneRenderer scene_;

@@ -59,9 +59,6 @@ public:
     static constexpr std::size_t kScreensKept = 2;
 
 private:
-    struct FontClose {
-        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-    };
     struct Entry {
         std::string text;
         Style style;
@@ -81,7 +78,7 @@ private:
 
     SDL_Renderer& renderer_;
     bool ttfStarted_ = false;
-    std::unique_ptr<TTF_Font, FontClose> font_;
+    Font font_;
     std::vector<Entry> entries_;
     std::uint64_t frame_ = 0;
     std::size_t bytes_ = 0;

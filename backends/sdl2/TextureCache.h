@@ -26,14 +26,13 @@ namespace sdl2 {
 // stays sharp at any window size. A picture that keeps its size is drawn for exactly the pixels
 // it covers, so that it can be copied pixel for pixel; one whose size changes (an animation) is
 // drawn at sizes rounded up to steps of half an octave, a handful of times rather than every
-// frame, until it holds still again. A picture asked for ahead of time, and the exact size of one
-// that has held still, are drawn on a worker thread and taken a few a frame. The first frame's
-// large pictures are drawn at half their size, standing in until their exact rasters come from
-// the worker, so that the game is on screen sooner. A PNG is read once at
-// its own size. A file that is missing or unreadable is tried once and then reads as none, and the
-// caller draws its flat colour. Textures not drawn for a while are let go, and so are those drawn
-// for the window's old size once it has another; beyond kScreensKept screens' worth of pixels,
-// those drawn least lately go first.
+// frame, until it holds still again (stops animating). A picture asked for ahead of time, and the exact size
+// of one that has held still, are drawn on a worker thread and taken a few a frame. The first frame's large
+// pictures are drawn at half their size, stand-ins (placeholders) until their exact rasters come from the
+// worker, so that the game is on screen sooner. A PNG is read once at its own size. A file that is missing or
+// unreadable is tried once and then reads as none, and the caller draws its flat colour. Textures not drawn
+// for a while are let go, and so are those drawn for the window's old size once it has another; beyond
+// kScreensKept screens' worth of pixels, those drawn least lately go first.
 class TextureCache {
 public:
     struct Found {

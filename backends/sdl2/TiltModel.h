@@ -10,7 +10,7 @@ struct TiltKeys {
     bool right = false;      // turn it onto its right edge
     bool tipAway = false;    // tip its top away from the player, toward lying face up
     bool tipToward = false;  // tip its top toward the player, toward lying face down
-    bool hold = false;       // keep the pose when the other keys are let go
+    bool hold = false;       // keep (hold still) the pose when the other keys are let go
 };
 
 // The phone as the keyboard and the mouse play it: which keys are held moves a target pose, the

@@ -14,7 +14,7 @@
 
 namespace sdl2 {
 
-// A large picture turned on SDL's software renderer while it turns (the cup tipped over), when no
+// A large picture turned (rotated) on SDL's software renderer while it turns (the cup tipped over), when no
 // raster turned ahead of time serves: its pixels turned by a loop of its own into a streaming
 // texture, nearest pixel for pixel as SDL's triangles take them, and copied onto the target.
 // SDL's own turned copy makes a surface on every call, and its triangles test every pixel of

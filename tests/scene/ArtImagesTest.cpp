@@ -8,15 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl2/SdlHandles.h"
 #include "platform/Ui.h"
 #include "scene/ArtManifest.h"
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using sdl2::Surface;
 
 // Reads the picture as the game does, at the size it has on the reference display, as RGBA bytes.
 Surface Rasterise(const std::string& file, int width, int height) {

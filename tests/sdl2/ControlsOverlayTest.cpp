@@ -36,10 +36,9 @@ protected:
     int width() const { return GetParam().x; }
     int height() const { return GetParam().y; }
 
-    std::unique_ptr<SDL_Surface, RenderedGame::SurfaceFree> target{
+    sdl2::Surface target{
         SDL_CreateRGBSurfaceWithFormat(0, GetParam().x, GetParam().y, 32, SDL_PIXELFORMAT_RGBA32)};
-    std::unique_ptr<SDL_Renderer, RenderedGame::RendererFree> renderer{
-        SDL_CreateSoftwareRenderer(target.get())};
+    sdl2::Renderer renderer{SDL_CreateSoftwareRenderer(target.get())};
     std::unique_ptr<sdl2::ControlsOverlay> controls =
         std::make_unique<sdl2::ControlsOverlay>(*renderer, kFont);
 

@@ -50,10 +50,10 @@ protected:
     }
 
     // What the window shows after drawing the scene for a phone turned by `turn`.
-    sdl2::GameWindow::Surface Shot(float turn) {
+    sdl2::Surface Shot(float turn) {
         window->Draw(game.scene(), turn, view);
         std::string error;
-        sdl2::GameWindow::Surface shot = window->Capture(error);
+        sdl2::Surface shot = window->Capture(error);
         EXPECT_NE(shot, nullptr) << error;
         return shot;
     }

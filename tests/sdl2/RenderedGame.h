@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/sdl2/SceneRenderer.h"
+#include "backends/sdl2/SdlHandles.h"
 #include "platform/Ui.h"
 #include "platform/host/SceneObject.h"
 #include "tests/support/SceneGame.h"
@@ -28,17 +29,9 @@ struct RenderedGame {
     // What the target holds before each frame: a colour no picture of the game uses.
     static constexpr SDL_Color kClear{1, 2, 3, 255};
 
-    struct SurfaceFree {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    struct RendererFree {
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    };
-
     SceneGame game;
-    std::unique_ptr<SDL_Surface, SurfaceFree> target{
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)};
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer{SDL_CreateSoftwareRenderer(target.get())};
+    sdl2::Surface target{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)};
+    sdl2::Renderer renderer{SDL_CreateSoftwareRenderer(target.get())};
     // Declared after the SDL renderer so that it goes first.
     std::unique_ptr<sdl2::SceneRenderer> scene;
 

@@ -9,9 +9,6 @@
 // SDL's software renderer on a picture of 64 x 64 pixels in memory: the textures the caches make
 // on it need no display.
 struct SoftwareTarget {
-    struct RendererFree {
-        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    };
     sdl2::Surface surface{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32)};
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    sdl2::Renderer renderer{SDL_CreateSoftwareRenderer(surface.get())};
 };

@@ -1,3 +1,4 @@
+#include "backends/sdl2/SdlHandles.h"
 #include "backends/sdl2/TextFit.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 #include "tests/support/SceneGame.h"
 
 namespace {
-
-struct FontClose {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -58,7 +52,7 @@ protected:
         return w;
     }
 
-    std::unique_ptr<TTF_Font, FontClose> font;
+    sdl2::Font font;
 };
 
 struct Case {
@@ -142,7 +136,7 @@ TEST_F(TextFitTest, TheRenderedLinesTakeTheRoomTheyWereFittedIn) {
         ASSERT_TRUE(fitted.fits);
         ASSERT_EQ(Lines(fitted.lines).size(), 2u);
         TTF_SetFontOutline(font.get(), fitted.outline);
-        const std::unique_ptr<SDL_Surface, SurfaceFree> rendered(
+        const sdl2::Surface rendered(
             TTF_RenderUTF8_Blended_Wrapped(font.get(), fitted.lines.c_str(), SDL_Color{0, 0, 0, 255}, 0));
         TTF_SetFontOutline(font.get(), 0);
         ASSERT_NE(rendered, nullptr) << TTF_GetError();

@@ -13,14 +13,10 @@ namespace {
 
 constexpr int kSide = 128;
 
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 // A software renderer on a picture in memory, cleared to a colour no picture here has.
 struct Target {
     sdl2::Surface surface{SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888)};
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    sdl2::Renderer renderer{SDL_CreateSoftwareRenderer(surface.get())};
 
     Target() {
         SDL_SetRenderDrawColor(renderer.get(), 10, 200, 10, 255);

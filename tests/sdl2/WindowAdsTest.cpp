@@ -123,7 +123,7 @@ protected:
     std::unique_ptr<sdl2::AdOverlay> overlay;
     std::unique_ptr<sdl2::AppPause> pause;
     sdl2::Letterbox view;
-    sdl2::GameWindow::Surface shot;
+    sdl2::Surface shot;
 };
 
 // At the end of loading the app-open ad comes up as a card over the whole screen; the game is

@@ -37,7 +37,7 @@ TEST_F(WindowTest, TheLoadingCupShowsUpToItsFill) {
     for (; cup.fillAmount < 0.9f; Seconds(0.4)) {
         cup.enabled = false;
         Show();
-        const sdl2::GameWindow::Surface behind = std::move(shot);
+        const sdl2::Surface behind = std::move(shot);
         cup.enabled = true;
         Show();
         EXPECT_GT(Share({-5.4f, -9.8f, -3.5f, -7.0f}, Near(SpriteRgb("UI/Loading/Background"), 14)), 0.6)
@@ -69,11 +69,11 @@ TEST_F(WindowTest, TheFirstFrameDrawnStraightShowsWhatThePictureShows) {
     ASSERT_EQ(d.x, std::floor(d.x)) << "the picture on whole pixels, so that it is drawn straight";
     ASSERT_EQ(d.y, std::floor(d.y));
     ASSERT_EQ(d.width, static_cast<float>(view.pictureSize().width));
-    const sdl2::GameWindow::Surface straight = window->Capture(error);
+    const sdl2::Surface straight = window->Capture(error);
     ASSERT_NE(straight, nullptr) << error;
     // The same scene again, its pictures still the first frame's, through the picture.
     window->Draw(game.scene(), 0.0f, view);
-    const sdl2::GameWindow::Surface through = window->Capture(error);
+    const sdl2::Surface through = window->Capture(error);
     ASSERT_NE(through, nullptr) << error;
     ASSERT_EQ(straight->w, through->w);
     ASSERT_EQ(straight->h, through->h);

@@ -185,7 +185,7 @@ protected:
     SceneGame game;
     std::unique_ptr<sdl2::GameWindow> window;
     sdl2::Letterbox view;
-    sdl2::GameWindow::Surface shot;
+    sdl2::Surface shot;
 
 private:
     int shown_ = 0;

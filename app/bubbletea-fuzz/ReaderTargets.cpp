@@ -1,4 +1,4 @@
-#include "tools/fuzz/ReaderTargets.h"
+#include "app/bubbletea-fuzz/ReaderTargets.h"
 
 #include <algorithm>
 #include <cmath>

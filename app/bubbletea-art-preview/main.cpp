@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "app/numbers/PlainNumber.h"
+#include "backends/sdl2/SdlHandles.h"
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using sdl2::Surface;
 
 constexpr int kGap = 16;
 constexpr int kChecker = 16;
