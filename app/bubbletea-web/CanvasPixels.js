@@ -1,7 +1,7 @@
 // The canvas's pixels per CSS pixel, which SDL takes for the device's pixel ratio when it sizes
 // the canvas's backing store: as it opens its window and whenever the page is resized. At a
 // phone's own ratio (2.6, 3) the game would draw its whole picture at 1080x1920 pixels or more
-// each frame, which a mid-range phone cannot keep up with (the README's web section has figures):
+// each frame, which a mid-range phone cannot keep up with (docs/web.md has the figures):
 // the ratio is the device's, but never so high that the game's upright 9:16 picture, letterboxed
 // in the canvas, is drawn more than kPictureHeight pixels tall, nor below one pixel a CSS pixel.
 // The canvas keeps the page's size and the browser scales it; the game draws its labels at the
