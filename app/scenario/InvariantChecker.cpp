@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/IronSourceDemoScript.h"
+#include "foundation/PreferenceKeys.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakePanel.h"
 #include "gameplay/Spaceship.h"
@@ -25,9 +26,9 @@
 namespace {
 
 // The counters of the player data store: each only ever grows by one.
-constexpr std::array<std::string_view, 6> kCounters = {"LEVEL_START",          "LEVEL_START_PLAYMODE",
-                                                       "LEVEL_START_DIYMODE",  "TOTAL_DRINK",
-                                                       "TOTAL_SHOW_INTER_ADS", "TOTAL_SHOW_REWARD_ADS"};
+constexpr std::array<std::string_view, 6> kCounters = {
+    keys::LEVEL_START, keys::LEVEL_START_PLAYMODE, keys::LEVEL_START_DIYMODE,
+    keys::TOTAL_DRINK, keys::TOTAL_SHOW_INTER_ADS, keys::TOTAL_SHOW_REWARD_ADS};
 
 constexpr std::array<std::string_view, InvariantChecker::kScreens> kScreenNames = {
     "LoaddingPanel", "MainPanel", "SelectDrinkPanel", "GameplayPanel", "ListWaterPanel", "DIYPanel"};
