@@ -17,6 +17,7 @@
 #include "platform/Ui.h"
 #include "platform/host/FloatMath.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreens.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
 #include "screens/SelectDrinkPanel.h"
@@ -201,8 +202,7 @@ void TraceRecorder::AttachLog() {
 
 void TraceRecorder::AttachGame() {
     // The screens and popups a player sees come and go by their objects' activation.
-    for (const char* name : {"LoaddingPanel", "MainPanel", "SelectDrinkPanel", "GameplayPanel",
-                             "ListWaterPanel", "DIYPanel", "ShakePanel", "PopupUnlockToppings"})
+    for (const std::string_view name : GameScreens::kNames)
         if (platform::SceneObject* screen = scene().FindObject(name))
             screens_.push_back(Watched{screen->ref(), std::nullopt});
     if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) {
