@@ -12,7 +12,6 @@
 #include "backends/web/browser/LocalStoragePreferenceStore.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
-#include "services/LocalNotifications.h"
 
 namespace {
 
@@ -164,8 +163,6 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     for (std::size_t i = 0; i < GameScreens::kNames.size(); ++i)
         if (platform::SceneObject* screen = engine_.scene().FindObject(GameScreens::kNames[i]))
             screens_[i] = screen->ref();
-    if (auto* reminders = engine_.scene().FindFirstActive<services::LocalNotifications>())
-        reminders->SetSink(&log_);
     engine_.SetRenderHook([this](platform::Scene& scene) { Draw(scene); });
     // What the browser's storage holds, with the types the values were written with, as the
     // overlay's edits leave it.

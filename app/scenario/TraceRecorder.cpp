@@ -212,8 +212,7 @@ void TraceRecorder::AttachGame() {
                 r->Write("interstitial_request").Text("placement", placement);
         });
     }
-    if (auto* reminders = scene().FindFirstActive<services::LocalNotifications>()) {
-        notifications_ = platform::RefTo(*reminders);
+    if (services::LocalNotifications* reminders = platform_->services.notifications.get()) {
         reminders->SetObserver([this](std::string_view type, const services::ServiceFields& fields) {
             WriteService(type, fields);
         });
@@ -248,7 +247,8 @@ void TraceRecorder::Detach() {
              &platform_->services.pushMessaging, &platform_->services.attribution,
              &platform_->services.adNetwork, &platform_->services.appOpenAds})
         service->SetObserver({});
-    if (services::LocalNotifications* reminders = notifications_.get()) reminders->SetObserver({});
+    if (services::LocalNotifications* reminders = platform_->services.notifications.get())
+        reminders->SetObserver({});
     platform_->audio.SetObserver({});
     platform_->preferences.SetObserver({});
     platform_->physics.SetGravityObserver({});
