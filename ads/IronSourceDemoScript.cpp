@@ -5,6 +5,7 @@
 
 #include "ads/OpenAdsManager.h"
 #include "foundation/DataManager.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Attribution.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view KEY_TIME_SHOWINTERTITIAL = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
 constexpr int DEFAULT_TIME_SHOWINTERTITIAL = 15;
 
 using platform::AdError;
@@ -154,14 +154,14 @@ void SayBannerEventsWithDetails(AdMediationSdk& sdk, const Self& self) {
 
 int IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL() {
     platform::Scene* scene = platform::Scene::Loaded();
-    return scene != nullptr
-               ? scene->preferences().GetInt(KEY_TIME_SHOWINTERTITIAL, DEFAULT_TIME_SHOWINTERTITIAL)
-               : DEFAULT_TIME_SHOWINTERTITIAL;
+    return scene != nullptr ? scene->preferences().GetInt(keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL,
+                                                          DEFAULT_TIME_SHOWINTERTITIAL)
+                            : DEFAULT_TIME_SHOWINTERTITIAL;
 }
 
 void IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL(int value) {
     if (platform::Scene* scene = platform::Scene::Loaded())
-        scene->preferences().SetInt(KEY_TIME_SHOWINTERTITIAL, value);
+        scene->preferences().SetInt(keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL, value);
 }
 
 float IronSourceDemoScript::Now() const {

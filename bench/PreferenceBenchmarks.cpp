@@ -9,6 +9,7 @@
 #include "backends/desktop/SqlitePreferenceStore.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchFolder.h"
+#include "foundation/PreferenceKeys.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
             return;
         }
         // The keys the game keeps, written many times over: the database and its log are warm.
-        for (int i = 0; i < 2000; ++i) store_->SetInt("LEVEL_START", i);
+        for (int i = 0; i < 2000; ++i) store_->SetInt(keys::LEVEL_START, i);
         store_->Save();
     }
     BenchStore(const BenchStore&) = delete;
@@ -43,7 +44,7 @@ void BM_SqliteSetIntCommitted(benchmark::State& state) {
     if (store == nullptr) return;
     int value = 0;
     AllocationCounter allocations(state);
-    for (auto _ : state) store->SetInt("LEVEL_START", ++value);
+    for (auto _ : state) store->SetInt(keys::LEVEL_START, ++value);
     allocations.Report();
 }
 BENCHMARK(BM_SqliteSetIntCommitted);
@@ -57,7 +58,7 @@ void BM_SqliteSetFloatAndSave(benchmark::State& state) {
     AllocationCounter allocations(state);
     for (auto _ : state) {
         value = 1.0f - value;
-        store->SetFloat("MUSIC", value);
+        store->SetFloat(keys::MUSIC, value);
         store->Save();
     }
     allocations.Report();
@@ -70,7 +71,7 @@ void BM_SqliteGetInt(benchmark::State& state) {
     desktop::SqlitePreferenceStore* store = bench.store();
     if (store == nullptr) return;
     AllocationCounter allocations(state);
-    for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("LEVEL_START", 0));
+    for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(keys::LEVEL_START, 0));
     allocations.Report();
 }
 BENCHMARK(BM_SqliteGetInt);

@@ -15,6 +15,8 @@ class PushMessagingClient;
 class AttributionClient;
 class AdMediationSdk;
 class AppOpenAdSdk;
+class NotificationsManager;
+class SceneObject;
 }  // namespace platform
 
 namespace engine {
@@ -37,6 +39,9 @@ struct Backends {
     platform::AttributionClient& attribution;
     platform::AdMediationSdk& adMediation;
     platform::AppOpenAdSdk& appOpenAds;
+    // The local-notifications manager is a component of the scene: this places the backend's on
+    // an object of the scene being built.
+    std::function<platform::NotificationsManager&(platform::SceneObject& holder)> addNotifications;
     // Delivers the services' results on the main thread; called once a frame, after input.
     std::function<void(double realTime)> pumpServices;
 };

@@ -71,6 +71,9 @@ public:
     platform::AttributionClient& attribution() override { return services.attribution; }
     platform::AdMediationSdk& adMediation() override { return services.adMediation; }
     platform::AppOpenAdSdk& appOpenAds() override { return services.appOpenAds; }
+    platform::NotificationsManager& AddNotificationsManager(platform::SceneObject& holder) override {
+        return services.addNotifications(holder);
+    }
     platform::Tweens& tweens() override { return tweenRunner; }
 
     // Objects in creation order. The scene holds the only owning pointers. A released object

@@ -3,34 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 void AudioManager::Awake() {
     const platform::PreferenceStore& store = scene().preferences();
-    SetMusicVolumn(store.HasKey(KEY_MUSIC) ? store.GetFloat(KEY_MUSIC, 1.0f) : 1.0f);
-    SetSoundVolumn(store.HasKey(KEY_SOUND) ? store.GetFloat(KEY_SOUND, 1.0f) : 1.0f);
+    SetMusicVolumn(store.HasKey(keys::MUSIC) ? store.GetFloat(keys::MUSIC, 1.0f) : 1.0f);
+    SetSoundVolumn(store.HasKey(keys::SOUND) ? store.GetFloat(keys::SOUND, 1.0f) : 1.0f);
 }
 
 void AudioManager::SetMusicVolumn(float volume) {
     platform::PreferenceStore& store = scene().preferences();
-    store.SetFloat(KEY_MUSIC, volume);
+    store.SetFloat(keys::MUSIC, volume);
     store.Save();
     SetMusic(GetMusicVolumn());
 }
 
 float AudioManager::GetMusicVolumn() const {
-    return scene().preferences().GetFloat(KEY_MUSIC, 0.0f);
+    return scene().preferences().GetFloat(keys::MUSIC, 0.0f);
 }
 
 void AudioManager::SetSoundVolumn(float volume) {
     platform::PreferenceStore& store = scene().preferences();
-    store.SetFloat(KEY_SOUND, volume);
+    store.SetFloat(keys::SOUND, volume);
     store.Save();
     SetSound(GetSoundVolumn());
 }
 
 float AudioManager::GetSoundVolumn() const {
-    return scene().preferences().GetFloat(KEY_SOUND, 0.0f);
+    return scene().preferences().GetFloat(keys::SOUND, 0.0f);
 }
 
 void AudioManager::SetMusic(float volume) {
@@ -97,13 +98,13 @@ void AudioManager::OffShakeDrinkSource() {
 }
 
 bool AudioManager::CheckOnVibration() const {
-    return !scene().preferences().HasKey(KEY_VIBRATION);
+    return !scene().preferences().HasKey(keys::VIBRATION);
 }
 
 void AudioManager::SetVibration(bool _on) {
     platform::PreferenceStore& store = scene().preferences();
     if (_on)
-        store.DeleteKey(KEY_VIBRATION);
+        store.DeleteKey(keys::VIBRATION);
     else
-        store.SetInt(KEY_VIBRATION, 1);
+        store.SetInt(keys::VIBRATION, 1);
 }

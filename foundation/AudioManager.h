@@ -11,9 +11,6 @@
 // sound with its restart guard, and the shaking sound. Also keeps the vibration setting.
 class AudioManager final : public SingletonDontDestroy<AudioManager>, public AudioManagerLink {
 public:
-    static constexpr std::string_view KEY_MUSIC = "MUSIC";
-    static constexpr std::string_view KEY_SOUND = "SOUND";
-    static constexpr std::string_view KEY_VIBRATION = "VIBRATION";
     static constexpr float DRINK_SOUND_GUARD_SECONDS = 1.5f;
 
     platform::Ref<platform::AudioMixer> audioMixer;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/Preferences.h"
 
 std::string_view DataManager::ScreenNameText(ScreenName screen) {
@@ -32,46 +33,46 @@ void DataManager::WriteCounter(std::string_view key, int value) {
 }
 
 int DataManager::LEVEL_START() {
-    return ReadCounter("LEVEL_START", 0);
+    return ReadCounter(keys::LEVEL_START, 0);
 }
 void DataManager::LEVEL_START(int value) {
-    WriteCounter("LEVEL_START", value);
+    WriteCounter(keys::LEVEL_START, value);
 }
 int DataManager::LEVEL_START_PLAYMODE() {
-    return ReadCounter("LEVEL_START_PLAYMODE", 0);
+    return ReadCounter(keys::LEVEL_START_PLAYMODE, 0);
 }
 void DataManager::LEVEL_START_PLAYMODE(int value) {
-    WriteCounter("LEVEL_START_PLAYMODE", value);
+    WriteCounter(keys::LEVEL_START_PLAYMODE, value);
 }
 int DataManager::LEVEL_START_DIYMODE() {
-    return ReadCounter("LEVEL_START_DIYMODE", 0);
+    return ReadCounter(keys::LEVEL_START_DIYMODE, 0);
 }
 void DataManager::LEVEL_START_DIYMODE(int value) {
-    WriteCounter("LEVEL_START_DIYMODE", value);
+    WriteCounter(keys::LEVEL_START_DIYMODE, value);
 }
 int DataManager::INDEX_FIRST_TEA() {
-    return ReadCounter("INDEX_FIRST_TEA", DEFAULT_INDEX_FIRST_TEA);
+    return ReadCounter(keys::INDEX_FIRST_TEA, DEFAULT_INDEX_FIRST_TEA);
 }
 void DataManager::INDEX_FIRST_TEA(int value) {
-    WriteCounter("INDEX_FIRST_TEA", value);
+    WriteCounter(keys::INDEX_FIRST_TEA, value);
 }
 int DataManager::TOTAL_DRINK() {
-    return ReadCounter("TOTAL_DRINK", 0);
+    return ReadCounter(keys::TOTAL_DRINK, 0);
 }
 void DataManager::TOTAL_DRINK(int value) {
-    WriteCounter("TOTAL_DRINK", value);
+    WriteCounter(keys::TOTAL_DRINK, value);
 }
 int DataManager::TOTAL_SHOW_INTER_ADS() {
-    return ReadCounter("TOTAL_SHOW_INTER_ADS", 0);
+    return ReadCounter(keys::TOTAL_SHOW_INTER_ADS, 0);
 }
 void DataManager::TOTAL_SHOW_INTER_ADS(int value) {
-    WriteCounter("TOTAL_SHOW_INTER_ADS", value);
+    WriteCounter(keys::TOTAL_SHOW_INTER_ADS, value);
 }
 int DataManager::TOTAL_SHOW_REWARD_ADS() {
-    return ReadCounter("TOTAL_SHOW_REWARD_ADS", 0);
+    return ReadCounter(keys::TOTAL_SHOW_REWARD_ADS, 0);
 }
 void DataManager::TOTAL_SHOW_REWARD_ADS(int value) {
-    WriteCounter("TOTAL_SHOW_REWARD_ADS", value);
+    WriteCounter(keys::TOTAL_SHOW_REWARD_ADS, value);
 }
 
 bool DataManager::IsMember(std::string_view key, std::string_view defaults, int id) const {
@@ -87,14 +88,14 @@ void DataManager::AddMember(std::string_view key, std::string_view defaults, int
 }
 
 bool DataManager::GetStateUnLockTopping(int _id) const {
-    return IsMember(KEY_DATA_TOPPING, DEFAULT_TOPPINGS, _id);
+    return IsMember(keys::KEY_DATA_TOPPING, DEFAULT_TOPPINGS, _id);
 }
 void DataManager::UnLockToppings(int _id) {
-    AddMember(KEY_DATA_TOPPING, DEFAULT_TOPPINGS, _id);
+    AddMember(keys::KEY_DATA_TOPPING, DEFAULT_TOPPINGS, _id);
 }
 bool DataManager::GetStateUnLockBG(int _id) const {
-    return IsMember(KEY_DATA_BG, DEFAULT_BGS, _id);
+    return IsMember(keys::KEY_DATA_BG, DEFAULT_BGS, _id);
 }
 void DataManager::UnLockBG(int _id) {
-    AddMember(KEY_DATA_BG, DEFAULT_BGS, _id);
+    AddMember(keys::KEY_DATA_BG, DEFAULT_BGS, _id);
 }

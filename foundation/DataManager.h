@@ -14,8 +14,6 @@ public:
     // The value's name, which analytics reports as the screen name.
     static std::string_view ScreenNameText(ScreenName screen);
 
-    static constexpr std::string_view KEY_DATA_TOPPING = "KEY_DATA_TOPPING";
-    static constexpr std::string_view KEY_DATA_BG = "KEY_DATA_BG";
     static constexpr std::string_view DEFAULT_TOPPINGS = ",0,1,3,4,5,7,8,9,13,";
     static constexpr std::string_view DEFAULT_BGS = ",0,1,3,4,6,9,";
     static constexpr int DEFAULT_INDEX_FIRST_TEA = 7;

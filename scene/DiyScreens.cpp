@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Resources.h"
+#include "scene/GameScreens.h"
 #include "screens/DIYPanel.h"
 #include "screens/ListWaterPanel.h"
 #include "screens/WaterDIY.h"
@@ -34,7 +35,8 @@ platform::Vector3 GridPlace(std::size_t index, std::size_t columns, float column
 
 ListWaterPanel& DiyScreens::BuildLiquidList(UiBuilder& ui, platform::SceneObject& canvas,
                                             std::size_t liquids) {
-    platform::SceneObject& screen = ui.Screen("ListWaterPanel", canvas, false, "UI/Menu/Background");
+    platform::SceneObject& screen =
+        ui.Screen(GameScreens::Name(GameScreens::ListWater), canvas, false, "UI/Menu/Background");
     ui.Text("Title", screen, {0.0f, 7.0f, 0.0f}, "Choose your tea", UiBuilder::kTitle);
     auto& panel = screen.AddComponent<ListWaterPanel>();
     panel.buttonBackToMain = platform::RefTo(
@@ -62,7 +64,8 @@ ListWaterPanel& DiyScreens::BuildLiquidList(UiBuilder& ui, platform::SceneObject
 }
 
 DIYPanel& DiyScreens::BuildSlots(UiBuilder& ui, platform::SceneObject& canvas) {
-    platform::SceneObject& screen = ui.Screen("DIYPanel", canvas, false, "UI/Menu/Background");
+    platform::SceneObject& screen =
+        ui.Screen(GameScreens::Name(GameScreens::DiySlots), canvas, false, "UI/Menu/Background");
     ui.Text("Title", screen, {0.0f, 7.0f, 0.0f}, "My drinks", UiBuilder::kTitle);
     auto& panel = screen.AddComponent<DIYPanel>();
     panel.buttonBackToMain = platform::RefTo(

@@ -1,5 +1,6 @@
 #include "scene/DrinkSelectionScreen.h"
 
+#include "scene/GameScreens.h"
 #include "screens/SelectDrinkPanel.h"
 
 namespace {
@@ -16,7 +17,7 @@ platform::UiImage& Tea(UiBuilder& ui, const char* name, platform::SceneObject& s
 
 SelectDrinkPanel& DrinkSelectionScreen::Build(UiBuilder& ui, platform::SceneObject& canvas,
                                               platform::Ref<platform::UiImage>& backdrop) {
-    platform::SceneObject& screen = ui.Screen("SelectDrinkPanel", canvas, false);
+    platform::SceneObject& screen = ui.Screen(GameScreens::Name(GameScreens::SelectDrink), canvas, false);
     // The gameplay background shows through behind the carousel; it also stops taps.
     backdrop = platform::RefTo(ui.Image("BGGameplay", screen, {}, "BG/BG1", {1080.0f, 1920.0f}, true));
     ui.Text("Title", screen, {0.0f, 7.5f, 0.0f}, "Pick your tea", UiBuilder::kTitle);

@@ -29,7 +29,6 @@
 #include "screens/GameplayPanel.h"
 #include "screens/MainPanel.h"
 #include "screens/UIManager.h"
-#include "services/LocalNotifications.h"
 #include "telemetry/FirebaseManager.h"
 
 namespace {
@@ -125,8 +124,8 @@ void GameScene::BuildNotifications(platform::Scene& scene, const BuildSettings& 
         reminders.hourNotification.push_back({static_cast<float>(hour), static_cast<float>(minute)});
     for (const BuildSettings::Reminder& r : settings.notifications)
         reminders.notificationContents.push_back(NotificationContent{r.title, r.body});
-    auto& service =
-        Child(scene, "NotificationsManager", notifications).AddComponent<services::LocalNotifications>();
+    platform::NotificationsManager& service =
+        scene.AddNotificationsManager(Child(scene, "NotificationsManager", notifications));
     reminders._manager = platform::Ref<platform::NotificationsManager>(service, &service);
     built.notifications = platform::RefTo(reminders);
 }

@@ -21,7 +21,8 @@ namespace {
 
 // Shown over the gameplay screen when a DIY cup is full; its backdrop holds the taps.
 ShakePanel& BuildShakeScreen(UiBuilder& ui, platform::SceneObject& canvas) {
-    platform::SceneObject& screen = ui.Screen("ShakePanel", canvas, false, "UI/Shake/Backdrop");
+    platform::SceneObject& screen =
+        ui.Screen(GameScreens::Name(GameScreens::Shake), canvas, false, "UI/Shake/Backdrop");
     ui.Image("Phone", screen, {0.0f, 1.5f, 0.0f}, "UI/Shake/Phone");
     // Two lines under the phone, between the lists that may be open under the backdrop.
     ui.Text("Text", screen, {0.0f, -2.5f, 0.0f}, "Shake your phone to finish the drink!",

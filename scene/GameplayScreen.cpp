@@ -7,6 +7,7 @@
 #include "engine/UiColumn.h"
 #include "engine/UiScrollViewImpl.h"
 #include "platform/Resources.h"
+#include "scene/GameScreens.h"
 #include "screens/ButtonBGInGameplay.h"
 #include "screens/ButtonToppingGameplay.h"
 #include "screens/GameplayPanel.h"
@@ -88,7 +89,7 @@ List MakeList(UiBuilder& ui, const char* name, platform::SceneObject& parent, pl
 
 GameplayPanel& GameplayScreen::Build(UiBuilder& ui, platform::SceneObject& canvas) {
     // The screen's own position is where the hold-to-pour hint points: the middle of the cup.
-    platform::SceneObject& screen = ui.Screen("GameplayPanel", canvas, false);
+    platform::SceneObject& screen = ui.Screen(GameScreens::Name(GameScreens::Gameplay), canvas, false);
     auto& panel = screen.AddComponent<GameplayPanel>();
 
     platform::SceneObject& controls = ui.Group("PanelCanHide", &screen);
@@ -167,7 +168,7 @@ void GameplayScreen::BuildHints(UiBuilder& ui, platform::SceneObject& screen, Ga
 }
 
 void GameplayScreen::BuildPopup(UiBuilder& ui, platform::SceneObject& screen, GameplayPanel& panel) {
-    platform::SceneObject& holder = ui.Group("PopupUnlockToppings", &screen, {}, false);
+    platform::SceneObject& holder = ui.Group(GameScreens::Name(GameScreens::UnlockPopup), &screen, {}, false);
     auto& popup = holder.AddComponent<PopupUnlockToppings>();
     // The backdrop holds every tap while the popup is up.
     platform::UiImage& black = ui.Image("BgBlack", holder, {}, "UI/Popup/Black", true);

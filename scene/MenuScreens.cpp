@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/UiAnimation.h"
+#include "scene/GameScreens.h"
 #include "screens/LoaddingPanel.h"
 #include "screens/LoadingText.h"
 #include "screens/MainPanel.h"
@@ -29,7 +30,8 @@ void AnimateDots(platform::SceneObject& label, LoadingText& text) {
 }  // namespace
 
 LoaddingPanel& MenuScreens::BuildLoading(UiBuilder& ui, platform::SceneObject& canvas) {
-    platform::SceneObject& screen = ui.Screen("LoaddingPanel", canvas, true, "UI/Loading/Background");
+    platform::SceneObject& screen =
+        ui.Screen(GameScreens::Name(GameScreens::Loading), canvas, true, "UI/Loading/Background");
     ui.Image("Logo", screen, {0.0f, 6.0f, 0.0f}, "UI/Menu/Logo");
     // The cup fills from the bottom while the game loads.
     platform::UiImage& cup = ui.Image("IconCup", screen, {0.0f, 0.5f, 0.0f}, "UI/Loading/Cup");
@@ -45,7 +47,8 @@ LoaddingPanel& MenuScreens::BuildLoading(UiBuilder& ui, platform::SceneObject& c
 }
 
 MainPanel& MenuScreens::BuildMain(UiBuilder& ui, platform::SceneObject& canvas) {
-    platform::SceneObject& screen = ui.Screen("MainPanel", canvas, false, "UI/Menu/Background");
+    platform::SceneObject& screen =
+        ui.Screen(GameScreens::Name(GameScreens::Main), canvas, false, "UI/Menu/Background");
     ui.Image("Logo", screen, {0.0f, 5.0f, 0.0f}, "UI/Menu/Logo");
     platform::UiButton& play =
         ui.Button("ButtonPlay", screen, {0.0f, -0.5f, 0.0f}, "UI/Button/Play", Screen::Main);

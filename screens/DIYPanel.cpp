@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "screens/UIManager.h"
 #include "screens/WaterDIY.h"
@@ -30,5 +31,5 @@ void DIYPanel::Start() {
 }
 
 int DIYPanel::GetCurrentID() const {
-    return scene().preferences().GetInt(KEY_NUMBER_DIY_CURRENT, 0);
+    return scene().preferences().GetInt(keys::KEY_NUMBER_DIY_CURRENT, 0);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "platform/EngineHost.h"
@@ -11,8 +10,6 @@ class WaterDIY;
 // The DIY slot screen: the saved custom drinks and an Add button. No screen opens it today.
 class DIYPanel final : public platform::Component {
 public:
-    static constexpr std::string_view KEY_NUMBER_DIY_CURRENT = "KEY_NUMBER_DIY_CURRENT";
-
     platform::Ref<platform::UiButton> buttonBackToMain;
     std::vector<platform::Ref<WaterDIY>> waterDIYs;
     platform::Ref<platform::UiButton> buttonAddWaterDIY;

@@ -8,6 +8,7 @@
 #include "services/LocalAnalytics.h"
 #include "services/LocalAppOpenAds.h"
 #include "services/LocalAttribution.h"
+#include "services/LocalNotifications.h"
 #include "services/LocalPushMessaging.h"
 #include "services/LocalRemoteConfig.h"
 #include "services/MainThreadQueue.h"
@@ -25,8 +26,8 @@ public:
     ServiceStandIns(const ServiceStandIns&) = delete;
     ServiceStandIns& operator=(const ServiceStandIns&) = delete;
 
-    // Sends every record of the stand-ins here to `sink` too (null: to none); the sink must
-    // outlive them. The notifications stand-in lives in the scene and takes its sink there.
+    // Sends every record of the stand-ins here to `sink` too (null: to none), the notifications
+    // stand-ins of the scenes still to come included; the sink must outlive them.
     void SetSink(ServiceSink* sink);
 
     // Delivers every result that is due by `now` (real time), on the calling (main) thread.
@@ -48,6 +49,14 @@ public:
     LocalAttribution attribution;
     LocalAdNetwork adNetwork;
     LocalAppOpenAds appOpenAds;
+    // The notifications stand-in of the scene now loaded: a component of that scene, which goes
+    // with it (a restarted game places a new one).
+    platform::Ref<LocalNotifications> notifications;
+
+private:
+    platform::NotificationsManager& AddNotifications(platform::SceneObject& holder);
+
+    ServiceSink* sink_ = nullptr;
 };
 
 }  // namespace services

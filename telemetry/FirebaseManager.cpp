@@ -8,17 +8,12 @@
 #include <string>
 
 #include "foundation/DataManager.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Attribution.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
 namespace {
-
-// The remote settings, under the names they have both in the service's template and in the
-// preference store. The interval belongs to the ad manager, which reads it from the store at
-// each interstitial request; 15 seconds is what it uses while the key is absent.
-constexpr std::string_view kIntervalKey = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
-constexpr std::string_view kFirstTeaKey = "INDEX_FIRST_TEA";
 
 platform::AnalyticsParameter Text(std::string_view name, std::string_view value) {
     return platform::AnalyticsParameter{std::string(name), std::string(value)};
@@ -413,12 +408,12 @@ void FirebaseManager::ApplyRemoteValues(const platform::ConfigInfo& info) {
 
     // Both keys must be in the service's template, since there are no in-app defaults; a key
     // that is missing or not a whole number stops here and leaves the stored values alone.
-    const std::optional<int> interval = LowWord(values, kIntervalKey);
+    const std::optional<int> interval = LowWord(values, keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL);
     if (!interval) return;
     // Straight to the ad manager's key: it reads the interval from the store at each request.
-    scene().preferences().SetInt(kIntervalKey, *interval);
+    scene().preferences().SetInt(keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL, *interval);
 
-    const std::optional<int> firstTea = LowWord(values, kFirstTeaKey);
+    const std::optional<int> firstTea = LowWord(values, keys::INDEX_FIRST_TEA);
     if (!firstTea) return;
     DataManager::INDEX_FIRST_TEA(*firstTea);
 
@@ -439,13 +434,13 @@ void FirebaseManager::LogCohort() {}
 // Cohort bookkeeping.
 
 int FirebaseManager::lastCohortLog() {
-    if (_lastCohortLog <= -2) _lastCohortLog = scene().preferences().GetInt(LAST_COHORT_LOG, -1);
+    if (_lastCohortLog <= -2) _lastCohortLog = scene().preferences().GetInt(keys::LAST_COHORT_LOG, -1);
     return _lastCohortLog;
 }
 
 void FirebaseManager::lastCohortLog(int value) {
     _lastCohortLog = value;
-    scene().preferences().SetInt(LAST_COHORT_LOG, value);
+    scene().preferences().SetInt(keys::LAST_COHORT_LOG, value);
 }
 
 // Kept as the number of milliseconds from 1970-01-01 00:00 to the first-open time, both on the
@@ -453,8 +448,8 @@ void FirebaseManager::lastCohortLog(int value) {
 // back as exactly the same local date and time.
 platform::LocalTime FirebaseManager::timeFirstOpen() {
     platform::PreferenceStore& store = scene().preferences();
-    if (store.HasKey(KEY_FIRST_OPEN)) {
-        const std::string text = store.GetString(KEY_FIRST_OPEN, "");
+    if (store.HasKey(keys::KEY_FIRST_OPEN)) {
+        const std::string text = store.GetString(keys::KEY_FIRST_OPEN, "");
         std::int64_t milliseconds = 0;
         const char* end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, milliseconds);
@@ -463,6 +458,6 @@ platform::LocalTime FirebaseManager::timeFirstOpen() {
         // Unreadable text (a hand-edited store) is replaced like an absent key below.
     }
     const platform::LocalTime now = scene().device().LocalNow();
-    store.SetString(KEY_FIRST_OPEN, std::to_string(now.time_since_epoch().count()));
+    store.SetString(keys::KEY_FIRST_OPEN, std::to_string(now.time_since_epoch().count()));
     return now;
 }

@@ -32,9 +32,6 @@ public:
     };
     static std::string_view RewardForName(RewardFor rewardFor);
 
-    static constexpr std::string_view KEY_FIRST_OPEN = "KEY_FIRST_OPEN";
-    static constexpr std::string_view LAST_COHORT_LOG = "LAST_COHORT_LOG";
-
     // Build setting: the attribution service's token of the level-start event.
     std::string levelStartToken;
     std::function<void()> loadConfigSuccess;

@@ -12,7 +12,6 @@
 #include "backends/web/browser/LocalStoragePreferenceStore.h"
 #include "scene/GameResources.h"
 #include "scene/GameScene.h"
-#include "services/LocalNotifications.h"
 
 namespace {
 
@@ -161,11 +160,9 @@ WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     platform_.device.SetMotor(
         [](unsigned milliseconds) { return bubbletea_page_vibrate(milliseconds) != 0; });
     engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
-    for (std::size_t i = 0; i < kScreens.size(); ++i)
-        if (platform::SceneObject* screen = engine_.scene().FindObject(kScreens[i]))
+    for (std::size_t i = 0; i < GameScreens::kNames.size(); ++i)
+        if (platform::SceneObject* screen = engine_.scene().FindObject(GameScreens::kNames[i]))
             screens_[i] = screen->ref();
-    if (auto* reminders = engine_.scene().FindFirstActive<services::LocalNotifications>())
-        reminders->SetSink(&log_);
     engine_.SetRenderHook([this](platform::Scene& scene) { Draw(scene); });
     // What the browser's storage holds, with the types the values were written with, as the
     // overlay's edits leave it.
@@ -250,10 +247,10 @@ void WebGame::TellPageScreens() {
     if (shown == shownScreens_) return;
     shownScreens_ = shown;
     std::string names;
-    for (std::size_t i = 0; i < kScreens.size(); ++i) {
+    for (std::size_t i = 0; i < GameScreens::kNames.size(); ++i) {
         if ((shown & (1u << i)) == 0) continue;
         if (!names.empty()) names += ' ';
-        names += kScreens[i];
+        names += GameScreens::kNames[i];
     }
     bubbletea_page_screens(names.c_str());
 }

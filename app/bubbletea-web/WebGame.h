@@ -19,6 +19,7 @@
 #include "platform/host/Ref.h"
 #include "platform/host/SceneObject.h"
 #include "scene/GameContent.h"
+#include "scene/GameScreens.h"
 
 namespace sdl2 {
 class GameWindow;
@@ -58,10 +59,6 @@ public:
     void Shake();
 
 private:
-    static constexpr std::array<const char*, 8> kScreens = {
-        "LoaddingPanel",  "MainPanel", "SelectDrinkPanel", "GameplayPanel",
-        "ListWaterPanel", "DIYPanel",  "ShakePanel",       "PopupUnlockToppings"};
-
     static void OnFrame(void* game);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* visibility, void* game);
 
@@ -91,7 +88,7 @@ private:
     // Each frame the browser asked for, timed on the page's clock around all the game did in it.
     overlay::FrameTiming frames_;
     bool soundPaused_ = false;
-    std::array<platform::Ref<platform::SceneObject>, kScreens.size()> screens_;
+    std::array<platform::Ref<platform::SceneObject>, GameScreens::kNames.size()> screens_;
     std::uint32_t shownScreens_ = 0;
     std::string lastDrink_;
     std::string lastAd_;

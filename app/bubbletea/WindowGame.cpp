@@ -65,7 +65,7 @@ int WindowGame::Play(const GameContent& content, DesktopSession& session, sdl2::
     // Each session plays differently, as on a phone; the headless runs keep their fixed seeds.
     engine::Engine engine(platform.backends(), std::random_device{}());
     engine.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
-    session.AttachScene(engine.scene());
+    session.AttachScene(platform.services);
     // The game schedules its reminders as it quits; the scene goes right after.
     engine.SetQuitHook([&session](platform::Scene&) { session.Finish(); });
     // The time the game stood still in the background or under an ad is no frame's time.

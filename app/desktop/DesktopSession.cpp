@@ -92,11 +92,10 @@ void DesktopSession::Attach(services::ServiceStandIns& services) {
     services.SetSink(log_.get());
 }
 
-void DesktopSession::AttachScene(platform::Scene& scene) {
-    services::LocalNotifications* reminders = scene.FindFirstActive<services::LocalNotifications>();
+void DesktopSession::AttachScene(services::ServiceStandIns& services) {
+    services::LocalNotifications* reminders = services.notifications.get();
     if (reminders == nullptr) return;
-    notifications_ = platform::RefTo(*reminders);
-    reminders->SetSink(log_.get());
+    notifications_ = services.notifications;
     if (!reminders_) return;
     reminders->Restore(reminders_->Restore());
     reminders->SetKeeper(reminders_.get());

@@ -59,9 +59,9 @@ public:
 
     // The stand-ins serve the remote template and write to the log.
     void Attach(services::ServiceStandIns& services);
-    // The scene's notifications stand-in starts from the kept schedule, keeps it and writes to
-    // the log. Call after the scene is loaded, before its first frame.
-    void AttachScene(platform::Scene& scene);
+    // The scene's notifications stand-in starts from the kept schedule and keeps it. Call after
+    // the scene is loaded, before its first frame.
+    void AttachScene(services::ServiceStandIns& services);
     // While no frame runs (the window minimised): reminders whose time came are shown.
     void Background(platform::LocalTime now);
     // Once the game has heard that it quits, before its scene goes: the schedule it left is kept.

@@ -88,8 +88,8 @@ void ReadAds(const platform::Scene& scene, services::ServiceStandIns& services, 
     out.fullScreenAdUp = services.adScreen.taken();
 }
 
-void ReadReminders(const platform::Scene& scene, OverlayReadout& out) {
-    const auto* notifications = scene.FindFirstActive<services::LocalNotifications>();
+void ReadReminders(const services::ServiceStandIns& services, OverlayReadout& out) {
+    const services::LocalNotifications* notifications = services.notifications.get();
     if (notifications == nullptr) return;
     for (const platform::PendingNotification& pending : notifications->scheduled()) {
         const platform::GameNotification& n = pending.notification;
@@ -105,7 +105,7 @@ OverlayReadout OverlayReadout::Read(const platform::Scene& scene, const Sources&
     if (sources.storedValues) out.preferences = sources.storedValues();
     ReadRemoteConfig(sources.services.remoteConfig, out);
     ReadAds(scene, sources.services, out.ads);
-    ReadReminders(scene, out);
+    ReadReminders(sources.services, out);
     out.frameSeconds = scene.time().unscaledDeltaTime;
     if (sources.frames) out.frames = sources.frames(kFramesSpanMs);
     return out;

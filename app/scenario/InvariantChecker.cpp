@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/IronSourceDemoScript.h"
+#include "foundation/PreferenceKeys.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/ShakePanel.h"
 #include "gameplay/Spaceship.h"
@@ -25,12 +26,9 @@
 namespace {
 
 // The counters of the player data store: each only ever grows by one.
-constexpr std::array<std::string_view, 6> kCounters = {"LEVEL_START",          "LEVEL_START_PLAYMODE",
-                                                       "LEVEL_START_DIYMODE",  "TOTAL_DRINK",
-                                                       "TOTAL_SHOW_INTER_ADS", "TOTAL_SHOW_REWARD_ADS"};
-
-constexpr std::array<std::string_view, InvariantChecker::kScreens> kScreenNames = {
-    "LoaddingPanel", "MainPanel", "SelectDrinkPanel", "GameplayPanel", "ListWaterPanel", "DIYPanel"};
+constexpr std::array<std::string_view, 6> kCounters = {
+    keys::LEVEL_START, keys::LEVEL_START_PLAYMODE, keys::LEVEL_START_DIYMODE,
+    keys::TOTAL_DRINK, keys::TOTAL_SHOW_INTER_ADS, keys::TOTAL_SHOW_REWARD_ADS};
 
 using S = InvariantChecker::Screen;
 // Every switch between full screens the game's screens make (the shake screen and the unlock
@@ -88,15 +86,15 @@ void InvariantChecker::Attach(platform::Scene& scene) {
         const auto object = [](const auto& screen) {
             return screen ? screen->gameObject().ref() : platform::Ref<platform::SceneObject>();
         };
-        screens_[Main] = object(ui->mainPanel);
-        screens_[SelectDrink] = object(ui->selectDrinkPanel);
-        screens_[Gameplay] = object(ui->gameplayPanel);
-        screens_[ListWater] = object(ui->listWaterPanel);
-        screens_[DiySlots] = object(ui->dIYPanel);
+        screens_[S::Main] = object(ui->mainPanel);
+        screens_[S::SelectDrink] = object(ui->selectDrinkPanel);
+        screens_[S::Gameplay] = object(ui->gameplayPanel);
+        screens_[S::ListWater] = object(ui->listWaterPanel);
+        screens_[S::DiySlots] = object(ui->dIYPanel);
         shakeScreen_ = object(ui->shakePanel);
     }
     if (LoaddingPanel* loading = scene.FindFirstActive<LoaddingPanel>())
-        screens_[Loading] = loading->gameObject().ref();
+        screens_[S::Loading] = loading->gameObject().ref();
     // A new scene opens on its loading screen, wherever the last one was.
     shownScreen_.reset();
     adUp_ = {};
@@ -197,15 +195,15 @@ void InvariantChecker::CheckScreens(std::int64_t frame) {
         const auto edge = std::pair{static_cast<S>(*shownScreen_), static_cast<S>(*shown)};
         if (std::find(std::begin(kScreenGraph), std::end(kScreenGraph), edge) == std::end(kScreenGraph))
             Fail(frame, "screens",
-                 "a switch the screen graph allows, got " + std::string(kScreenNames[*shownScreen_]) +
-                     " to " + std::string(kScreenNames[*shown]));
+                 "a switch the screen graph allows, got " + GameScreens::Name(static_cast<S>(*shownScreen_)) +
+                     " to " + GameScreens::Name(static_cast<S>(*shown)));
     }
     shownScreen_ = shown;
     const platform::SceneObject* shake = shakeScreen_.get();
-    if (shake != nullptr && shake->activeInHierarchy() && *shown != Gameplay)
+    if (shake != nullptr && shake->activeInHierarchy() && *shown != S::Gameplay)
         Fail(frame, "screens",
              "the shake screen only over the gameplay screen, got it over " +
-                 std::string(kScreenNames[*shown]));
+                 GameScreens::Name(static_cast<S>(*shown)));
 }
 
 void InvariantChecker::CountRewardsPaid() {

@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/host/Ref.h"
+#include "scene/GameScreens.h"
 #include "services/ServiceReport.h"
 
 class GameplayManager;
@@ -51,8 +52,9 @@ public:
     void OnService(std::int64_t frame, std::string_view type, const services::ServiceFields& fields);
     void OnLog(std::int64_t frame, platform::LogLevel level, std::string_view message);
 
-    // The screens that fill the display, in the order of the screen graph's table.
-    enum Screen : std::size_t { Loading, Main, SelectDrink, Gameplay, ListWater, DiySlots, kScreens };
+    // The screens that fill the display, one at a time.
+    using Screen = GameScreens::Screen;
+    static constexpr std::size_t kScreens = GameScreens::kFullScreens;
 
 private:
     void Fail(std::int64_t frame, std::string_view invariant, std::string detail);

@@ -17,6 +17,7 @@
 #include "platform/Ui.h"
 #include "platform/host/FloatMath.h"
 #include "scene/GameScene.h"
+#include "scene/GameScreens.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
 #include "screens/SelectDrinkPanel.h"
@@ -201,8 +202,7 @@ void TraceRecorder::AttachLog() {
 
 void TraceRecorder::AttachGame() {
     // The screens and popups a player sees come and go by their objects' activation.
-    for (const char* name : {"LoaddingPanel", "MainPanel", "SelectDrinkPanel", "GameplayPanel",
-                             "ListWaterPanel", "DIYPanel", "ShakePanel", "PopupUnlockToppings"})
+    for (const std::string_view name : GameScreens::kNames)
         if (platform::SceneObject* screen = scene().FindObject(name))
             screens_.push_back(Watched{screen->ref(), std::nullopt});
     if (IronSourceDemoScript* ads = IronSourceDemoScript::Instance()) {
@@ -212,8 +212,7 @@ void TraceRecorder::AttachGame() {
                 r->Write("interstitial_request").Text("placement", placement);
         });
     }
-    if (auto* reminders = scene().FindFirstActive<services::LocalNotifications>()) {
-        notifications_ = platform::RefTo(*reminders);
+    if (services::LocalNotifications* reminders = platform_->services.notifications.get()) {
         reminders->SetObserver([this](std::string_view type, const services::ServiceFields& fields) {
             WriteService(type, fields);
         });
@@ -248,7 +247,8 @@ void TraceRecorder::Detach() {
              &platform_->services.pushMessaging, &platform_->services.attribution,
              &platform_->services.adNetwork, &platform_->services.appOpenAds})
         service->SetObserver({});
-    if (services::LocalNotifications* reminders = notifications_.get()) reminders->SetObserver({});
+    if (services::LocalNotifications* reminders = platform_->services.notifications.get())
+        reminders->SetObserver({});
     platform_->audio.SetObserver({});
     platform_->preferences.SetObserver({});
     platform_->physics.SetGravityObserver({});

@@ -15,10 +15,6 @@ class InvariantChecker;
 class SmartPool;
 class WaterController;
 
-namespace services {
-class LocalNotifications;
-}
-
 namespace headless {
 struct HeadlessPlatform;
 }
@@ -87,7 +83,6 @@ private:
     std::optional<int> carouselTea_;
     std::optional<int> liquidChosen_;
     platform::SpriteRef background_;  // written as its name
-    platform::Ref<services::LocalNotifications> notifications_;
     // Bodies that joined the world since the last record, written before the next one.
     struct Join {
         platform::Ref<platform::SceneObject> object;

@@ -30,6 +30,7 @@ class PushMessagingClient;
 class AttributionClient;
 class AdMediationSdk;
 class AppOpenAdSdk;
+class NotificationsManager;
 class Tweens;
 
 // The one loaded scene: its objects, clocks, random generator, log and the services of the
@@ -107,6 +108,8 @@ public:
     virtual AttributionClient& attribution() = 0;
     virtual AdMediationSdk& adMediation() = 0;
     virtual AppOpenAdSdk& appOpenAds() = 0;
+    // Places the backend's local-notifications manager on `holder`, where the scene keeps it.
+    virtual NotificationsManager& AddNotificationsManager(SceneObject& holder) = 0;
     virtual Tweens& tweens() = 0;
 
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/DataManager.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/Device.h"
 #include "tests/ads/AdsWorld.h"
 
@@ -19,8 +20,6 @@ namespace {
 using adstest::AdsWorld;
 using services::LocalAdNetwork;
 using Strings = std::vector<std::string>;
-
-constexpr std::string_view kIntervalKey = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
 
 TEST(IronSourceDemoScriptTest, StartUpValidatesInitialisesAndLoadsBeforeTheFirstFrame) {
     AdsWorld w;
@@ -50,8 +49,8 @@ TEST(IronSourceDemoScriptTest, TheIntervalLivesInThePreferenceStore) {
 
     IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL(40);
 
-    EXPECT_EQ(w.game.platform.preferences.GetInt(kIntervalKey, -1), 40);
-    w.game.platform.preferences.SetInt(kIntervalKey, 7);
+    EXPECT_EQ(w.game.platform.preferences.GetInt(keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL, -1), 40);
+    w.game.platform.preferences.SetInt(keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL, 7);
     EXPECT_EQ(IronSourceDemoScript::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL(), 7) << "read at every use";
 }
 

@@ -77,7 +77,7 @@ platform::LocalTime At(int hour, int minute) {
 void BuildWithReminders(SceneGame& game, DesktopSession& session) {
     game.definition.parts = {.notifications = true};
     game.Build();
-    session.AttachScene(game.scene());
+    session.AttachScene(game.platform.services);
 }
 
 TEST(DesktopSession, KeepsThePreferencesInTheDataFolderAcrossSessions) {

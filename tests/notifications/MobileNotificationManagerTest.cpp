@@ -15,6 +15,7 @@
 
 #include "platform/host/Random.h"
 #include "services/LocalNotifications.h"
+#include "services/ServiceSink.h"
 #include "tests/support/SceneGame.h"
 
 namespace notificationstest {
@@ -137,6 +138,39 @@ TEST(MobileNotificationManager, FirstFrameRegistersTheOneChannelAndClearsTheServ
 
     n.game.Frames(10);
     EXPECT_EQ(n.calls.size(), 3u) << "the channel is registered once, not every frame";
+}
+
+// The session, the page and the trace reach the scene's service through the backend bundle, and
+// the log set on the bundle before any scene hears it: across a restart too, which places a new
+// one.
+TEST(MobileNotificationManager, TheBundleNamesTheServiceOfTheSceneNowLoadedAndGivesItsSink) {
+    struct Kept final : services::ServiceSink {
+        Names types;
+        void Record(std::string_view type, const services::ServiceFields&) override {
+            types.emplace_back(type);
+        }
+    } sink;
+    NotificationScene n;
+    n.game.platform.services.SetSink(&sink);
+    n.Load();
+    EXPECT_EQ(n.game.platform.services.notifications.get(), n.service);
+    n.game.Frames(1);
+    EXPECT_EQ(sink.types, n.calls);
+
+    const services::LocalNotifications* first = n.service;
+    sink.types.clear();
+    n.calls.clear();
+    n.Load();
+    EXPECT_NE(n.service, first);
+    EXPECT_EQ(n.game.platform.services.notifications.get(), n.service) << "the new scene's, not the first";
+    n.game.Frames(1);
+    EXPECT_EQ(sink.types,
+              (Names{"notification_channel", "notifications_cancelled", "notifications_dismissed"}));
+
+    n.game.platform.services.SetSink(nullptr);
+    n.game.Frames(1);
+    n.service->CancelAllNotifications();
+    EXPECT_EQ(sink.types.size(), 3u) << "a sink taken away hears nothing more";
 }
 
 TEST(MobileNotificationManager, TheChannelIsRegisteredByWhicheverComesFirst) {

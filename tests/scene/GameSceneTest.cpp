@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,11 +17,13 @@
 #include "gameplay/WaterController.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
+#include "scene/GameScreens.h"
 #include "screens/DIYPanel.h"
 #include "screens/GameplayPanel.h"
 #include "screens/ListWaterPanel.h"
 #include "screens/LoaddingPanel.h"
 #include "screens/MainPanel.h"
+#include "screens/PopupUnlockToppings.h"
 #include "screens/SelectDrinkPanel.h"
 #include "screens/UIManager.h"
 #include "telemetry/FirebaseManager.h"
@@ -89,6 +93,35 @@ TEST_F(GameSceneTest, TheGameOpensOnTheLoadingScreenWithEveryOtherScreenHidden) 
     EXPECT_EQ(ui->bgGameplay->gameObject().name(), "Background") << "the world background behind the cup";
     EXPECT_EQ(ui->listBGGameplay.size(), 1u);
     EXPECT_TRUE(ui->steam);
+}
+
+// Traces and the page's tests name the screens by this list, where a screen's place is its bit
+// in the page's mask: each name must be the object the scene built for that screen, full screens
+// first, so that a screen renamed or added in one place only shows up here.
+TEST_F(GameSceneTest, TheExportedScreenNamesAreTheScreensTheSceneBuildsInTheirOrder) {
+    const UIManager& ui = *game.built.screens;
+    const auto object = [](const auto* component) { return component ? &component->gameObject() : nullptr; };
+    const std::array<const platform::SceneObject*, GameScreens::kNames.size()> built = {
+        object(game.scene().FindFirstActive<LoaddingPanel>()),
+        object(ui.mainPanel.get()),
+        object(ui.selectDrinkPanel.get()),
+        object(ui.gameplayPanel.get()),
+        object(ui.listWaterPanel.get()),
+        object(ui.dIYPanel.get()),
+        object(ui.shakePanel.get()),
+        object(ui.gameplayPanel->popupUnlockToppings.get()),
+    };
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        ASSERT_NE(built[i], nullptr) << GameScreens::kNames[i];
+        EXPECT_EQ(built[i]->name(), GameScreens::kNames[i]) << "screen " << i;
+        EXPECT_EQ(game.scene().FindObject(GameScreens::kNames[i]), built[i]) << "one object by each name";
+    }
+    const platform::Transform* canvas = built[GameScreens::Main]->transform().parent();
+    for (std::size_t i = 0; i < GameScreens::kFullScreens; ++i)
+        EXPECT_EQ(built[i]->transform().parent(), canvas) << GameScreens::kNames[i] << " fills the canvas";
+    EXPECT_EQ(built[GameScreens::UnlockPopup]->transform().parent(),
+              &built[GameScreens::Gameplay]->transform())
+        << "the unlock popup is drawn over the gameplay screen";
 }
 
 TEST_F(GameSceneTest, EveryJoinBetweenTheSubsystemsLeadsToTheScenesOwnManagers) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "tests/screens/GameplayScreenFixture.h"
 
@@ -23,8 +24,8 @@ void ExpectAt(platform::Vector3 actual, platform::Vector3 expected) {
 }
 
 TEST_F(GameplayScreenTest, TheListsAreBuiltOnceFromTheCatalogueWithTheLockIconsOfTheStore) {
-    game.scene().preferences().SetString(DataManager::KEY_DATA_TOPPING, ",1,4,");
-    game.scene().preferences().SetString(DataManager::KEY_DATA_BG, ",0,1,3,4,6,9,");
+    game.scene().preferences().SetString(keys::KEY_DATA_TOPPING, ",1,4,");
+    game.scene().preferences().SetString(keys::KEY_DATA_BG, ",0,1,3,4,6,9,");
     ui->ActiveGameplayPanel();
 
     ASSERT_EQ(panel->listButtonToppings.size(), static_cast<std::size_t>(kToppings));
@@ -280,7 +281,7 @@ TEST_F(GameplayScreenTest, UnShowStepOnAScreenNeverShownResetsTheHintsAndAnimate
 }
 
 TEST_F(GameplayScreenTest, AnUnlockedToppingGoesIntoTheCupAndALockedOneOpensThePopup) {
-    game.scene().preferences().SetString(DataManager::KEY_DATA_TOPPING, ",0,1,");
+    game.scene().preferences().SetString(keys::KEY_DATA_TOPPING, ",0,1,");
     ShowScreen();
     StartDrink(true);
     panel->ShowStep3();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/PreferenceKeys.h"
 #include "platform/Preferences.h"
 #include "tests/screens/GameplayScreenFixture.h"
 
@@ -64,7 +65,7 @@ TEST_F(PopupTest, ARewardUnlocksTheLockedToppingForGoodAndClosesThePopup) {
     // The popup waits for the video's end.
     ASSERT_GT(RunUntilRewarded(), 1);
     EXPECT_TRUE(data->GetStateUnLockTopping(2));
-    EXPECT_EQ(game.scene().preferences().GetString(DataManager::KEY_DATA_TOPPING, ""),
+    EXPECT_EQ(game.scene().preferences().GetString(keys::KEY_DATA_TOPPING, ""),
               std::string(DataManager::DEFAULT_TOPPINGS) + "2,");
     EXPECT_FALSE(Locked(ToppingButton(2).iconLock));
     EXPECT_FALSE(data->GetStateUnLockBG(2));
@@ -115,7 +116,7 @@ TEST_F(PopupTest, TheCloseButtonClosesWithTheSameAnimationAndUnlocksNothing) {
     ShowScreen();
     ToppingButton(2).button->Click();
     RunFor(kTime);
-    const std::string toppings = game.scene().preferences().GetString(DataManager::KEY_DATA_TOPPING, "");
+    const std::string toppings = game.scene().preferences().GetString(keys::KEY_DATA_TOPPING, "");
     const std::size_t mark = Mark();
 
     buttonX->Click();
@@ -125,7 +126,7 @@ TEST_F(PopupTest, TheCloseButtonClosesWithTheSameAnimationAndUnlocksNothing) {
                 1e-4f);
     EXPECT_GT(window->localScale().x, 1.0f);
     ExpectClosesWithinTime();
-    EXPECT_EQ(game.scene().preferences().GetString(DataManager::KEY_DATA_TOPPING, ""), toppings);
+    EXPECT_EQ(game.scene().preferences().GetString(keys::KEY_DATA_TOPPING, ""), toppings);
     EXPECT_TRUE(Locked(ToppingButton(2).iconLock));
     EXPECT_THAT(Since(mark, "ads_show_rewarded_video"), IsEmpty());
 }

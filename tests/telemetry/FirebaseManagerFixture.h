@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/DataManager.h"
+#include "foundation/PreferenceKeys.h"
 #include "platform/EngineHost.h"
 #include "platform/Log.h"
 #include "services/LocalAnalytics.h"
@@ -20,8 +21,8 @@ namespace telemetrytest {
 // The name of the manager's scene object, which is also the name of the end-of-drink event.
 inline constexpr std::string_view kManagerObject = "BobaDrinkEnded";
 inline constexpr std::string_view kLevelStartToken = "k3x9qa";
-inline constexpr std::string_view kIntervalKey = "TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL";
-inline constexpr std::string_view kFirstTeaKey = "INDEX_FIRST_TEA";
+inline constexpr std::string_view kIntervalKey = keys::TIME_SHOWINTERTITIAL_NOT_SHOWINTERTITIAL;
+inline constexpr std::string_view kFirstTeaKey = keys::INDEX_FIRST_TEA;
 
 // An event as one line: "Lv_Start(Level=0003)". Integer parameters carry a '#' so that the
 // integer 5 and the text "5" read differently.
