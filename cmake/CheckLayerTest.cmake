@@ -4,6 +4,10 @@
 # A small tree of its own: a gameplay/ layer that may reach foundation/ and nothing else; then
 # each game folder as the build lets it reach, which must take platform/ and links/ but never
 # the engine behind them.
+# A folder of this run's own, so that two runs at once on one build never share one; left behind,
+# with the run's files, only when the test fails.
+string(RANDOM LENGTH 10 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE "${WORK}")
 
 function(check expect_ok what)
@@ -54,3 +58,4 @@ foreach(layer IN LISTS game_layers)
     endif()
     file(REMOVE_RECURSE "${WORK}/${layer}")
 endforeach()
+file(REMOVE_RECURSE "${WORK}")
