@@ -8,7 +8,7 @@ set(BUBBLETEA_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 file(GLOB bubbletea_web_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/bubbletea-web/*.cpp")
 add_executable(bubbletea-web ${bubbletea_web_sources})
 target_link_libraries(bubbletea-web PRIVATE bubbletea_scene bubbletea_scenario bubbletea_sdl2 bubbletea_web
-                      bubbletea_overlay)
+                      bubbletea_overlay bubbletea_session)
 bubbletea_apply_executable(bubbletea-web)
 add_dependencies(bubbletea-web bubbletea_resources)
 # emscripten's HTML template step is broken in Debian's 3.1.6; our own page loads game.js.

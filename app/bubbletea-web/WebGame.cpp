@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/bubbletea-web/PageProbe.h"
@@ -139,35 +140,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bubbletea_shake() {
 WebGame::WebGame(const GameContent& content, sdl2::GameWindow& window)
     : window_(window),
       log_([this] { return platform_.device.UtcNow(); }),
-      platform_(preferences_),
-      engine_(platform_.backends(), std::random_device{}()),
-      ads_(window.renderer(), window.fontFile(), platform_.services.adCards, platform_.services.adNetwork),
-      // The time the game stood still in the background or under an ad is no frame's time.
-      pause_(engine_, [this] { platform_.clock.Restart(); }),
-      developer_(window.sdlWindow(), window.renderer(), window.fontFile()) {
+      game_(
+          window, preferences_, [] { return emscripten_get_now() / 1000.0; }, std::random_device{}()),
+      platform_(game_.platform()) {
     KeepPreferencesInBrowser();
     // Browsers hold a page's sound until a gesture: SDL resumes it on the first one, the start tap.
     platform_.audio.Open("/resources/sounds", ".ogg");
     GameResources::Register(content, platform_.resources);
     platform_.services.remoteConfig.serverTemplate = content.remoteTemplate;
     platform_.services.SetSink(&log_);
-    // The player closes the ads: they stay up as cards over the game until then.
-    platform_.services.adCards.Present([] { return emscripten_get_now() / 1000.0; });
-    window_.SetPictureOverlay([this](sdl2::Letterbox::Size picture) { ads_.Draw(picture); });
-    window_.KeepControlsAbove([this] { return ads_.bottomShare(); });
     bubbletea_page_font(window.fontFile().c_str());
     motionInverted_ = bubbletea_page_motion_inverted() != 0;
     platform_.device.SetMotor(
         [](unsigned milliseconds) { return bubbletea_page_vibrate(milliseconds) != 0; });
-    engine_.Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
+    game_.engine().Load([&](platform::Scene& scene) { GameScene::Build(scene, content); });
     for (std::size_t i = 0; i < GameScreens::kNames.size(); ++i)
-        if (platform::SceneObject* screen = engine_.scene().FindObject(GameScreens::kNames[i]))
+        if (platform::SceneObject* screen = game_.engine().scene().FindObject(GameScreens::kNames[i]))
             screens_[i] = screen->ref();
-    engine_.SetRenderHook([this](platform::Scene& scene) { Draw(scene); });
     // What the browser's storage holds, with the types the values were written with, as the
     // overlay's edits leave it.
-    developer_.Watch({platform_.services, [] { return web::LocalStoragePreferenceStore().ReadAll(); },
-                      [this](double spanMs) { return frames_.Summarise(spanMs); }});
+    game_.OpenDeveloper(window.fontFile(),
+                        {platform_.services, [] { return web::LocalStoragePreferenceStore().ReadAll(); },
+                         [this](double spanMs) { return frames_.Summarise(spanMs); }},
+                        [this] { DownloadScreenshot(); });
 }
 
 // The game reads its preferences from memory, and every write goes on to the browser's storage
@@ -196,25 +191,16 @@ void WebGame::OnFrame(void* game) {
     self.frames_.Record(began, emscripten_get_now());
 }
 
-// Events first, then the frame: what the player did since the last frame is in it. A press on
-// an ad's card is the ad's, never the game's.
+// Events first, then the frame: what the player did since the last frame is in it. Going to the
+// background and back is the page's visibility here (OnVisibility), and a page is never closed
+// from inside: of the window's happenings only the focus, which the session passes on, is the
+// game's.
 void WebGame::Frame() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (developer_.HandleEvent(event) || ads_.Takes(event, platform_.view)) continue;
-        platform_.HandleEvent(event);
-        // Going to the background and back is the page's visibility here (OnVisibility); a page
-        // is never closed from inside, and the focus is the window's.
-        using Happening = sdl2::GameWindow::Happening;
-        const Happening happening = window_.HandleEvent(event);
-        if (happening == Happening::FocusLost || happening == Happening::FocusGained)
-            engine_.Focus(happening == Happening::FocusGained);
-    }
-    FollowAds();
+    game_.Events([](session::WindowSession::Happening) {});
     // Under a full-screen ad the game stands still, and only the ad's card moves.
-    platform_.Frame(engine_, pause_, [this](platform::Scene& scene) { Draw(scene); });
+    game_.Frame();
     window_.Present();
-    FollowAds();
+    game_.Follow();
     TellPageScreens();
     TellPageDrink();
     TellPageAd();
@@ -223,13 +209,6 @@ void WebGame::Frame() {
         firstFrameDrawn_ = true;
         bubbletea_page_first_frame();
     }
-}
-
-void WebGame::Draw(platform::Scene& scene) {
-    window_.Draw(scene, platform_.input.turn(), platform_.view);
-    // The game as the player sees it, without the overlay.
-    if (developer_.TakeScreenshotRequest()) DownloadScreenshot();
-    developer_.Draw(scene);
 }
 
 void WebGame::DownloadScreenshot() const {
@@ -255,20 +234,9 @@ void WebGame::TellPageScreens() {
     bubbletea_page_screens(names.c_str());
 }
 
-void WebGame::FollowAds() {
-    if (ads_.covers() != pause_.covered()) pause_.Covered(ads_.covers());
-    FollowPause();
-}
-
-void WebGame::FollowPause() {
-    if (pause_.paused() == soundPaused_) return;
-    soundPaused_ = pause_.paused();
-    platform_.audio.Pause(soundPaused_);
-}
-
 // Tells the page about the drink in the cup, when that changes: its tests watch it drain.
 void WebGame::TellPageDrink() {
-    std::string drink = PageProbe::Drink(engine_.scene(), platform_.view);
+    std::string drink = PageProbe::Drink(game_.engine().scene(), platform_.view);
     if (drink == lastDrink_) return;
     lastDrink_ = std::move(drink);
     bubbletea_page_drink(lastDrink_.c_str());
@@ -285,11 +253,12 @@ void WebGame::TellPageAd() {
 // hidden, when that changes: its tests look at it there.
 void WebGame::TellPageOverlay() {
     std::string overlay = "null";
-    if (developer_.shown()) {
+    const std::optional<overlay::DevOverlay>& developer = game_.developer();
+    if (developer && developer->shown()) {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(&window_.sdlWindow(), &width, &height);
-        const SDL_FRect& area = developer_.windowArea();
+        const SDL_FRect& area = developer->windowArea();
         char text[96];
         std::snprintf(text, sizeof text, R"({"x":%.0f,"y":%.0f,"width":%.0f,"height":%.0f})",
                       static_cast<double>(area.x * static_cast<float>(width)),
@@ -304,7 +273,7 @@ void WebGame::TellPageOverlay() {
 }
 
 std::string WebGame::Button(std::string_view name, int index) {
-    return PageProbe::Button(engine_.scene(), platform_.view, name, index);
+    return PageProbe::Button(game_.engine().scene(), platform_.view, name, index);
 }
 
 void WebGame::Hands(bool held, float degrees) {
@@ -332,8 +301,7 @@ void WebGame::Motion(web::DeviceMotion::Reading reading) {
 // browser stops asking for frames until the page is shown again.
 EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void* game) {
     auto& self = *static_cast<WebGame*>(game);
-    self.pause_.Minimised(visibility->hidden != 0);
-    self.FollowPause();
+    self.game_.Minimised(visibility->hidden != 0);
     if (visibility->hidden != 0)
         emscripten_pause_main_loop();
     else

@@ -7,15 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/overlay/DevOverlay.h"
 #include "app/overlay/FrameTiming.h"
+#include "app/session/WindowSession.h"
 #include "backends/headless/MemoryPreferenceStore.h"
-#include "backends/sdl2/AdOverlay.h"
-#include "backends/sdl2/AppPause.h"
-#include "backends/sdl2/SdlPlatform.h"
 #include "backends/web/DeviceMotion.h"
 #include "backends/web/browser/BrowserServiceLog.h"
-#include "engine/Engine.h"
 #include "platform/host/Ref.h"
 #include "platform/host/SceneObject.h"
 #include "scene/GameContent.h"
@@ -64,12 +60,7 @@ private:
 
     void KeepPreferencesInBrowser();
     void Frame();
-    // The game's picture, the ads' cards over it and the overlay over them, before presenting.
-    void Draw(platform::Scene& scene);
     void DownloadScreenshot() const;
-    // Pauses the game while a full-screen ad's card covers it, and the sound with the game.
-    void FollowAds();
-    void FollowPause();
     void TellPageScreens();
     void TellPageDrink();
     void TellPageAd();
@@ -80,14 +71,10 @@ private:
     headless::MemoryPreferenceStore preferences_;
     // Outlives the stand-ins that write to it.
     web::BrowserServiceLog log_;
-    sdl2::SdlPlatform platform_;
-    engine::Engine engine_;
-    sdl2::AdOverlay ads_;
-    sdl2::AppPause pause_;
-    overlay::DevOverlay developer_;
+    session::WindowSession game_;
+    sdl2::SdlPlatform& platform_;
     // Each frame the browser asked for, timed on the page's clock around all the game did in it.
     overlay::FrameTiming frames_;
-    bool soundPaused_ = false;
     std::array<platform::Ref<platform::SceneObject>, GameScreens::kNames.size()> screens_;
     std::uint32_t shownScreens_ = 0;
     std::string lastDrink_;
